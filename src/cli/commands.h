@@ -1,0 +1,12 @@
+#pragma once
+
+// The subcommands of `velmora`; each takes the arguments after its own name and
+// returns an exit status.
+
+#include <QStringList>
+
+namespace velmora {
+
+int runDump(const QStringList& arguments);
+
+} // namespace velmora

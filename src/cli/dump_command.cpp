@@ -1,0 +1,52 @@
+#include <QCommandLineParser>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <cstdio>
+
+#include "cli/commands.h"
+#include "cli/exit_status.h"
+#include "cli/json_text.h"
+#include "load/load_script.h"
+#include "workspace/recording_port.h"
+
+namespace velmora {
+
+int runDump(const QStringList& arguments)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription("Loads a script as the editor does and prints what the load found, as JSON.");
+    parser.addPositionalArgument("FILE", "The script to load.");
+    parser.addHelpOption();
+    if (!parser.parse(arguments) || parser.positionalArguments().size() != 1) {
+        std::fprintf(stderr, "usage: velmora dump FILE\n");
+        return ExitUsage;
+    }
+    if (parser.isSet("help")) {
+        std::fputs(qPrintable(parser.helpText()), stdout);
+        return ExitOk;
+    }
+
+    Workspace workspace;
+    RecordingPort port;
+    workspace.CurrentPath = parser.positionalArguments().first().toStdString();
+    LoadScript(workspace, port);
+    if (!workspace.Loaded()) {
+        std::fprintf(stderr, "velmora: %s\n", port.messages.back().c_str());
+        return ExitFileProblem;
+    }
+
+    QJsonObject dump;
+    dump["log"] = jsonTextArray(port.log);
+    dump["messages"] = jsonTextArray(port.messages);
+    dump["entries"] = jsonTextArray(workspace.Entries);
+    dump["phrase_offsets"] = jsonNumberArray(workspace.PhraseOffsets);
+    dump["address_table"] = jsonNumberArray(workspace.AddressTable);
+    dump["control_trail"] = jsonNumberArray(workspace.ControlTrail);
+    dump["trace"] = jsonTextArray(workspace.TraceList);
+    dump["error"] = workspace.ErrorFlag;
+    std::fputs(QJsonDocument(dump).toJson(QJsonDocument::Indented).constData(), stdout);
+    return ExitOk;
+}
+
+} // namespace velmora

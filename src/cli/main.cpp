@@ -1,0 +1,47 @@
+// velmora: batch work on the game's scripts without the editor window.
+
+#include <QCoreApplication>
+
+#include <cstdio>
+#include <functional>
+#include <map>
+
+#include "cli/commands.h"
+#include "cli/exit_status.h"
+
+namespace {
+
+const char* const Usage =
+    "usage: velmora COMMAND [ARGUMENTS]\n"
+    "\n"
+    "Commands:\n"
+    "  dump FILE        load a script as the editor does and print the log, the\n"
+    "                   phrase list and the tables as JSON\n"
+    "\n"
+    "Run 'velmora COMMAND --help' for the arguments of a command.\n"
+    "Exit status: 0 success, 1 usage error, 2 a file cannot be read or written or\n"
+    "is refused, 3 the script has an error or a check fails.\n";
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication application(argc, argv);
+    QCoreApplication::setApplicationName("velmora");
+    QStringList arguments = QCoreApplication::arguments();
+
+    const std::map<QString, std::function<int(const QStringList&)>> commands = {
+        {"dump", velmora::runDump},
+    };
+    if (arguments.size() < 2 || arguments[1] == "--help" || arguments[1] == "-h" || arguments[1] == "help") {
+        std::fputs(Usage, arguments.size() < 2 ? stderr : stdout);
+        return arguments.size() < 2 ? velmora::ExitUsage : velmora::ExitOk;
+    }
+    const auto command = commands.find(arguments[1]);
+    if (command == commands.end()) {
+        std::fprintf(stderr, "velmora: unknown command '%s'\n\n%s", qPrintable(arguments[1]), Usage);
+        return velmora::ExitUsage;
+    }
+    arguments.removeAt(1);  // the parser of a command sees "velmora ARGUMENTS"
+    return command->second(arguments);
+}

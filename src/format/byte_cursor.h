@@ -1,0 +1,56 @@
+#pragma once
+
+// A bounds-checked reader over a script's own bytes. Its failure is sticky: a read
+// past the end fails, leaves the position where it was, records what was missing
+// and where, and every later read fails too. Check ok() once after a structure.
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+namespace velmora {
+
+using Bytes = std::span<const uint8_t>;
+
+// A structure cut off by the end of the file, or an offset that points outside it.
+struct Damage {
+    uint32_t offset = 0;  // where the missing byte or the bad offset stands
+    std::string what;     // "name without its 0x00", ...
+};
+
+class ByteCursor {
+public:
+    ByteCursor(Bytes bytes, uint32_t position) : bytes_(bytes), position_(position) {}
+
+    [[nodiscard]] uint8_t byte(const char* what);
+    [[nodiscard]] uint16_t word(const char* what);
+    // A zero-terminated string; the 0x00 is consumed and not returned.
+    [[nodiscard]] std::string name(const char* what);
+    void skip(uint32_t count, const char* what);
+
+    [[nodiscard]] bool ok() const { return !failed_; }
+    [[nodiscard]] const Damage& damage() const { return damage_; }
+    [[nodiscard]] uint32_t position() const { return position_; }
+
+private:
+    bool has(uint32_t count) const;
+    void fail(uint32_t offset, const char* what);
+
+    Bytes bytes_;
+    uint32_t position_;
+    bool failed_ = false;
+    Damage damage_;
+};
+
+// W(x): the little-endian word at any offset, when both of its bytes are in the file.
+[[nodiscard]] inline bool wordFits(Bytes bytes, uint32_t offset)
+{
+    return uint64_t(offset) + 2 <= bytes.size();
+}
+
+[[nodiscard]] inline uint16_t wordAt(Bytes bytes, uint32_t offset)
+{
+    return uint16_t(bytes[offset] | (bytes[offset + 1] << 8));
+}
+
+} // namespace velmora

@@ -1,0 +1,15 @@
+#pragma once
+
+// The disassembly log's line(s) for a command, formed from its row's template.
+
+#include <string>
+#include <vector>
+
+#include "format/command_table.h"
+
+namespace velmora {
+
+// Appends the command's log lines to `lines` (none for a command without a log line).
+void appendCommandLog(const Instruction& instruction, Bytes file, std::vector<std::string>& lines);
+
+} // namespace velmora

@@ -1,0 +1,82 @@
+#pragma once
+
+// The one table of the script's command set, and the one decoder over it that the
+// loader, Save and Generate share. A walker adds only what is its own: the loader
+// logs and records, Save copies and writes address words back, Generate maps text.
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+#include "format/byte_cursor.h"
+
+namespace velmora {
+
+// How a sub-code is treated by the walkers.
+enum class SubCodeVerdict : uint8_t {
+    Listed,
+    Unlisted,        // a script error for every walker; the instruction is its opcode and sub-code
+    UnlistedCopied,  // a script error for the loader; Save and Generate copy it by its length
+};
+
+// What a command does beyond its bytes.
+enum class CommandEffect : uint8_t {
+    None,
+    MarksNextPhrase,  // "wait_nocleen": the next body phrase gets the "[~~~]" prefix
+    Returns,          // "return": the loader shows the box "ret"
+};
+
+inline constexpr int NoSubCode = -1;
+inline constexpr int AnySubCode = -2;  // the row for sub-codes outside the table
+
+// Operand kinds, one character each in CommandRow::operands; lengths derive from them:
+//   b  a byte                    a  an address word
+//   n  a name (bytes, 0x00)      l  a word list of address words, closed by 0xFFFF
+//   c  a count n, then n bytes
+//
+// Log templates: literal text with fields in braces, operands counted from 0 after
+// the opcode and the sub-code:
+//   {hN} hex   {xN} hex2   {dN} dec (of a count: n)   {sN} the name's text
+//   {hN.i}      the i-th counted byte, "?" where it lies past the end of the file
+//   {hN.i+SEP}  SEP and hex of every counted byte from the i-th on
+//   {xN+SEP}    SEP and hex2 of every word of a list before its 0xFFFF
+//   {@xN}       the line is written once per word of list N before its 0xFFFF
+//   {cN:K=T;..} a choice on byte N: K is a hex value, "<=" and a hex value, or "*"
+struct CommandRow {
+    uint8_t opcode;
+    int sub;
+    std::string_view operands;
+    const char* log;  // nullptr: the command writes no log line
+    SubCodeVerdict verdict = SubCodeVerdict::Listed;
+    CommandEffect effect = CommandEffect::None;
+};
+
+inline constexpr int MaxOperands = 8;
+
+// One instruction of the body as the decoder found it.
+struct Instruction {
+    const CommandRow* row = nullptr;
+    uint32_t offset = 0;
+    uint32_t length = 0;  // from the opcode on; up to the end of the file when damaged
+    std::array<uint32_t, MaxOperands> operandOffsets{};
+    // The address words of an instruction always stand together: one word or one list.
+    uint32_t addressOffset = 0;
+    uint32_t addressCount = 0;  // list terminators included
+    bool damaged = false;
+    Damage damage;              // an operand cut off by the end of the file
+
+    [[nodiscard]] bool listed() const { return row->verdict == SubCodeVerdict::Listed; }
+    [[nodiscard]] uint32_t end() const { return offset + length; }
+};
+
+// 0x00 to 0x09, 0x0B, 0x0C, 0x0F, 0x10, 0x12 to 0x18 and 0xFF begin a command;
+// every other byte at the start of an instruction begins a text run.
+[[nodiscard]] bool isCommandOpcode(uint8_t byte);
+
+// Decodes the command whose opcode stands at `offset` (isCommandOpcode holds there).
+[[nodiscard]] Instruction decodeCommand(Bytes file, uint32_t offset);
+
+// Every row of the table, for tests and tools that list the command set.
+[[nodiscard]] std::span<const CommandRow> commandRows();
+
+} // namespace velmora

@@ -1,0 +1,29 @@
+#pragma once
+
+// The disassembly walk: one pass over a loaded image that writes the log, fills the
+// phrase list and records the phrase offsets, the address words in canonical order,
+// the control bytes of the body and one trace line per body instruction.
+
+#include "format/script_layout.h"
+#include "workspace/window_port.h"
+#include "workspace/workspace.h"
+
+namespace velmora {
+
+// The raw reading of a file whose first byte is not 0x0A.
+void ReadRawText(Workspace& workspace, WindowPort& port);
+
+// The compiled walk: header, menu section and body, over a layout that passed the
+// header check.
+void WalkCompiledScript(Workspace& workspace, WindowPort& port, const LayoutReading& reading);
+
+// Control bytes that begin a body instruction are recorded for Generate's check:
+// every byte below 0x20 but 0x01 and 0x0A.
+[[nodiscard]] inline bool isControlByte(uint8_t byte)
+{
+    return byte < 0x20 && byte != 0x01 && byte != 0x0A;
+}
+
+void RecordControlByte(Workspace& workspace, uint8_t byte);
+
+} // namespace velmora

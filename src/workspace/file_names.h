@@ -1,0 +1,24 @@
+#pragma once
+
+// The two folders, relative to the working directory, and the names of every file
+// the editor writes, all formed from the loaded script's stem.
+
+#include <string>
+#include <string_view>
+
+namespace velmora {
+
+inline constexpr std::string_view OldFolder = "old/";
+inline constexpr std::string_view NewFolder = "new/";
+
+// The script's name without its last three characters: "old/scene01.ovl" gives
+// "scene01." with its dot. Empty when CurrentPath has fewer than eight characters.
+[[nodiscard]] std::string FileStem(std::string_view currentPath);
+
+[[nodiscard]] std::string loadTracePath(std::string_view currentPath);     // old/STEM + "init"
+[[nodiscard]] std::string saveTracePath(std::string_view currentPath);     // old/STEM + "save"
+[[nodiscard]] std::string savePartialPath(std::string_view currentPath);   // old/STEM + "part"
+[[nodiscard]] std::string generatedPath(std::string_view currentPath);     // new/STEM + "ovl"
+[[nodiscard]] std::string comparisonPath(std::string_view currentPath);    // new/STEM + "err"
+
+} // namespace velmora

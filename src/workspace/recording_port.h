@@ -1,0 +1,31 @@
+#pragma once
+
+// A window port that keeps what it is told: for the command-line tool and the tests.
+
+#include <string>
+#include <vector>
+
+#include "workspace/window_port.h"
+
+namespace velmora {
+
+class RecordingPort : public WindowPort {
+public:
+    void clearLog() override { log.clear(); }
+    void appendLog(std::string_view line) override { log.emplace_back(line); }
+    void showMessage(std::string_view text) override { messages.emplace_back(text); }
+    void setGauge(int percent) override
+    {
+        gauge = percent;
+        ++gaugeSteps;
+    }
+    void phraseListChanged() override { ++listRepaints; }
+
+    std::vector<std::string> log;
+    std::vector<std::string> messages;
+    int gauge = 0;
+    int gaugeSteps = 0;
+    int listRepaints = 0;
+};
+
+} // namespace velmora

@@ -1,0 +1,78 @@
+#include "workspace/script_file.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include "workspace/workspace.h"
+
+namespace velmora {
+
+namespace {
+
+QString qPath(const std::string& path)
+{
+    return QString::fromLocal8Bit(path.data(), qsizetype(path.size()));
+}
+
+FileError fileError(const std::string& path, const QFileDevice& file)
+{
+    return {path, file.errorString().toStdString()};
+}
+
+} // namespace
+
+Result<std::vector<uint8_t>> readScriptFile(const std::string& path)
+{
+    const QFileInfo info(qPath(path));
+    if (info.isDir())
+        return FileError{path, "is a folder, not a script file"};
+    QFile file(qPath(path));
+    if (!file.open(QIODevice::ReadOnly))
+        return fileError(path, file);
+    const qint64 size = file.size();
+    if (size == 0)
+        return FileError{path, "the file is empty, so there is no script to load"};
+    if (size > qint64(MaxScriptSize))
+        return FileError{path, "the file has " + std::to_string(size) + " bytes, more than the " +
+                                   std::to_string(MaxScriptSize) + " bytes a script can have"};
+    std::vector<uint8_t> bytes(static_cast<size_t>(size));
+    if (file.read(reinterpret_cast<char*>(bytes.data()), size) != size)
+        return fileError(path, file);
+    return bytes;
+}
+
+std::optional<FileError> writeFileAtomically(const std::string& path, std::span<const uint8_t> bytes)
+{
+    QSaveFile file(qPath(path));
+    if (!file.open(QIODevice::WriteOnly))
+        return fileError(path, file);
+    if (file.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size())) != qint64(bytes.size())) {
+        FileError error = fileError(path, file);
+        file.cancelWriting();
+        return error;
+    }
+    if (!file.commit())
+        return fileError(path, file);
+    return std::nullopt;
+}
+
+std::optional<FileError> writeTextLines(const std::string& path, const std::vector<std::string>& lines)
+{
+    std::string text;
+    for (const std::string& line : lines) {
+        text += line;
+        text += "\r\n";
+    }
+    return writeFileAtomically(path, {reinterpret_cast<const uint8_t*>(text.data()), text.size()});
+}
+
+std::optional<FileError> ensureFolder(const std::string& path)
+{
+    if (QDir().mkpath(qPath(path)))
+        return std::nullopt;
+    return FileError{path, "the folder could not be created"};
+}
+
+} // namespace velmora

@@ -1,0 +1,28 @@
+#pragma once
+
+// The one narrow way in which the walkers reach a window: the log pane, a message
+// box, the progress gauge and a repaint of the phrase list. The editor's windows,
+// the command-line tool and the tests each give their own.
+
+#include <string_view>
+
+namespace velmora {
+
+class WindowPort {
+public:
+    virtual ~WindowPort() = default;
+
+    // Lines and messages are 8-bit Windows-1251 text.
+    virtual void clearLog() = 0;
+    virtual void appendLog(std::string_view line) = 0;
+    // A modal message box with one OK button; returns when it is closed.
+    virtual void showMessage(std::string_view text) = 0;
+    virtual void setGauge(int percent) = 0;
+    // The phrase entries changed (added, replaced or cleared).
+    virtual void phraseListChanged() = 0;
+};
+
+// ReadPos / FileSize as a percentage, rounded to the nearest, halves to even.
+[[nodiscard]] int gaugePercent(size_t readPos, size_t fileSize);
+
+} // namespace velmora

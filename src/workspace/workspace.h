@@ -1,0 +1,53 @@
+#pragma once
+
+// The shared state of the editor: the loaded script, the tables that the loader
+// collects and each commit keeps up to date, and the flags passed between the
+// operations. The phrase entries here are the one store of the phrase texts; the
+// windows only show them.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace velmora {
+
+// A script is at most this long: every offset in it is a 16-bit word.
+inline constexpr size_t MaxScriptSize = 65536;
+
+struct Workspace {
+    std::string CurrentPath;  // "old/" + the script's name; empty while none is loaded
+
+    std::vector<uint8_t> InputImage;  // the script exactly as read: FileSize() bytes
+    std::vector<std::string> Entries; // the phrase list: prefix + text, in file order
+
+    std::vector<uint16_t> PhraseOffsets;  // of each entry's first byte (compiled scripts)
+    std::vector<uint16_t> AddressTable;   // every address word, in canonical order
+    std::vector<uint8_t> ControlTrail;    // control bytes that begin body instructions
+
+    bool IsRaw = false;
+    bool HasMenu = false;
+    bool ErrorFlag = false;
+    bool NoCleanPending = false;
+    bool TraceMode = false;
+
+    uint32_t ScriptStart = 0;
+    uint32_t MenuInitPos = 0;
+    uint32_t MenuTextEnd = 0;
+    int TextLineCount = 0;
+
+    int EditIndex = -1;
+    std::string EditedText;
+    int EditDelta = 0;
+
+    // A commit moved an address word past what 16 bits can address; Save refuses.
+    bool OffsetOverflow = false;
+
+    std::vector<std::string> TraceList;  // lines of the running load, Save or Generate
+
+    [[nodiscard]] size_t FileSize() const { return InputImage.size(); }
+    [[nodiscard]] size_t PhraseCount() const { return PhraseOffsets.size(); }
+    [[nodiscard]] size_t AddressCount() const { return AddressTable.size(); }
+    [[nodiscard]] bool Loaded() const { return !CurrentPath.empty(); }
+};
+
+} // namespace velmora
