@@ -14,6 +14,11 @@ public:
     void clearLog() override { log.clear(); }
     void appendLog(std::string_view line) override { log.emplace_back(line); }
     void showMessage(std::string_view text) override { messages.emplace_back(text); }
+    bool confirm(std::string_view question) override
+    {
+        questions.emplace_back(question);
+        return answer;
+    }
     void setGauge(int percent) override
     {
         gauge = percent;
@@ -23,6 +28,8 @@ public:
 
     std::vector<std::string> log;
     std::vector<std::string> messages;
+    std::vector<std::string> questions;
+    bool answer = true;  // given to every question
     int gauge = 0;
     int gaugeSteps = 0;
     int listRepaints = 0;
