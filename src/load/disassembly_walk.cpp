@@ -77,8 +77,11 @@ private:
                 text += char(file_[at++]);
                 continue;
             }
-            if (!text.empty())
-                addPhrase(std::move(text), at - uint32_t(text.size()), false);
+            if (!text.empty()) {
+                // The offset first: the order in which arguments are evaluated is unspecified.
+                const uint32_t offset = at - uint32_t(text.size());
+                addPhrase(std::move(text), offset, false);
+            }
             text.clear();
             at += 2;
         }
