@@ -1,11 +1,121 @@
 #include "write/save_script.h"
 
+#include <QFile>
+
+#include "format/hex_text.h"
+#include "load/load_script.h"
+#include "workspace/file_names.h"
+#include "workspace/script_file.h"
+#include "write/script_rebuild.h"
+
 namespace velmora {
 
-SaveOutcome SaveScript(Workspace&, WindowPort& port, const std::string&)
+namespace {
+
+// The output built so far, before each body instruction, in a side file: a Save that
+// goes wrong shows how far it came, and the script itself is never half written.
+// The output only grows, so each step appends what is new since the last.
+class PartialOutput {
+public:
+    PartialOutput(const std::string& path, WindowPort& port)
+        : file_(QString::fromLocal8Bit(path.data(), qsizetype(path.size()))), path_(path), port_(port)
+    {
+        if (!file_.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            giveUp();
+    }
+
+    void write(Bytes outputSoFar)
+    {
+        if (!file_.isOpen())
+            return;
+        const qint64 size = qint64(outputSoFar.size() - written_);
+        if (file_.write(reinterpret_cast<const char*>(outputSoFar.data() + written_), size) != size || !file_.flush()) {
+            giveUp();
+            return;
+        }
+        written_ = outputSoFar.size();
+    }
+
+private:
+    void giveUp()
+    {
+        port_.showMessage("Cannot write the partial output " + path_ + ": " + file_.errorString().toStdString());
+        file_.close();
+    }
+
+    QFile file_;
+    std::string path_;
+    WindowPort& port_;
+    size_t written_ = 0;
+};
+
+std::string traceLine(uint32_t offset, uint8_t firstByte)
 {
-    port.showMessage("Save is not built yet.");
-    return SaveOutcome::FileFailed;
+    std::string line = "$" + hex4(offset) + ": ";
+    appendHex(line, firstByte, 2);
+    return line;
+}
+
+bool changedOnDisk(const Workspace& ws)
+{
+    Result<std::vector<uint8_t>> onDisk = readScriptFile(ws.CurrentPath);
+    return !onDisk.ok() || onDisk.value() != ws.InputImage;
+}
+
+RebuiltScript rebuildWithTrace(Workspace& ws, WindowPort& port)
+{
+    if (!ws.TraceMode)
+        return RebuildScript(ws, port);
+    std::vector<std::string> trace;
+    PartialOutput partial(savePartialPath(ws.CurrentPath), port);
+    RebuiltScript rebuilt = RebuildScript(ws, port, [&](uint32_t oldOffset, Bytes outputSoFar) {
+        partial.write(outputSoFar);
+        trace.push_back(traceLine(oldOffset, ws.InputImage[oldOffset]));
+    });
+    if (auto error = writeTextLines(saveTracePath(ws.CurrentPath), trace))
+        port.showMessage("Cannot write the trace file " + error->message());
+    return rebuilt;
+}
+
+} // namespace
+
+SaveOutcome SaveScript(Workspace& ws, WindowPort& port, const std::string& target)
+{
+    if (!ws.Loaded() || ws.InputImage.empty()) {
+        port.showMessage("No script is loaded, so there is nothing to save.");
+        return SaveOutcome::Refused;
+    }
+    if (ws.OffsetOverflow) {
+        port.showMessage("The edits would move an offset past FFFF, further than 16 bits can address. "
+                         "The script was not saved.");
+        return SaveOutcome::Refused;
+    }
+    const std::string path = target.empty() ? ws.CurrentPath : target;
+    const bool overLoadedScript = path == ws.CurrentPath;
+    ws.ErrorFlag = false;
+
+    const RebuiltScript rebuilt = rebuildWithTrace(ws, port);
+    if (rebuilt.fault) {
+        ReportWalkFault(ws, port, *rebuilt.fault);
+        port.appendLog("Save stopped: " + path + " was not written.");
+        return SaveOutcome::ScriptError;
+    }
+    if (rebuilt.image.size() > MaxScriptSize) {
+        port.showMessage("The saved script would have " + std::to_string(rebuilt.image.size()) +
+                         " bytes, more than the " + std::to_string(MaxScriptSize) +
+                         " bytes a script can have. The script was not saved.");
+        return SaveOutcome::Refused;
+    }
+    if (overLoadedScript && changedOnDisk(ws) &&
+        !port.confirm(path + " has changed on disk since it was loaded. Overwrite it with the edited script?"))
+        return SaveOutcome::Declined;
+    if (auto error = writeFileAtomically(path, rebuilt.image)) {
+        port.showMessage("Cannot save " + error->message());
+        return SaveOutcome::FileFailed;
+    }
+    if (overLoadedScript)
+        LoadScript(ws, port);
+    return SaveOutcome::Saved;
 }
 
 } // namespace velmora

@@ -3,8 +3,7 @@
 // Save: rebuilds the loaded script from the phrase list and the address table,
 // writes it over its file in old/ and loads it again.
 
-#include <cstdint>
-#include <vector>
+#include <string>
 
 #include "workspace/window_port.h"
 #include "workspace/workspace.h"
@@ -20,7 +19,10 @@ enum class SaveOutcome {
 };
 
 // Writes the rebuilt script to `target` (CurrentPath when empty) and, when that is
-// CurrentPath, loads it again.
+// CurrentPath, loads it again. The file is replaced whole and at once, or not at all:
+// every outcome but Saved leaves the disk, the phrase list and the tables as they were.
+// In trace mode the trace lines go to old/STEM + "save" and the output built so far,
+// before each body instruction, to old/STEM + "part" (never over the script).
 SaveOutcome SaveScript(Workspace& workspace, WindowPort& port, const std::string& target = {});
 
 } // namespace velmora

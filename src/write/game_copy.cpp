@@ -1,0 +1,157 @@
+#include "write/game_copy.h"
+
+#include <array>
+
+#include "format/command_table.h"
+#include "format/game_text.h"
+#include "format/hex_text.h"
+#include "format/script_layout.h"
+#include "format/text_run.h"
+#include "load/disassembly_walk.h"
+#include "write/gauge_steps.h"
+
+namespace velmora {
+
+namespace {
+
+using Kind = WalkFault::Kind;
+
+// EncodeGameChar for every byte value, looked up inline: the copy maps every text byte.
+const std::array<uint8_t, 256>& gameCodes()
+{
+    static const std::array<uint8_t, 256> codes = [] {
+        std::array<uint8_t, 256> table{};
+        for (int b = 0; b < 256; ++b)
+            table[size_t(b)] = EncodeGameChar(uint8_t(b));
+        return table;
+    }();
+    return codes;
+}
+
+class GameCopyWalk {
+public:
+    GameCopyWalk(const Workspace& workspace, WindowPort& port)
+        : ws_(workspace), file_(workspace.InputImage), codes_(gameCodes()), gauge_(port, workspace.FileSize())
+    {
+        // Whatever the walk does not reach (header, lists, operands, the bytes after a
+        // script error) is the script's own.
+        copy_.image = workspace.InputImage;
+    }
+
+    GameCopy run()
+    {
+        if (ws_.IsRaw)
+            mapRaw();
+        else
+            walkCompiled();
+        copy_.fault = fault_.take();
+        return std::move(copy_);
+    }
+
+private:
+    // The font codes all lie at 0x20 and above, so a line break or a control byte
+    // passes the map unchanged.
+    void map(uint32_t begin, uint32_t end)
+    {
+        uint8_t* bytes = copy_.image.data();
+        for (uint32_t at = begin; at < end; ++at)
+            bytes[at] = codes_[bytes[at]];
+    }
+
+    void mapRaw()
+    {
+        const uint32_t size = uint32_t(file_.size());
+        constexpr uint32_t Step = 4096;
+        for (uint32_t at = 0; at < size; at += Step) {
+            map(at, std::min(size, at + Step));
+            gauge_.at(std::min(size, at + Step));
+        }
+    }
+
+    void walkCompiled()
+    {
+        const LayoutReading reading = readScriptLayout(file_);
+        if (reading.damage) {
+            fault_.set(*reading.damage);
+            return;
+        }
+        if (reading.check != HeaderCheck::Passed) {
+            fault_.set(Kind::ScriptError, 8, "the header check failed: this is not a compiled script");
+            return;
+        }
+        const ScriptLayout& layout = reading.layout;
+        // The whole menu text block, number bytes and terminators included.
+        if (layout.hasMenu)
+            map(layout.menuInitPos, layout.menuTextEnd);
+        walkBody(layout.bodyStart);
+    }
+
+    void walkBody(uint32_t at)
+    {
+        while (at < file_.size() && !fault_.met()) {
+            CheckControlByte(file_[at]);
+            at = isCommandOpcode(file_[at]) ? passCommand(at) : mapTextRun(at);
+            gauge_.at(at);
+        }
+    }
+
+    void CheckControlByte(uint8_t found)
+    {
+        if (!isControlByte(found))
+            return;
+        const std::vector<uint8_t>& trail = ws_.ControlTrail;
+        const int expected = controlIndex_ < trail.size() ? trail[controlIndex_] : ControlComparison::NotRecorded;
+        ++controlIndex_;
+        copy_.comparisons.push_back({expected, found});
+        if (expected != found)
+            ++copy_.mismatches;
+    }
+
+    // A command stays as the script holds it, address words included: Save already
+    // wrote their values.
+    uint32_t passCommand(uint32_t at)
+    {
+        const Instruction instruction = decodeCommand(file_, at);
+        if (instruction.damaged)
+            fault_.set(instruction.damage);
+        else if (instruction.row->verdict == SubCodeVerdict::Unlisted)
+            fault_.set(Kind::ScriptError, at, "a sub-code that the command set does not list");
+        return instruction.end();
+    }
+
+    uint32_t mapTextRun(uint32_t start)
+    {
+        if (file_[start] < 0x20 && file_[start] != LineBreak)
+            fault_.set(Kind::ScriptError, start, "a text run that begins with a control byte");
+        const uint32_t end = textRunEnd(file_, start, RunReading::Game);
+        map(start, end);
+        return end;
+    }
+
+    const Workspace& ws_;
+    Bytes file_;
+    const std::array<uint8_t, 256>& codes_;
+    GaugeSteps gauge_;
+    GameCopy copy_;
+    size_t controlIndex_ = 0;
+    FirstFault fault_;
+};
+
+} // namespace
+
+std::string comparisonLine(const ControlComparison& comparison)
+{
+    std::string line = comparison.expected == ControlComparison::NotRecorded ? "??" : "";
+    if (line.empty())
+        appendHex(line, uint32_t(comparison.expected), 2);
+    line += " && ";
+    appendHex(line, comparison.found, 2);
+    return line;
+}
+
+GameCopy BuildGameCopy(const Workspace& workspace, WindowPort& port)
+{
+    return GameCopyWalk(workspace, port).run();
+}
+
+} // namespace velmora

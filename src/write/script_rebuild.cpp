@@ -1,0 +1,235 @@
+#include "write/script_rebuild.h"
+
+#include <algorithm>
+#include <string_view>
+
+#include "format/command_table.h"
+#include "format/game_text.h"
+#include "format/phrase_entry.h"
+#include "format/raw_text.h"
+#include "format/script_layout.h"
+#include "format/text_run.h"
+#include "write/gauge_steps.h"
+
+namespace velmora {
+
+namespace {
+
+using Kind = WalkFault::Kind;
+
+class Rebuild {
+public:
+    Rebuild(const Workspace& workspace, WindowPort& port, const BeforeInstruction& beforeInstruction)
+        : ws_(workspace), file_(workspace.InputImage), before_(beforeInstruction),
+          gauge_(port, workspace.FileSize())
+    {
+        out_.reserve(file_.size() + file_.size() / 4);
+    }
+
+    RebuiltScript run()
+    {
+        if (ws_.IsRaw)
+            walkRaw();
+        else
+            walkCompiled();
+        if (!fault_.met())
+            checkEverythingUsed();
+        return {std::move(out_), fault_.take()};
+    }
+
+private:
+    void copy(uint32_t begin, uint32_t end) { out_.insert(out_.end(), file_.begin() + begin, file_.begin() + end); }
+
+    // The word of AddressTable under the Save's own read cursor: the load collected the
+    // words in the order in which this walk meets them.
+    void CopyAddressWord()
+    {
+        const uint16_t word = ws_.AddressTable[addressIndex_++];
+        out_.push_back(uint8_t(word & 0xFF));
+        out_.push_back(uint8_t(word >> 8));
+    }
+
+    void CopyAddressWords(uint32_t count, uint32_t oldOffset)
+    {
+        if (ws_.AddressTable.size() - addressIndex_ < count) {
+            fault_.set(Kind::TablesDiffer, oldOffset, "the script has more address words than the last load recorded");
+            return;
+        }
+        for (uint32_t i = 0; i < count; ++i)
+            CopyAddressWord();
+    }
+
+    // Writes the text of the next entry with each LineSeparator as `lineBreak`;
+    // returns where it begins in the output, or nothing when the list has run out.
+    std::optional<size_t> writeEntry(uint32_t oldOffset, char lineBreak)
+    {
+        if (entryIndex_ == ws_.Entries.size()) {
+            fault_.set(Kind::TablesDiffer, oldOffset, "the script has more phrases than the phrase list holds");
+            return std::nullopt;
+        }
+        const std::string_view text = entryText(ws_.Entries[entryIndex_++]);
+        const size_t begin = out_.size();
+        out_.insert(out_.end(), text.begin(), text.end());
+        if (lineBreak != LineSeparator)
+            std::replace(out_.begin() + std::ptrdiff_t(begin), out_.end(), uint8_t(LineSeparator), uint8_t(lineBreak));
+        return begin;
+    }
+
+    void walkRaw()
+    {
+        // Each line the loader listed is replaced by its entry; every other byte is copied.
+        uint32_t copied = 0;
+        walkRawText(
+            file_,
+            [&](uint32_t begin, uint32_t end) {
+                if (fault_.met())
+                    return;
+                copy(copied, begin);
+                (void)writeEntry(begin, char(LineBreak));
+                copied = end;
+            },
+            [&](uint32_t readPos) { gauge_.at(readPos); });
+        copy(copied, uint32_t(file_.size()));
+    }
+
+    void walkCompiled()
+    {
+        const LayoutReading reading = readScriptLayout(file_);
+        if (reading.damage) {
+            fault_.set(*reading.damage);
+            return;
+        }
+        if (reading.check != HeaderCheck::Passed) {
+            fault_.set(Kind::ScriptError, 8, "the header check failed: this is not a compiled script");
+            return;
+        }
+        const ScriptLayout& layout = reading.layout;
+        CopyAddressWords(layout.headerWordCount(), 0);
+        if (layout.hasMenu) {
+            // The menu lists go straight after the header, in the order of the pointer table.
+            for (const MenuList& list : layout.menuLists)
+                CopyAddressWords(list.wordCount, list.offset);
+            writeMenuText(layout);
+            CopyAddressWords(layout.wordsBeforeBodyCount(), layout.menuTextEnd);
+        }
+        walkBody(layout.bodyStart);
+    }
+
+    // Each item: its number byte, the entry of its text unchanged (LineSeparator stays
+    // 0x7F, as a menu has no line breaks), its 0x00. An empty item uses no entry.
+    void writeMenuText(const ScriptLayout& layout)
+    {
+        const uint32_t end = layout.menuTextEnd;
+        uint32_t at = layout.menuInitPos;
+        if (at >= end)
+            return;
+        out_.push_back(file_[at++]);
+        uint32_t textBegin = at;
+        while (at < end && !fault_.met()) {
+            if (file_[at] != 0x00) {
+                ++at;
+                continue;
+            }
+            if (at > textBegin)
+                (void)writeEntry(textBegin, LineSeparator);
+            out_.push_back(0x00);
+            if (++at < end)
+                out_.push_back(file_[at]);  // the next item's number byte
+            textBegin = ++at;
+        }
+        // Text that no 0x00 closes before the block's end was never listed: it stays.
+        if (textBegin < end && !fault_.met())
+            copy(textBegin, end);
+    }
+
+    void walkBody(uint32_t at)
+    {
+        while (at < file_.size() && !fault_.met()) {
+            if (before_)
+                before_(at, out_);
+            at = isCommandOpcode(file_[at]) ? copyCommand(at) : rebuildTextRun(at);
+            gauge_.at(at);
+        }
+    }
+
+    uint32_t copyCommand(uint32_t at)
+    {
+        const Instruction instruction = decodeCommand(file_, at);
+        if (instruction.damaged) {
+            fault_.set(instruction.damage);
+            return instruction.end();
+        }
+        if (instruction.row->verdict == SubCodeVerdict::Unlisted) {
+            fault_.set(Kind::ScriptError, at, "a sub-code that the command set does not list");
+            return instruction.end();
+        }
+        if (instruction.addressCount == 0) {
+            copy(at, instruction.end());
+            return instruction.end();
+        }
+        const uint32_t wordsEnd = instruction.addressOffset + 2 * instruction.addressCount;
+        copy(at, instruction.addressOffset);
+        CopyAddressWords(instruction.addressCount, instruction.addressOffset);
+        copy(wordsEnd, instruction.end());
+        return instruction.end();
+    }
+
+    uint32_t rebuildTextRun(uint32_t start)
+    {
+        if (file_[start] < 0x20 && file_[start] != LineBreak) {
+            fault_.set(Kind::ScriptError, start, "a text run that begins with a control byte");
+            return start + 1;
+        }
+        return walkEditorRun(file_, start, [&](const PhraseSpan& span) {
+            if (fault_.met())
+                return;
+            const std::optional<size_t> begin = writeEntry(span.begin, char(LineBreak));
+            if (begin)
+                keepLetterAtInstructionStart(*begin, span.begin);
+            if (span.closedByBreak)
+                out_.push_back(PhraseBreak);
+        });
+    }
+
+    // A phrase's first byte begins an instruction in the game's reading: at the start
+    // of a run, and after a phrase break, which the game reads as "cls". A letter whose
+    // Windows-1251 code is also an opcode (я, 0xFF, is "return") is written there in the
+    // game's own code, so it stays a letter. A byte the script already held there is
+    // kept: after "cls" in a file from the game, 0xFF is "return".
+    void keepLetterAtInstructionStart(size_t outputAt, uint32_t oldOffset)
+    {
+        if (outputAt == out_.size())
+            return;
+        const uint8_t first = out_[outputAt];
+        if (isCommandOpcode(first) && inEncodeSet(first) && !isCommandOpcode(file_[oldOffset]))
+            out_[outputAt] = EncodeGameChar(first);
+    }
+
+    // An entry or an address word left over would be an edit silently dropped.
+    void checkEverythingUsed()
+    {
+        const uint32_t end = uint32_t(file_.size());
+        if (entryIndex_ != ws_.Entries.size())
+            fault_.set(Kind::TablesDiffer, end, "the phrase list holds more entries than the script has phrases");
+        else if (addressIndex_ != ws_.AddressTable.size())
+            fault_.set(Kind::TablesDiffer, end, "the address table holds more words than the script has");
+    }
+
+    const Workspace& ws_;
+    Bytes file_;
+    const BeforeInstruction& before_;
+    GaugeSteps gauge_;
+    std::vector<uint8_t> out_;
+    size_t entryIndex_ = 0;
+    size_t addressIndex_ = 0;
+    FirstFault fault_;
+};
+
+} // namespace
+
+RebuiltScript RebuildScript(const Workspace& workspace, WindowPort& port, const BeforeInstruction& beforeInstruction)
+{
+    return Rebuild(workspace, port, beforeInstruction).run();
+}
+
+} // namespace velmora

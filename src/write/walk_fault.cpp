@@ -1,0 +1,18 @@
+#include "write/walk_fault.h"
+
+#include "format/hex_text.h"
+#include "workspace/report_error.h"
+
+namespace velmora {
+
+void ReportWalkFault(Workspace& workspace, WindowPort& port, const WalkFault& fault)
+{
+    if (fault.kind == WalkFault::Kind::Damaged) {
+        ReportDamage(workspace, port, fault.where);
+        return;
+    }
+    ReportError(workspace, port);
+    port.appendLog("at " + hex4(fault.where.offset) + ": " + fault.where.what);
+}
+
+} // namespace velmora

@@ -1,0 +1,48 @@
+#pragma once
+
+// Why Save's or Generate's walk stopped. Each is reported as a script error.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "format/byte_cursor.h"
+#include "workspace/window_port.h"
+#include "workspace/workspace.h"
+
+namespace velmora {
+
+struct WalkFault {
+    enum class Kind {
+        ScriptError,   // an unlisted sub-code, a run that begins with a control byte, a failed header check
+        Damaged,       // a structure cut off by the end of the file, an offset outside it
+        TablesDiffer,  // Save needs other phrases or address words than the load recorded
+    };
+    Kind kind = Kind::ScriptError;
+    Damage where;  // the offset in the loaded script, and what was found there
+};
+
+// The box "Error", the log line "ERROR" and ErrorFlag, then a log line that says where.
+void ReportWalkFault(Workspace& workspace, WindowPort& port, const WalkFault& fault);
+
+// Keeps the first fault of a walk; a walk stops once it holds one.
+class FirstFault {
+public:
+    void set(WalkFault::Kind kind, uint32_t offset, std::string what)
+    {
+        if (!fault_)
+            fault_ = WalkFault{kind, Damage{offset, std::move(what)}};
+    }
+    void set(const Damage& damage)
+    {
+        if (!fault_)
+            fault_ = WalkFault{WalkFault::Kind::Damaged, damage};
+    }
+    [[nodiscard]] bool met() const { return fault_.has_value(); }
+    [[nodiscard]] std::optional<WalkFault> take() { return std::move(fault_); }
+
+private:
+    std::optional<WalkFault> fault_;
+};
+
+} // namespace velmora
