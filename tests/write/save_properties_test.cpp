@@ -1,0 +1,117 @@
+// Save and Generate over many generated scripts: what must hold for every script
+// that follows the format, whatever it holds.
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "edit/code_page_switch.h"
+#include "format/game_text.h"
+#include "load/load_script.h"
+#include "write/game_copy.h"
+#include "write/script_plan.h"
+#include "write/script_rebuild.h"
+#include "write/write_fixture.h"
+
+namespace velmora::testing {
+namespace {
+
+constexpr int Scripts = 400;
+
+std::vector<uint8_t> rebuilt(LoadedForWrite& loaded)
+{
+    RebuiltScript result = RebuildScript(loaded.ws, loaded.port);
+    EXPECT_FALSE(result.fault.has_value()) << (result.fault ? result.fault->where.what : "");
+    return std::move(result.image);
+}
+
+TEST(SaveProperties, UnchangedEntriesGiveTheScriptBackByteForByte)
+{
+    std::mt19937 random(20240517);
+    int withMenu = 0;
+    for (int n = 0; n < Scripts; ++n) {
+        const ScriptPlan plan = randomScriptPlan(random);
+        const std::vector<uint8_t> script = plan.build();
+        LoadedForWrite loaded = loadForWrite(script);
+        ASSERT_FALSE(loaded.ws.ErrorFlag) << "script " << n;
+        ASSERT_EQ(loaded.ws.Entries.size(), plan.phraseSlots().size()) << "script " << n;
+        ASSERT_EQ(firstDifference(rebuilt(loaded), script), "") << "script " << n;
+        withMenu += loaded.ws.HasMenu;
+    }
+    EXPECT_GT(withMenu, Scripts / 3);
+    EXPECT_LT(withMenu, Scripts);
+}
+
+// The oracle is the builder: it places every offset of the edited plan afresh, so the
+// saved script must equal it, every jump, menu item and header offset included.
+TEST(SaveProperties, EditedPhrasesMoveEveryLaterByteAndEveryOffsetPastThem)
+{
+    std::mt19937 random(7);
+    int edits = 0;
+    for (int n = 0; n < Scripts; ++n) {
+        ScriptPlan plan = randomScriptPlan(random);
+        LoadedForWrite loaded = loadForWrite(plan.build());
+        const std::vector<PhraseSlot> places = plan.phraseSlots();
+        if (places.empty())
+            continue;
+        for (int e = std::uniform_int_distribution<int>(1, 3)(random); e > 0; --e) {
+            const size_t index = std::uniform_int_distribution<size_t>(0, places.size() - 1)(random);
+            const std::vector<std::string> lines = randomPhraseLines(random);
+            plan.setPhrase(places[index], lines);
+            std::string text;
+            for (const std::string& line : lines)
+                text += (text.empty() ? "" : std::string(1, LineSeparator)) + line;
+            commitEntry(loaded.ws, index, text);
+            ++edits;
+        }
+        const std::vector<uint8_t> expected = plan.build();
+        ASSERT_EQ(firstDifference(rebuilt(loaded), expected), "") << "script " << n;
+
+        LoadedForWrite reloaded = loadForWrite(expected);
+        EXPECT_FALSE(reloaded.ws.ErrorFlag);
+        EXPECT_EQ(reloaded.ws.Entries, loaded.ws.Entries) << "script " << n;
+        EXPECT_EQ(reloaded.ws.PhraseOffsets, loaded.ws.PhraseOffsets) << "script " << n;
+        EXPECT_EQ(reloaded.ws.AddressTable, loaded.ws.AddressTable) << "script " << n;
+    }
+    EXPECT_GT(edits, Scripts);
+}
+
+TEST(SaveProperties, CodePageSwitchAndSaveKeepTheLengthAndEveryOffset)
+{
+    std::mt19937 random(99);
+    for (int n = 0; n < Scripts; ++n) {
+        const std::vector<uint8_t> script = randomScriptPlan(random).build();
+        LoadedForWrite loaded = loadForWrite(script);
+        (void)SwitchCodePage(loaded.ws);
+        const std::vector<uint8_t> saved = rebuilt(loaded);
+        ASSERT_EQ(saved.size(), script.size()) << "script " << n;
+        LoadedForWrite reloaded = loadForWrite(saved);
+        EXPECT_FALSE(reloaded.ws.ErrorFlag);
+        EXPECT_EQ(reloaded.ws.PhraseOffsets, loaded.ws.PhraseOffsets) << "script " << n;
+        EXPECT_EQ(reloaded.ws.AddressTable, loaded.ws.AddressTable) << "script " << n;
+        EXPECT_EQ(reloaded.ws.ControlTrail, loaded.ws.ControlTrail) << "script " << n;
+    }
+}
+
+// Generate maps text in place: same length, every byte outside text as it was, and
+// its reading of the body agrees with the loader's on every control byte.
+TEST(GenerateProperties, TheCopyKeepsTheLengthAndEveryControlByteMatches)
+{
+    std::mt19937 random(4242);
+    for (int n = 0; n < Scripts; ++n) {
+        const std::vector<uint8_t> script = randomScriptPlan(random).build();
+        LoadedForWrite loaded = loadForWrite(script);
+        const GameCopy copy = BuildGameCopy(loaded.ws, loaded.port);
+        ASSERT_FALSE(copy.fault.has_value()) << "script " << n;
+        ASSERT_EQ(copy.image.size(), script.size());
+        EXPECT_EQ(copy.mismatches, 0u) << "script " << n;
+        EXPECT_EQ(copy.comparisons.size(), loaded.ws.ControlTrail.size()) << "script " << n;
+        for (size_t i = 0; i < script.size(); ++i) {
+            if (copy.image[i] != script[i])
+                ASSERT_EQ(copy.image[i], EncodeGameChar(script[i])) << "script " << n << " offset " << i;
+        }
+    }
+}
+
+} // namespace
+} // namespace velmora::testing
