@@ -1,0 +1,168 @@
+#include <QCommandLineParser>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <cstdio>
+#include <optional>
+
+#include "cli/commands.h"
+#include "cli/exit_status.h"
+#include "cli/json_text.h"
+#include "edit/code_page_switch.h"
+#include "edit/phrase_commit.h"
+#include "format/game_text.h"
+#include "format/phrase_entry.h"
+#include "load/load_script.h"
+#include "workspace/recording_port.h"
+#include "write/save_script.h"
+
+namespace velmora {
+
+namespace {
+
+struct PhraseEdit {
+    qint64 index = 0;
+    std::vector<std::string> lines;
+};
+
+// Why an edit file or an edit is refused, or nothing when all is well.
+using Refusal = std::optional<std::string>;
+
+Refusal readEdits(const QString& path, std::vector<PhraseEdit>& edits)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return "cannot read " + path.toStdString() + ": " + file.errorString().toStdString();
+    QJsonParseError parseError;
+    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &parseError);
+    if (!document.isArray())
+        return path.toStdString() + " is not a JSON array of edits: " + parseError.errorString().toStdString();
+    for (const QJsonValue& value : document.array()) {
+        const QJsonObject object = value.toObject();
+        if (!object.value("index").isDouble() || !object.value("lines").isArray())
+            return "an edit needs an \"index\" number and a \"lines\" array";
+        PhraseEdit edit;
+        edit.index = object.value("index").toInteger(-1);
+        for (const QJsonValue& line : object.value("lines").toArray()) {
+            std::string bytes;
+            if (!line.isString() || !textFromJson(line.toString(), bytes))
+                return "a line of edit " + std::to_string(edit.index) + " is not 8-bit text";
+            edit.lines.push_back(std::move(bytes));
+        }
+        edits.push_back(std::move(edit));
+    }
+    return std::nullopt;
+}
+
+// What the Edit Phrase dialog lets through to OK. A line may not hold a line break or
+// LineSeparator of its own: either would add a line that escapes the count.
+Refusal checkEdit(const PhraseEdit& edit, size_t entryCount)
+{
+    const std::string which = "edit of phrase " + std::to_string(edit.index);
+    if (edit.index < 0 || size_t(edit.index) >= entryCount)
+        return which + ": the phrase list has " + std::to_string(entryCount) + " entries";
+    if (edit.lines.size() > size_t(MaxPhraseLines))
+        return which + ": more than " + std::to_string(MaxPhraseLines) + " lines";
+    for (const std::string& line : edit.lines) {
+        if (line.size() > MaxLineLength)
+            return which + ": a line longer than " + std::to_string(MaxLineLength) + " characters";
+        if (line.find_first_of(std::string{'\n', '\r', LineSeparator}) != std::string::npos)
+            return which + ": a line holds a line break";
+    }
+    return std::nullopt;
+}
+
+// OK of the Edit Phrase dialog, with the state its opening sets.
+void commitEdit(Workspace& ws, const PhraseEdit& edit)
+{
+    ws.EditIndex = int(edit.index);
+    ws.NoCleanPending = isNoCleanEntry(ws.Entries[size_t(edit.index)]);
+    CommitPhrase(ws, joinPhraseLines(edit.lines));
+}
+
+int exitStatusOf(SaveOutcome outcome)
+{
+    switch (outcome) {
+    case SaveOutcome::Saved:
+        return ExitOk;
+    case SaveOutcome::ScriptError:
+        return ExitScriptProblem;
+    case SaveOutcome::Refused:
+    case SaveOutcome::Declined:
+    case SaveOutcome::FileFailed:
+        break;
+    }
+    return ExitFileProblem;
+}
+
+void printSince(const std::vector<std::string>& lines, size_t from)
+{
+    for (size_t i = from; i < lines.size(); ++i)
+        std::fprintf(stderr, "velmora: %s\n", lines[i].c_str());
+}
+
+} // namespace
+
+int runApply(const QStringList& arguments)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription("Loads a script, presses RUS if asked, commits each edit as OK in the Edit "
+                                     "Phrase dialog does, and saves the script to OUT or over FILE.");
+    parser.addPositionalArgument("FILE", "The script to edit.");
+    parser.addOption({"rus", "Turn the phrases from the game's font codes into Windows-1251 first."});
+    parser.addOption({"edits", "The edits: [{\"index\": N, \"lines\": [\"...\"]}, ...].", "EDITS.json"});
+    parser.addOption({{"o", "output"}, "Save to OUT and leave FILE untouched.", "OUT"});
+    parser.addHelpOption();
+    if (!parser.parse(arguments) || (!parser.isSet("help") && parser.positionalArguments().size() != 1)) {
+        std::fprintf(stderr, "usage: velmora apply FILE [--rus] [--edits EDITS.json] [-o OUT]\n");
+        return ExitUsage;
+    }
+    if (parser.isSet("help")) {
+        std::fputs(qPrintable(parser.helpText()), stdout);
+        return ExitOk;
+    }
+
+    std::vector<PhraseEdit> edits;
+    if (parser.isSet("edits")) {
+        if (Refusal refusal = readEdits(parser.value("edits"), edits)) {
+            std::fprintf(stderr, "velmora: %s\n", refusal->c_str());
+            return ExitFileProblem;
+        }
+    }
+
+    Workspace workspace;
+    RecordingPort port;
+    workspace.CurrentPath = parser.positionalArguments().first().toStdString();
+    LoadScript(workspace, port);
+    if (!workspace.Loaded()) {
+        printSince(port.messages, 0);
+        return ExitFileProblem;
+    }
+    // A script the loader could not read to its end is not rewritten by a batch.
+    if (workspace.ErrorFlag) {
+        std::fprintf(stderr, "velmora: %s has an error; nothing was written\n", workspace.CurrentPath.c_str());
+        return ExitScriptProblem;
+    }
+    for (const PhraseEdit& edit : edits) {
+        if (Refusal refusal = checkEdit(edit, workspace.Entries.size())) {
+            std::fprintf(stderr, "velmora: %s; nothing was written\n", refusal->c_str());
+            return ExitFileProblem;
+        }
+    }
+
+    if (parser.isSet("rus"))
+        (void)SwitchCodePage(workspace);
+    for (const PhraseEdit& edit : edits)
+        commitEdit(workspace, edit);
+
+    const size_t messagesBefore = port.messages.size();
+    const std::string target = parser.isSet("output") ? parser.value("output").toStdString() : workspace.CurrentPath;
+    const SaveOutcome outcome = SaveScript(workspace, port, target);
+    if (outcome != SaveOutcome::Saved)
+        printSince(port.messages, messagesBefore);
+    return exitStatusOf(outcome);
+}
+
+} // namespace velmora
