@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "fuzz_check.h"
 #include "load/load_script.h"
 #include "loaded_script_checks.h"
 #include "workspace/recording_port.h"
@@ -16,6 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     velmora::Workspace workspace;
     velmora::RecordingPort port;
     const bool checked = velmora::LoadImage(workspace, port, std::vector<uint8_t>(data, data + size));
-    velmora::fuzz::checkLoadedScript(workspace, port, {data, size}, checked);
+    FUZZ_CHECK(checked == velmora::fuzz::passedHeaderCheck(port), "the header check and its log line disagree");
+    velmora::fuzz::checkLoadedScript(workspace, port, {data, size});
     return 0;
 }

@@ -31,9 +31,14 @@ void checkPhraseInPlace(std::span<const uint8_t> file, uint16_t offset, std::str
 
 } // namespace
 
-void checkLoadedScript(const Workspace& ws, const RecordingPort& port, std::span<const uint8_t> file,
-                       bool checked)
+bool passedHeaderCheck(const RecordingPort& port)
 {
+    return !logHas(port, "Check Encountered Error!");
+}
+
+void checkLoadedScript(const Workspace& ws, const RecordingPort& port, std::span<const uint8_t> file)
+{
+    const bool checked = passedHeaderCheck(port);
     FUZZ_CHECK(std::equal(ws.InputImage.begin(), ws.InputImage.end(), file.begin(), file.end()),
                "the loader changed the image it read");
     FUZZ_CHECK(port.gauge >= 0 && port.gauge <= 100, "the gauge left 0 to 100");

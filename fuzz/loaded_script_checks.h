@@ -10,8 +10,10 @@
 
 namespace velmora::fuzz {
 
-// `file` is the image handed to the loader; `checked` what LoadImage returned.
-void checkLoadedScript(const Workspace& workspace, const RecordingPort& port,
-                       std::span<const uint8_t> file, bool checked);
+// False when the load stopped at the header check ("Check Encountered Error!").
+[[nodiscard]] bool passedHeaderCheck(const RecordingPort& port);
+
+// `file` is the image the loader read; `port` saw that load and nothing before it.
+void checkLoadedScript(const Workspace& workspace, const RecordingPort& port, std::span<const uint8_t> file);
 
 } // namespace velmora::fuzz
