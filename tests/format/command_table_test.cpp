@@ -7,6 +7,7 @@
 
 #include "format/command_log.h"
 #include "format/command_table.h"
+#include "support/guarded_bytes.h"
 
 namespace velmora {
 namespace {
@@ -101,8 +102,9 @@ TEST(CommandTable, DecodesLengthAddressWordsAndLogOfEveryCommand)
         ASSERT_FALSE(instruction.damaged) << instruction.damage.what;
         EXPECT_EQ(instruction.length, c.length);
         EXPECT_EQ(instruction.addressCount, c.addressCount);
-        if (c.addressCount > 0)
+        if (c.addressCount > 0) {
             EXPECT_EQ(instruction.addressOffset, c.addressOffset);
+        }
         EXPECT_EQ(instruction.row->verdict, c.verdict);
         std::vector<std::string> log;
         appendCommandLog(instruction, c.bytes, log);
@@ -159,6 +161,23 @@ TEST(CommandTable, OperandsCutOffByTheEndOfTheFileAreDamage)
         EXPECT_TRUE(instruction.damaged);
         EXPECT_EQ(instruction.end(), bytes.size());
         EXPECT_FALSE(instruction.damage.what.empty());
+    }
+}
+
+TEST(CommandTable, NoCommandIsReadPastTheEndOfTheFile)
+{
+    for (const CommandCase& c : Cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.bytes));
+        for (size_t size = 1; size <= c.length; ++size) {
+            const testing::GuardedBytes file({c.bytes.begin(), c.bytes.begin() + long(size)});
+            const Instruction instruction = decodeCommand(file.bytes(), 0);
+            EXPECT_EQ(instruction.damaged, size < c.length);
+            EXPECT_EQ(instruction.end(), size);
+            if (!instruction.damaged) {
+                std::vector<std::string> log;
+                appendCommandLog(instruction, file.bytes(), log);
+            }
+        }
     }
 }
 

@@ -2,6 +2,9 @@
 
 #include <stdexcept>
 
+#include "format/game_text.h"
+#include "format/windows1251.h"
+
 namespace velmora::testing {
 
 namespace {
@@ -148,6 +151,32 @@ std::vector<uint8_t> ScriptBuilder::build() const
 std::vector<uint8_t> bytesOf(std::string_view text)
 {
     return {text.begin(), text.end()};
+}
+
+std::string windows1251Text(std::string_view utf8)
+{
+    std::string text;
+    for (size_t i = 0; i < utf8.size();) {
+        const auto lead = uint8_t(utf8[i]);
+        const int extra = lead < 0x80 ? 0 : lead < 0xE0 ? 1 : lead < 0xF0 ? 2 : 3;
+        char32_t character = extra == 0 ? lead : lead & (0x3F >> extra);
+        for (int k = 1; k <= extra; ++k)
+            character = (character << 6) | (uint8_t(utf8.at(i + k)) & 0x3F);
+        i += size_t(extra) + 1;
+        const auto byte = unicodeToWindows1251(character);
+        if (!byte)
+            throw std::invalid_argument("a character Windows-1251 cannot hold");
+        text += char(*byte);
+    }
+    return text;
+}
+
+std::string gameFontText(std::string_view utf8)
+{
+    std::string text = windows1251Text(utf8);
+    for (char& c : text)
+        c = char(EncodeGameChar(uint8_t(c)));
+    return text;
 }
 
 } // namespace velmora::testing

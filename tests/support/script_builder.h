@@ -65,4 +65,12 @@ private:
 // Every byte of `text` as a vector, for raw text files and expected images.
 [[nodiscard]] std::vector<uint8_t> bytesOf(std::string_view text);
 
+// Text written in UTF-8 in a source file, as the Windows-1251 bytes of the editor's
+// phrases; throws on a character the code page cannot hold.
+[[nodiscard]] std::string windows1251Text(std::string_view utf8);
+
+// The same text as a script taken from the game holds it: every Cyrillic letter in
+// the game's font code.
+[[nodiscard]] std::string gameFontText(std::string_view utf8);
+
 } // namespace velmora::testing

@@ -1,0 +1,29 @@
+#include "support/loaded_script.h"
+
+#include <algorithm>
+
+#include "load/load_script.h"
+
+namespace velmora::testing {
+
+std::vector<std::string> LoadedScript::logAfter(std::string_view marker) const
+{
+    const auto found = std::find(port.log.begin(), port.log.end(), marker);
+    if (found == port.log.end())
+        return {};
+    return {found + 1, port.log.end()};
+}
+
+bool LoadedScript::logHas(std::string_view line) const
+{
+    return std::find(port.log.begin(), port.log.end(), line) != port.log.end();
+}
+
+LoadedScript loadImage(std::vector<uint8_t> image)
+{
+    LoadedScript loaded;
+    loaded.checked = LoadImage(loaded.ws, loaded.port, std::move(image));
+    return loaded;
+}
+
+} // namespace velmora::testing
