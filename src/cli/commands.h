@@ -10,5 +10,8 @@ namespace velmora {
 int runDump(const QStringList& arguments);
 int runApply(const QStringList& arguments);
 int runGenerate(const QStringList& arguments);
+int runExport(const QStringList& arguments);
+int runImport(const QStringList& arguments);
+int runCheck(const QStringList& arguments);
 
 } // namespace velmora

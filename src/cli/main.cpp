@@ -22,6 +22,12 @@ const char* const Usage =
     "  generate FILE [-o OUT]\n"
     "                   write the game-ready copy (default new/STEM.ovl) and check\n"
     "                   its control bytes; a mismatch goes to OUT's .err file\n"
+    "  export [SCRIPT|FOLDER]... [-o FILE] [--format po|csv] [--rus]\n"
+    "                   write every phrase into a PO or CSV file for translation\n"
+    "  import FILE [--rus]\n"
+    "                   commit the translations of a PO or CSV file to old/\n"
+    "  check [FOLDER] [--json]\n"
+    "                   check every script before it ships, writing nothing\n"
     "\n"
     "Run 'velmora COMMAND --help' for the arguments of a command.\n"
     "Exit status: 0 success, 1 usage error, 2 a file cannot be read or written or\n"
@@ -39,6 +45,9 @@ int main(int argc, char* argv[])
         {"dump", velmora::runDump},
         {"apply", velmora::runApply},
         {"generate", velmora::runGenerate},
+        {"export", velmora::runExport},
+        {"import", velmora::runImport},
+        {"check", velmora::runCheck},
     };
     if (arguments.size() < 2 || arguments[1] == "--help" || arguments[1] == "-h" || arguments[1] == "help") {
         std::fputs(Usage, arguments.size() < 2 ? stderr : stdout);

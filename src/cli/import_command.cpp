@@ -1,0 +1,78 @@
+#include <QCommandLineParser>
+
+#include <algorithm>
+#include <cstdio>
+
+#include "cli/commands.h"
+#include "cli/exit_status.h"
+#include "exchange/exchange_file.h"
+#include "exchange/translation_import.h"
+
+namespace velmora {
+
+namespace {
+
+void printReport(const ImportReport& report)
+{
+    for (const ScriptImport& script : report.scripts) {
+        const QByteArray name = script.script.toUtf8();
+        if (script.applied()) {
+            std::printf("%s: %d phrase%s replaced\n", name.constData(), script.replaced, script.replaced == 1 ? "" : "s");
+            continue;
+        }
+        if (!script.failure.empty()) {
+            std::printf("%s: not written: %s\n", name.constData(), script.failure.c_str());
+            continue;
+        }
+        std::printf("%s: not written, %zu entr%s refused\n", name.constData(), script.refused.size(),
+                    script.refused.size() == 1 ? "y" : "ies");
+        for (const RefusedEntry& refused : script.refused) {
+            std::string reason(refusalReason(refused.reason));
+            if (!refused.detail.empty())
+                reason += " (" + refused.detail + ")";
+            std::printf("  line %d, phrase %d: %s\n", refused.fileLine, refused.index, reason.c_str());
+        }
+    }
+    if (report.untranslated > 0)
+        std::printf("%d entr%s without a translation\n", report.untranslated, report.untranslated == 1 ? "y" : "ies");
+    if (report.fuzzy > 0)
+        std::printf("%d fuzzy entr%s not imported\n", report.fuzzy, report.fuzzy == 1 ? "y" : "ies");
+}
+
+} // namespace
+
+int runImport(const QStringList& arguments)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription("Commits the translations of a PO or CSV file to the scripts of old/, each as "
+                                     "OK of the Edit Phrase dialog does, and saves each script once. A script with "
+                                     "any refused entry is left untouched.");
+    parser.addPositionalArgument("FILE", "The exchange file: PO or CSV, told by its extension or its content.");
+    parser.addOption({"rus", "Press RUS before the commits; give it when the export had it too."});
+    parser.addHelpOption();
+    if (!parser.parse(arguments) || (!parser.isSet("help") && parser.positionalArguments().size() != 1)) {
+        std::fprintf(stderr, "usage: velmora import FILE [--rus]\n");
+        return ExitUsage;
+    }
+    if (parser.isSet("help")) {
+        std::fputs(qPrintable(parser.helpText()), stdout);
+        return ExitOk;
+    }
+
+    Result<std::vector<ExchangeEntry>> entries = readExchangeFile(parser.positionalArguments().first());
+    if (!entries.ok()) {
+        std::fprintf(stderr, "velmora: %s\n", entries.error().message().c_str());
+        return ExitFileProblem;
+    }
+    const ImportReport report = importTranslations(entries.value(), parser.isSet("rus"));
+    printReport(report);
+    if (report.allApplied())
+        return ExitOk;
+    // A refusal or a script error is the translator's to mend; a file the system
+    // would not write is the machine's.
+    const bool onlyFiles = std::all_of(report.scripts.begin(), report.scripts.end(),
+                                       [](const ScriptImport& s) { return s.applied() || s.fileFailed; });
+    return onlyFiles ? ExitFileProblem : ExitScriptProblem;
+}
+
+} // namespace velmora

@@ -1,0 +1,56 @@
+#include "exchange/exchange_file.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QStringDecoder>
+
+#include "exchange/csv_file.h"
+#include "exchange/po_file.h"
+
+namespace velmora {
+
+ExchangeFormat exchangeFormatOf(const QString& path, const QByteArray& file)
+{
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (suffix == QStringLiteral("po") || suffix == QStringLiteral("pot"))
+        return ExchangeFormat::Po;
+    if (suffix == QStringLiteral("csv"))
+        return ExchangeFormat::Csv;
+    QByteArray start = file.left(256);
+    if (start.startsWith("\xEF\xBB\xBF"))
+        start.remove(0, 3);
+    const QByteArray firstLine = start.left(start.indexOf('\n')).trimmed().toLower();
+    return firstLine.startsWith("script,") || firstLine.contains(",source,") ? ExchangeFormat::Csv
+                                                                             : ExchangeFormat::Po;
+}
+
+QByteArray writeExchangeFile(const std::vector<ExchangeEntry>& entries, ExchangeFormat format)
+{
+    return format == ExchangeFormat::Po ? writePo(entries) : writeCsv(entries);
+}
+
+Result<std::vector<ExchangeEntry>> readExchangeFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return FileError{path.toStdString(), file.errorString().toStdString()};
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return FileError{path.toStdString(), file.errorString().toStdString()};
+    if (exchangeFormatOf(path, bytes) == ExchangeFormat::Po)
+        return readPo(bytes, path.toStdString());
+    return readCsv(bytes, path.toStdString());
+}
+
+Result<QString> utf8Text(const QByteArray& file, const std::string& path)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = decoder.decode(file);
+    if (decoder.hasError())
+        return FileError{path, "not UTF-8 text; save it as UTF-8"};
+    if (text.startsWith(QChar(0xFEFF)))
+        text.remove(0, 1);
+    return text;
+}
+
+} // namespace velmora

@@ -1,0 +1,89 @@
+#include "exchange/phrase_export.h"
+
+#include "exchange/exchange_text.h"
+#include "exchange/script_load.h"
+#include "format/game_text.h"
+#include "format/phrase_entry.h"
+#include "format/raw_text.h"
+#include "session/script_listing.h"
+
+namespace velmora {
+
+namespace {
+
+// A raw text file records no offsets; its lines are found by the number of line
+// breaks before the first of their own bytes that is not a line break.
+std::vector<int> rawLineNumbers(const std::vector<uint8_t>& image)
+{
+    std::vector<int> numbers;
+    int breaks = 0;
+    uint32_t counted = 0;
+    walkRawText(
+        image,
+        [&](uint32_t begin, uint32_t end) {
+            while (begin < end && image[begin] == LineBreak)
+                ++begin;
+            for (; counted < begin; ++counted)
+                breaks += image[counted] == LineBreak;
+            numbers.push_back(breaks + 1);
+        },
+        [](uint32_t) {});
+    return numbers;
+}
+
+} // namespace
+
+std::string exportedPhrase(const Workspace& ws, size_t index, bool rus)
+{
+    const std::string_view text = entryText(ws.Entries[index]);
+    return rus ? DecodeGameText(text) : std::string(text);
+}
+
+std::vector<ExchangeEntry> exportScript(const Workspace& ws, const QString& name, bool rus)
+{
+    const std::vector<int> lineNumbers = ws.IsRaw ? rawLineNumbers(ws.InputImage) : std::vector<int>();
+    std::vector<ExchangeEntry> entries;
+    entries.reserve(ws.Entries.size());
+    for (size_t i = 0; i < ws.Entries.size(); ++i) {
+        ExchangeEntry entry;
+        entry.script = name;
+        entry.index = int(i);
+        entry.kind = phraseKindOf(ws, i);
+        if (ws.IsRaw)
+            entry.position = i < lineNumbers.size() ? lineNumbers[i] : 0;
+        else
+            entry.position = i < ws.PhraseOffsets.size() ? ws.PhraseOffsets[i] : 0;
+        entry.source = exchangeText(exportedPhrase(ws, i, rus), entry.kind);
+        entries.push_back(std::move(entry));
+    }
+    return entries;
+}
+
+std::vector<ScriptFile> scriptsOfFolder(const std::string& folder)
+{
+    std::vector<ScriptFile> scripts;
+    for (const std::string& name : listScripts(folder))
+        scripts.push_back({folder + name, QString::fromLocal8Bit(name.data(), qsizetype(name.size()))});
+    return scripts;
+}
+
+ExportResult exportScripts(const std::vector<ScriptFile>& scripts, bool rus)
+{
+    ExportResult result;
+    for (const ScriptFile& script : scripts) {
+        Workspace ws;
+        RecordingPort port;
+        const ScriptLoad load = loadScriptAt(ws, port, script.path);
+        if (load == ScriptLoad::Unreadable) {
+            result.unreadable.push_back(port.messages.empty() ? script.path : port.messages.back());
+            continue;
+        }
+        if (load != ScriptLoad::Loaded)
+            result.withErrors.push_back(script.path);
+        for (ExchangeEntry& entry : exportScript(ws, script.name, rus))
+            result.entries.push_back(std::move(entry));
+    }
+    return result;
+}
+
+} // namespace velmora

@@ -1,0 +1,40 @@
+#pragma once
+
+// The phrases of a loaded script as entries of an exchange file.
+
+#include <QString>
+
+#include <string>
+#include <vector>
+
+#include "exchange/exchange_entry.h"
+#include "workspace/workspace.h"
+
+namespace velmora {
+
+// The text of a phrase as export writes it and import compares it: the entry's text,
+// decoded from the game's font codes first when `rus` is given, as "RUS" does.
+[[nodiscard]] std::string exportedPhrase(const Workspace& workspace, size_t index, bool rus);
+
+// One entry per phrase of the loaded script, in list order, with no translation.
+[[nodiscard]] std::vector<ExchangeEntry> exportScript(const Workspace& workspace, const QString& name, bool rus);
+
+struct ScriptFile {
+    std::string path;  // where it is read from
+    QString name;      // what the entries call it: the file name, as import finds it in old/
+};
+
+// The scripts of a folder in the order of the editor's file list; `folder` ends with "/".
+[[nodiscard]] std::vector<ScriptFile> scriptsOfFolder(const std::string& folder);
+
+struct ExportResult {
+    std::vector<ExchangeEntry> entries;
+    std::vector<std::string> unreadable;  // the system's reasons
+    std::vector<std::string> withErrors;  // paths of scripts whose load stopped at an error
+};
+
+// Loads each script as the editor does and exports its phrases, in order. A script
+// whose load stopped at an error gives the phrases before it.
+[[nodiscard]] ExportResult exportScripts(const std::vector<ScriptFile>& scripts, bool rus);
+
+} // namespace velmora

@@ -1,0 +1,245 @@
+#include "exchange/po_file.h"
+
+#include <QStringList>
+
+#include "exchange/exchange_file.h"
+
+namespace velmora {
+
+namespace {
+
+const char* const Header = "msgid \"\"\n"
+                           "msgstr \"\"\n"
+                           "\"Project-Id-Version: Velmora\\n\"\n"
+                           "\"PO-Revision-Date: \\n\"\n"
+                           "\"Last-Translator: \\n\"\n"
+                           "\"Language-Team: \\n\"\n"
+                           "\"Language: ru\\n\"\n"
+                           "\"MIME-Version: 1.0\\n\"\n"
+                           "\"Content-Type: text/plain; charset=UTF-8\\n\"\n"
+                           "\"Content-Transfer-Encoding: 8bit\\n\"\n";
+
+QString quoted(const QString& text)
+{
+    QString out = QStringLiteral("\"");
+    for (QChar c : text) {
+        switch (c.unicode()) {
+        case '\\':
+            out += QStringLiteral("\\\\");
+            break;
+        case '"':
+            out += QStringLiteral("\\\"");
+            break;
+        case '\n':
+            out += QStringLiteral("\\n");
+            break;
+        case '\t':
+            out += QStringLiteral("\\t");
+            break;
+        case '\r':
+            out += QStringLiteral("\\r");
+            break;
+        default:
+            if (c.unicode() < 0x20)
+                out += QStringLiteral("\\%1").arg(c.unicode(), 3, 8, QChar('0'));
+            else
+                out += c;
+        }
+    }
+    return out + QChar('"');
+}
+
+// A text with line breaks inside is written one line per quoted string, after an
+// empty first string, as gettext's own tools write it.
+QString keyword(const char* name, const QString& text)
+{
+    QString out = QString::fromLatin1(name) + QChar(' ');
+    const qsizetype inner = text.indexOf(QChar('\n'));
+    if (inner < 0 || inner == text.size() - 1)
+        return out + quoted(text) + QChar('\n');
+    out += QStringLiteral("\"\"\n");
+    qsizetype from = 0;
+    while (from < text.size()) {
+        qsizetype end = text.indexOf(QChar('\n'), from);
+        end = end < 0 ? text.size() : end + 1;
+        out += quoted(text.mid(from, end - from)) + QChar('\n');
+        from = end;
+    }
+    return out;
+}
+
+QString positionComment(const ExchangeEntry& entry)
+{
+    if (entry.kind == PhraseKind::TextLine)
+        return QStringLiteral("line %1").arg(entry.position);
+    return QStringLiteral("at 0x") + QString::number(entry.position, 16).toUpper().rightJustified(4, QChar('0'));
+}
+
+// Undoes the C escapes of one quoted string; false when the string is not closed.
+bool unquote(QStringView line, QString& text)
+{
+    if (line.size() < 2 || line.front() != QChar('"'))
+        return false;
+    for (qsizetype i = 1; i < line.size(); ++i) {
+        const QChar c = line[i];
+        if (c == QChar('"'))
+            return line.sliced(i + 1).trimmed().isEmpty();
+        if (c != QChar('\\')) {
+            text += c;
+            continue;
+        }
+        if (++i == line.size())
+            return false;
+        const QChar e = line[i];
+        switch (e.unicode()) {
+        case 'n': text += QChar('\n'); break;
+        case 't': text += QChar('\t'); break;
+        case 'r': text += QChar('\r'); break;
+        case 'a': text += QChar('\a'); break;
+        case 'b': text += QChar('\b'); break;
+        case 'f': text += QChar('\f'); break;
+        case 'v': text += QChar('\v'); break;
+        default:
+            if (e >= QChar('0') && e <= QChar('7')) {
+                int value = 0;
+                qsizetype digits = 0;
+                for (; digits < 3 && i < line.size() && line[i] >= QChar('0') && line[i] <= QChar('7'); ++digits, ++i)
+                    value = value * 8 + (line[i].unicode() - '0');
+                --i;
+                text += QChar(value);
+            } else {
+                text += e;  // \" \\ and any escape gettext does not define
+            }
+        }
+    }
+    return false;
+}
+
+// The parts of the entry being read; a keyword's continuation lines append to `open`.
+struct PoReading {
+    std::vector<ExchangeEntry> entries;
+    QString context, id, translation;
+    bool hasContext = false, hasId = false, hasTranslation = false, fuzzy = false;
+    int entryLine = 0;
+    QString* open = nullptr;
+
+    void finish()
+    {
+        // The header (empty msgid without context) describes the file, not a phrase.
+        if (hasId && (hasContext || !id.isEmpty())) {
+            ExchangeEntry entry;
+            parsePhraseContext(context, entry);
+            entry.source = id;
+            entry.translation = translation;
+            entry.fuzzy = fuzzy;
+            entry.fileLine = entryLine;
+            entries.push_back(std::move(entry));
+        }
+        context.clear();
+        id.clear();
+        translation.clear();
+        hasContext = hasId = hasTranslation = fuzzy = false;
+        entryLine = 0;
+        open = nullptr;
+    }
+};
+
+} // namespace
+
+QString phraseContext(const QString& script, int index)
+{
+    return script + QChar(':') + QString::number(index);
+}
+
+void parsePhraseContext(const QString& context, ExchangeEntry& entry)
+{
+    const qsizetype colon = context.lastIndexOf(QChar(':'));
+    bool number = false;
+    const int index = colon < 0 ? -1 : context.sliced(colon + 1).toInt(&number);
+    entry.script = colon < 0 ? context : context.first(colon);
+    entry.index = number && index >= 0 ? index : -1;
+}
+
+QByteArray writePo(const std::vector<ExchangeEntry>& entries)
+{
+    QString out = QString::fromLatin1(Header);
+    for (const ExchangeEntry& entry : entries) {
+        out += QStringLiteral("\n#. %1 %2; %3\n")
+                   .arg(QString::fromStdString(std::string(kindName(entry.kind))), positionComment(entry),
+                        QString::fromStdString(limitText(entry.kind)));
+        out += QStringLiteral("#: %1:%2\n").arg(entry.script).arg(entry.position);
+        if (entry.fuzzy)
+            out += QStringLiteral("#, fuzzy\n");
+        out += keyword("msgctxt", phraseContext(entry.script, entry.index));
+        out += keyword("msgid", entry.source);
+        out += keyword("msgstr", entry.translation);
+    }
+    return out.toUtf8();
+}
+
+Result<std::vector<ExchangeEntry>> readPo(const QByteArray& file, const std::string& path)
+{
+    Result<QString> text = utf8Text(file, path);
+    if (!text.ok())
+        return text.error();
+    const QStringList lines = text.value().split(QChar('\n'));
+    PoReading reading;
+    auto refuse = [&path](int line, const char* why) {
+        return FileError{path, "line " + std::to_string(line) + ": " + why};
+    };
+    for (qsizetype n = 0; n < lines.size(); ++n) {
+        const int lineNumber = int(n) + 1;
+        const QStringView line = QStringView(lines[n]).trimmed();
+        if (line.isEmpty()) {
+            reading.open = nullptr;
+            continue;
+        }
+        if (line.startsWith(QChar('#'))) {
+            // An obsolete entry (#~) is kept by editors for memory only.
+            if (reading.hasTranslation)
+                reading.finish();
+            if (line.startsWith(QStringLiteral("#,")) && line.contains(QStringLiteral("fuzzy")))
+                reading.fuzzy = true;
+            if (reading.entryLine == 0 && !line.startsWith(QStringLiteral("#~")))
+                reading.entryLine = lineNumber;
+            reading.open = nullptr;
+            continue;
+        }
+        if (line.startsWith(QChar('"'))) {
+            if (!reading.open)
+                return refuse(lineNumber, "a string that belongs to no keyword");
+            if (!unquote(line, *reading.open))
+                return refuse(lineNumber, "a string that is not closed");
+            continue;
+        }
+        const qsizetype space = line.indexOf(QChar(' '));
+        const QStringView name = space < 0 ? line : line.first(space);
+        const QStringView value = space < 0 ? QStringView() : line.sliced(space + 1).trimmed();
+        if (name == QStringLiteral("msgctxt") || name == QStringLiteral("msgid")) {
+            if (reading.hasTranslation || (name == QStringLiteral("msgctxt") && (reading.hasId || reading.hasContext)))
+                reading.finish();
+            if (reading.entryLine == 0)
+                reading.entryLine = lineNumber;
+        }
+        if (name == QStringLiteral("msgctxt") && !reading.hasId) {
+            reading.hasContext = true;
+            reading.open = &reading.context;
+        } else if (name == QStringLiteral("msgid") && !reading.hasId) {
+            reading.hasId = true;
+            reading.open = &reading.id;
+        } else if (name == QStringLiteral("msgstr") && reading.hasId && !reading.hasTranslation) {
+            reading.hasTranslation = true;
+            reading.open = &reading.translation;
+        } else {
+            return refuse(lineNumber, "a keyword that a velmora PO file does not hold here");
+        }
+        if (!unquote(value, *reading.open))
+            return refuse(lineNumber, "a string that is not closed");
+    }
+    if (reading.hasId && !reading.hasTranslation)
+        return refuse(int(lines.size()), "an entry without msgstr");
+    reading.finish();
+    return std::move(reading.entries);
+}
+
+} // namespace velmora

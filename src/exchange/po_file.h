@@ -1,0 +1,28 @@
+#pragma once
+
+// The PO form of an exchange file (GNU gettext conventions, UTF-8), which Poedit,
+// OmegaT, Weblate and msgfmt read. Each phrase is one entry: its context is the
+// script's name, ":" and the phrase's index, so that equal lines in different places
+// stay apart; comments say what kind of phrase it is, its limit and where it stands.
+
+#include <QByteArray>
+#include <QString>
+
+#include <vector>
+
+#include "exchange/exchange_entry.h"
+#include "workspace/result.h"
+
+namespace velmora {
+
+[[nodiscard]] QByteArray writePo(const std::vector<ExchangeEntry>& entries);
+
+// The entries of a PO file, the header and obsolete entries left out. A file that is
+// not UTF-8 or breaks the PO syntax is refused with the line where reading stopped.
+[[nodiscard]] Result<std::vector<ExchangeEntry>> readPo(const QByteArray& file, const std::string& path);
+
+// "script:index" and back; index -1 when the context names no phrase.
+[[nodiscard]] QString phraseContext(const QString& script, int index);
+void parsePhraseContext(const QString& context, ExchangeEntry& entry);
+
+} // namespace velmora

@@ -1,0 +1,159 @@
+#include "exchange/script_check.h"
+
+#include <algorithm>
+
+#include "edit/phrase_commit.h"
+#include "exchange/phrase_kind.h"
+#include "format/game_text.h"
+#include "format/hex_text.h"
+#include "format/phrase_entry.h"
+#include "exchange/script_load.h"
+#include "session/phrase_check.h"
+#include "workspace/recording_port.h"
+#include "write/game_copy.h"
+#include "write/script_rebuild.h"
+
+namespace velmora {
+
+namespace {
+
+constexpr uint8_t SmallYa = 0xFF;
+
+bool holdsCyrillic(std::string_view text)
+{
+    return std::any_of(text.begin(), text.end(), [](char c) {
+        const uint8_t byte = uint8_t(c);
+        return inEncodeSet(byte) || (inDecodeSet(byte) && byte != '#' && byte != '@');
+    });
+}
+
+std::optional<std::string> limitProblem(std::string_view text, PhraseKind kind)
+{
+    std::vector<size_t> lengths;
+    if (holdsLines(kind)) {
+        for (const std::string& line : splitPhraseLines(std::string(text)))
+            lengths.push_back(line.size());
+    } else {
+        lengths.push_back(text.size());
+    }
+    const PhraseCheck verdict = checkPhrase(lengths);
+    if (verdict.tooManyLines)
+        return std::to_string(lengths.size()) + " lines";
+    for (size_t i = 0; i < lengths.size(); ++i) {
+        if (verdict.tooLong[i])
+            return "line " + std::to_string(i + 1) + " has " + std::to_string(lengths[i]) + " characters";
+    }
+    return std::nullopt;
+}
+
+// What the game would read otherwise than the editor shows it.
+std::vector<std::string> hazardsOf(const std::vector<uint8_t>& image, std::string_view text, uint32_t offset,
+                                   PhraseKind kind)
+{
+    std::vector<std::string> hazards;
+    if (text.find_first_of("#@") != std::string_view::npos)
+        hazards.push_back("holds \"#\" or \"@\", which the game draws as щ and ъ");
+    // Every body phrase begins where the game reads an instruction: at a run's start,
+    // or after a phrase break, which the game reads as "cls".
+    if (isBodyPhrase(kind) && !text.empty() && uint8_t(text[0]) == SmallYa) {
+        const bool afterBreak = offset > 0 && offset <= image.size() && image[offset - 1] == 0x01;
+        hazards.push_back(afterBreak ? "begins with я (0xFF) right after a phrase break: the game reads it as return"
+                                     : "begins with я (0xFF) where the game reads an instruction");
+    }
+    const auto control = std::find_if(text.begin(), text.end(), [](char c) { return uint8_t(c) < 0x20; });
+    if (control != text.end()) {
+        hazards.push_back("holds the control byte 0x" + hex2(uint8_t(*control)));
+    }
+    return hazards;
+}
+
+std::string faultText(const WalkFault& fault)
+{
+    return fault.where.what + " at 0x" + hex4(fault.where.offset);
+}
+
+void proveRoundTrip(const Workspace& ws, ScriptCheck& check)
+{
+    RecordingPort quiet;
+    const RebuiltScript rebuilt = RebuildScript(ws, quiet);
+    if (rebuilt.fault) {
+        check.roundTrip = "Save would stop: " + faultText(*rebuilt.fault);
+        check.roundTripOffset = rebuilt.fault->where.offset;
+        return;
+    }
+    const auto [mine, theirs] = std::mismatch(ws.InputImage.begin(), ws.InputImage.end(), rebuilt.image.begin(),
+                                              rebuilt.image.end());
+    if (mine == ws.InputImage.end() && theirs == rebuilt.image.end())
+        return;
+    const uint32_t offset = uint32_t(mine - ws.InputImage.begin());
+    check.roundTripOffset = offset;
+    if (mine != ws.InputImage.end() && theirs != rebuilt.image.end()) {
+        std::string what = "Save would change the byte at 0x" + hex4(offset) + " from 0x" + hex2(*mine) + " to 0x" + hex2(*theirs);
+        check.roundTrip = what;
+    } else {
+        check.roundTrip = "Save would write " + std::to_string(rebuilt.image.size()) + " bytes instead of " +
+                          std::to_string(ws.InputImage.size()) + ", the same up to 0x" + hex4(offset);
+    }
+}
+
+void checkGameCopy(const Workspace& ws, ScriptCheck& check)
+{
+    RecordingPort quiet;
+    const GameCopy copy = BuildGameCopy(ws, quiet);
+    check.generateMismatches = copy.mismatches;
+    if (copy.fault)
+        check.generateFault = "Generate would stop: " + faultText(*copy.fault);
+}
+
+} // namespace
+
+bool ScriptCheck::hasProblem() const
+{
+    return !loaded() || roundTrip || generateMismatches > 0 || generateFault || !overLimits.empty() ||
+           !hazards.empty();
+}
+
+ScriptCheck checkScript(const std::string& folder, const std::string& name)
+{
+    ScriptCheck check;
+    check.script = name;
+    Workspace ws;
+    RecordingPort port;
+    const ScriptLoad load = loadScriptAt(ws, port, folder + name);
+    check.logLines = port.log.size();
+    if (load == ScriptLoad::Unreadable) {
+        check.unreadable = port.messages.empty() ? "cannot be read" : port.messages.back();
+        return check;
+    }
+    if (load == ScriptLoad::HeaderFailed) {
+        check.scriptError = "the header check failed";
+        return check;
+    }
+    if (load == ScriptLoad::ScriptError) {
+        // The log says where: the lines after "ERROR".
+        const auto error = std::find(port.log.begin(), port.log.end(), "ERROR");
+        check.scriptError = "the load met an error";
+        if (error != port.log.end() && error + 1 != port.log.end())
+            check.scriptError += ": " + *(error + 1);
+    }
+
+    for (size_t i = 0; i < ws.Entries.size(); ++i) {
+        const std::string_view text = entryText(ws.Entries[i]);
+        const PhraseKind kind = phraseKindOf(ws, i);
+        const uint32_t offset = i < ws.PhraseOffsets.size() ? ws.PhraseOffsets[i] : 0;
+        if (auto problem = limitProblem(text, kind))
+            check.overLimits.push_back({i, offset, *problem});
+        for (std::string& hazard : hazardsOf(ws.InputImage, text, offset, kind))
+            check.hazards.push_back({i, offset, std::move(hazard)});
+        check.cyrillicPhrases += holdsCyrillic(text);
+    }
+    check.phrases = ws.Entries.size();
+    if (ws.ErrorFlag)
+        return check;  // Save and Generate stop where the load stopped
+
+    proveRoundTrip(ws, check);
+    checkGameCopy(ws, check);
+    return check;
+}
+
+} // namespace velmora

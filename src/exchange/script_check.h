@@ -1,0 +1,45 @@
+#pragma once
+
+// The check of a script before it ships, read as Windows-1251 text (the form Save
+// writes after "RUS"): it loads without error; an unchanged Save would reproduce it
+// byte for byte; Generate finds no control-byte mismatch; its phrases keep the Edit
+// Phrase dialog's limits; none of them holds what the game reads otherwise than the
+// editor shows it; and how many of its phrases are in Cyrillic letters already.
+// Nothing is written. One script is one step, so a caller can show progress.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace velmora {
+
+struct PhraseFinding {
+    size_t index = 0;
+    uint32_t offset = 0;  // of the phrase in the script; 0 for a raw text file
+    std::string problem;
+};
+
+struct ScriptCheck {
+    std::string script;
+    std::string unreadable;   // the file cannot be read: the system's reason
+    std::string scriptError;  // the load met an error: what the log says
+    size_t logLines = 0;
+    // Where an unchanged Save would first change the file, or why it would stop.
+    std::optional<std::string> roundTrip;
+    std::optional<uint32_t> roundTripOffset;
+    size_t generateMismatches = 0;
+    std::optional<std::string> generateFault;
+    std::vector<PhraseFinding> overLimits;
+    std::vector<PhraseFinding> hazards;
+    size_t phrases = 0;
+    size_t cyrillicPhrases = 0;
+
+    [[nodiscard]] bool loaded() const { return unreadable.empty() && scriptError.empty(); }
+    [[nodiscard]] bool hasProblem() const;
+};
+
+// Checks folder + name; `folder` ends with "/".
+[[nodiscard]] ScriptCheck checkScript(const std::string& folder, const std::string& name);
+
+} // namespace velmora
