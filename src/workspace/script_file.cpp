@@ -48,7 +48,11 @@ std::optional<FileError> writeFileAtomically(const std::string& path, std::span<
     QSaveFile file(qPath(path));
     if (!file.open(QIODevice::WriteOnly))
         return fileError(path, file);
-    if (file.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size())) != qint64(bytes.size())) {
+    // The bytes are flushed here, where a failure is seen: commit() flushes them only
+    // while closing, ignores an error there (a full disk), and renames the short file
+    // over the target.
+    if (file.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size())) != qint64(bytes.size()) ||
+        !file.flush()) {
         FileError error = fileError(path, file);
         file.cancelWriting();
         return error;
