@@ -1,0 +1,85 @@
+// velmora export, import and check as a translator runs them: the arguments, the
+// files they write and their exit statuses.
+
+#include <gtest/gtest.h>
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+
+#include "exchange/exchange_workspace.h"
+
+namespace velmora::testing {
+namespace {
+
+struct ToolRun {
+    int status = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+class ExchangeCommands : public ExchangeWorkspace {
+protected:
+    static ToolRun velmora(const QStringList& arguments)
+    {
+        QProcess process;
+        process.start(VELMORA_CLI, arguments);
+        process.waitForFinished(60000);
+        return {process.exitCode(), process.readAllStandardOutput(), process.readAllStandardError()};
+    }
+};
+
+TEST_F(ExchangeCommands, ExportImportCheckRoad)
+{
+    writeFile("old/dialogue.ovl", dialogueScript());
+    writeFile("old/notes.ovl", notesFile());
+
+    const ToolRun exported = velmora({"export", "-o", "team.csv"});
+    ASSERT_EQ(exported.status, 0) << exported.err.toStdString();
+    std::vector<uint8_t> csv = readFile("team.csv");
+    const std::string text(csv.begin(), csv.end());
+    ASSERT_EQ(text.rfind("script,index,offset,kind,limit,source,translation\r\n", 0), 0u) << text;
+    // The last phrase of dialogue.ovl, "End", gets a translation in the spreadsheet.
+    const std::string row = "dialogue.ovl,6,";
+    const size_t at = text.find(row);
+    ASSERT_NE(at, std::string::npos);
+    const size_t end = text.find("\r\n", at);
+    std::string translated = text.substr(0, end) + "\xD0\x9A\xD0\xBE\xD0\xBD\xD0\xB5\xD1\x86" + text.substr(end);
+    writeFile("team.csv", std::vector<uint8_t>(translated.begin(), translated.end()));
+
+    const ToolRun imported = velmora({"import", "team.csv"});
+    EXPECT_EQ(imported.status, 0) << imported.out.toStdString();
+    EXPECT_TRUE(imported.out.contains("dialogue.ovl: 1 phrase replaced")) << imported.out.toStdString();
+    EXPECT_NE(readFile("old/dialogue.ovl"), dialogueScript());
+
+    // The same file again is stale now: nothing is written, and the status says so.
+    const std::vector<uint8_t> saved = readFile("old/dialogue.ovl");
+    const ToolRun again = velmora({"import", "team.csv"});
+    EXPECT_EQ(again.status, 3);
+    EXPECT_TRUE(again.out.contains("stale")) << again.out.toStdString();
+    EXPECT_EQ(readFile("old/dialogue.ovl"), saved);
+
+    const ToolRun checked = velmora({"check"});
+    EXPECT_EQ(checked.status, 0) << checked.out.toStdString();
+
+    writeFile("old/zbroken.ovl", {0x0A, 0x00, 0x0C, 0x00, 0x0C, 0x00, 0x0E, 0x00, 0x0C, 0x00, 0x0E, 0x00, 0x01, 0x00});
+    const ToolRun broken = velmora({"check", "old", "--json"});
+    EXPECT_EQ(broken.status, 3);
+    const QJsonObject report = QJsonDocument::fromJson(broken.out).object();
+    EXPECT_TRUE(report["problem"].toBool());
+    EXPECT_EQ(report["scripts"].toArray().size(), 3);
+    EXPECT_FALSE(report["scripts"].toArray()[2].toObject()["loads"].toBool());
+}
+
+TEST_F(ExchangeCommands, FileProblemsAndUsage)
+{
+    EXPECT_EQ(velmora({"export", "nowhere"}).status, 2);
+    EXPECT_EQ(velmora({"import", "missing.po"}).status, 2);
+    EXPECT_EQ(velmora({"check", "nowhere"}).status, 2);
+    EXPECT_EQ(velmora({"import"}).status, 1);
+    EXPECT_EQ(velmora({"export", "--format", "xml"}).status, 1);
+}
+
+} // namespace
+} // namespace velmora::testing

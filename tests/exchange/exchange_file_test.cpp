@@ -1,0 +1,191 @@
+// The PO and CSV forms: what is written reads back entry for entry, the forms that
+// editors and spreadsheets write back are read, damaged files are refused with the
+// line, and msgfmt accepts what export writes.
+
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <QStandardPaths>
+
+#include "exchange/csv_file.h"
+#include "exchange/exchange_file.h"
+#include "exchange/exchange_workspace.h"
+#include "exchange/po_file.h"
+#include "workspace/file_names.h"
+
+namespace velmora::testing {
+namespace {
+
+std::vector<ExchangeEntry> awkwardEntries()
+{
+    const QString texts[] = {
+        "plain",
+        "two\nlines",
+        "ends with a break\n",
+        "\"quoted\", with a comma",
+        "back\\\\slash \\x98 and a tab\t",
+        "=SUM(A1)",
+        "-dash",
+        "@at",
+        "+plus",
+        QString::fromUtf8("Привет, мир"),
+        "",
+    };
+    std::vector<ExchangeEntry> entries;
+    int index = 0;
+    for (const QString& text : texts) {
+        ExchangeEntry entry;
+        entry.script = "a b,c.ovl";
+        entry.index = index++;
+        entry.source = text;
+        entry.translation = text.isEmpty() ? QString() : QString::fromUtf8("перевод: ") + text;
+        entries.push_back(entry);
+    }
+    return entries;
+}
+
+void expectSameEntries(const std::vector<ExchangeEntry>& read, const std::vector<ExchangeEntry>& written)
+{
+    ASSERT_EQ(read.size(), written.size());
+    for (size_t i = 0; i < read.size(); ++i) {
+        EXPECT_EQ(read[i].script, written[i].script) << i;
+        EXPECT_EQ(read[i].index, written[i].index) << i;
+        EXPECT_EQ(read[i].source, written[i].source) << i;
+        EXPECT_EQ(read[i].translation, written[i].translation) << i;
+    }
+}
+
+TEST(ExchangeFile, EveryEntryReadsBackFromBothForms)
+{
+    const std::vector<ExchangeEntry> entries = awkwardEntries();
+    Result<std::vector<ExchangeEntry>> po = readPo(writePo(entries), "t.po");
+    ASSERT_TRUE(po.ok()) << po.error().message();
+    expectSameEntries(po.value(), entries);
+    Result<std::vector<ExchangeEntry>> csv = readCsv(writeCsv(entries), "t.csv");
+    ASSERT_TRUE(csv.ok()) << csv.error().message();
+    expectSameEntries(csv.value(), entries);
+}
+
+TEST(ExchangeFile, CsvKeepsFormulasOutOfSpreadsheets)
+{
+    const QByteArray csv = writeCsv(awkwardEntries());
+    for (const char* formula : {",=SUM", ",-dash", ",@at", ",+plus"})
+        EXPECT_FALSE(csv.contains(formula)) << formula;
+    EXPECT_TRUE(csv.contains(",\\x3DSUM(A1),"));
+}
+
+TEST(ExchangeFile, ReadsPoAsEditorsWriteItBack)
+{
+    const QByteArray po = "# translator's comment\r\n"
+                          "msgid \"\"\r\n"
+                          "msgstr \"Content-Type: text/plain; charset=UTF-8\\n\"\r\n"
+                          "\r\n"
+                          "#. dialogue phrase\r\n"
+                          "#: intro.ovl:84\r\n"
+                          "msgctxt \"intro.ovl:0\"\r\n"
+                          "msgid \"\"\r\n"
+                          "\"Hello\\n\"\r\n"
+                          "\"there\"\r\n"
+                          "msgstr \"\"\r\n"
+                          "\"\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82\\n\"\r\n"
+                          "\"\xD1\x82\xD0\xB0\xD0\xBC\"\r\n"
+                          "\r\n"
+                          "#, fuzzy\r\n"
+                          "msgctxt \"intro.ovl:1\"\r\n"
+                          "msgid \"Bye\"\r\n"
+                          "msgstr \"guess\"\r\n"
+                          "#~ msgctxt \"intro.ovl:9\"\r\n"
+                          "#~ msgid \"Gone\"\r\n"
+                          "#~ msgstr \"old\"\r\n"
+                          "msgctxt \"notes.ovl:2\"\n"
+                          "msgid \"tab\\there \\\"q\\\" \\101\"\n"
+                          "msgstr \"\"\n";
+    Result<std::vector<ExchangeEntry>> read = readPo(po, "t.po");
+    ASSERT_TRUE(read.ok()) << read.error().message();
+    const std::vector<ExchangeEntry>& entries = read.value();
+    ASSERT_EQ(entries.size(), 3u);
+    EXPECT_EQ(entries[0].script, "intro.ovl");
+    EXPECT_EQ(entries[0].index, 0);
+    EXPECT_EQ(entries[0].source, "Hello\nthere");
+    EXPECT_EQ(entries[0].translation, QString::fromUtf8("Привет\nтам"));
+    EXPECT_EQ(entries[0].fileLine, 5);
+    EXPECT_FALSE(entries[0].fuzzy);
+    EXPECT_TRUE(entries[1].fuzzy);
+    EXPECT_EQ(entries[2].script, "notes.ovl");
+    EXPECT_EQ(entries[2].source, "tab\there \"q\" A");
+}
+
+TEST(ExchangeFile, RefusesDamagedFilesWithTheLine)
+{
+    struct DamageCase {
+        QByteArray file;
+        const char* path;
+        std::string reason;
+    };
+    const DamageCase cases[] = {
+        {"msgctxt \"a.ovl:0\"\nmsgid \"open\nmsgstr \"\"\n", "t.po", "line 2: a string that is not closed"},
+        {"\"stray\"\n", "t.po", "line 1: a string that belongs to no keyword"},
+        {"msgctxt \"a.ovl:0\"\nmsgid \"x\"\nmsgid_plural \"xs\"\n", "t.po", "line 3:"},
+        {"msgctxt \"a.ovl:0\"\nmsgid \"x\"\n", "t.po", "an entry without msgstr"},
+        {"msgid \"\xC0\"\nmsgstr \"\"\n", "t.po", "not UTF-8"},
+        {"script,index,source,translation\r\na.ovl,0,\"open,\r\n", "t.csv", "line 2: a quote"},
+        {"script,index,source\r\n", "t.csv", "no column named translation"},
+    };
+    for (const DamageCase& c : cases) {
+        Result<std::vector<ExchangeEntry>> read =
+            QByteArray(c.path).endsWith(".po") ? readPo(c.file, c.path) : readCsv(c.file, c.path);
+        ASSERT_FALSE(read.ok()) << c.file.toStdString();
+        EXPECT_NE(read.error().reason.find(c.reason), std::string::npos) << read.error().reason;
+    }
+}
+
+TEST(ExchangeFile, ReadsCsvAsSpreadsheetsWriteItBack)
+{
+    // A byte order mark, columns in another order and one of the spreadsheet's own,
+    // a line break inside a cell ended CR LF, and a last row without a line end.
+    const QByteArray csv = "\xEF\xBB\xBFnote,translation,source,index,script\r\n"
+                           "x,\"\xD0\xB4\xD0\xB0\r\n\xD0\xBD\xD0\xB5\xD1\x82\",\"yes\r\nno\",3,intro.ovl\r\n"
+                           "y,,Bye,4,intro.ovl";
+    Result<std::vector<ExchangeEntry>> read = readCsv(csv, "t.csv");
+    ASSERT_TRUE(read.ok()) << read.error().message();
+    ASSERT_EQ(read.value().size(), 2u);
+    EXPECT_EQ(read.value()[0].translation, QString::fromUtf8("да\nнет"));
+    EXPECT_EQ(read.value()[0].source, "yes\nno");
+    EXPECT_EQ(read.value()[0].index, 3);
+    EXPECT_EQ(read.value()[0].fileLine, 2);
+    EXPECT_EQ(read.value()[1].fileLine, 5);  // after two cells of two lines
+    EXPECT_TRUE(read.value()[1].translation.isEmpty());
+}
+
+TEST(ExchangeFile, TellsTheFormByNameOrContent)
+{
+    EXPECT_EQ(exchangeFormatOf("a.PO", "script,"), ExchangeFormat::Po);
+    EXPECT_EQ(exchangeFormatOf("a.csv", "msgid"), ExchangeFormat::Csv);
+    EXPECT_EQ(exchangeFormatOf("a.txt", "\xEF\xBB\xBFscript,index,offset\r\n"), ExchangeFormat::Csv);
+    EXPECT_EQ(exchangeFormatOf("a.txt", "msgid \"\"\n"), ExchangeFormat::Po);
+}
+
+class ExportedPo : public ExchangeWorkspace {};
+
+TEST_F(ExportedPo, PassesMsgfmtCheck)
+{
+    const QString msgfmt = QStandardPaths::findExecutable("msgfmt");
+    if (msgfmt.isEmpty())
+        GTEST_SKIP() << "msgfmt is not installed (Debian package gettext)";
+    writeFile("old/dialogue.ovl", dialogueScript());
+    writeFile("old/awkward.ovl", awkwardScript());
+    writeFile("old/notes.ovl", notesFile());
+    std::vector<ExchangeEntry> entries = exportOld();
+    // A translated entry too, so the check compares msgid and msgstr.
+    entryOf(entries, "dialogue.ovl", 2).translation = QString::fromUtf8("Привет\nтам");
+    const QByteArray po = writePo(entries);
+    writeFile("t.po", std::vector<uint8_t>(po.begin(), po.end()));
+
+    QProcess process;
+    process.start(msgfmt, {"--check", "-o", "/dev/null", "t.po"});
+    ASSERT_TRUE(process.waitForFinished(30000));
+    EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+}
+
+} // namespace
+} // namespace velmora::testing

@@ -1,0 +1,89 @@
+#include "exchange/exchange_workspace.h"
+
+#include <fstream>
+#include <stdexcept>
+
+#include "exchange/phrase_export.h"
+#include "support/script_builder.h"
+#include "workspace/file_names.h"
+
+namespace velmora::testing {
+
+void ExchangeWorkspace::SetUp()
+{
+    ASSERT_TRUE(dir_.isValid());
+    previous_ = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(dir_.path()));
+    ASSERT_TRUE(QDir().mkpath("old"));
+}
+
+void ExchangeWorkspace::TearDown()
+{
+    QDir::setCurrent(previous_);
+}
+
+void ExchangeWorkspace::writeFile(const std::string& path, const std::vector<uint8_t>& bytes) const
+{
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    ASSERT_TRUE(file.good()) << path;
+}
+
+std::vector<uint8_t> ExchangeWorkspace::readFile(const std::string& path) const
+{
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), {}};
+}
+
+std::vector<ExchangeEntry> ExchangeWorkspace::exportOld(bool rus) const
+{
+    ExportResult exported = exportScripts(scriptsOfFolder(std::string(OldFolder)), rus);
+    EXPECT_TRUE(exported.unreadable.empty());
+    EXPECT_TRUE(exported.withErrors.empty());
+    return std::move(exported.entries);
+}
+
+std::vector<uint8_t> dialogueScript()
+{
+    return ScriptBuilder()
+        .menu({{{1, "Yes"}, {2, "No"}}})
+        .text("Hello\nthere\x01"
+              "Bye")
+        .bytes({0x00, 0x08})
+        .text("Wait")
+        .bytes({0x00, 0x0B, 0x36})
+        .address("end")
+        .text("Hello\nthere")
+        .bytes({0x00})
+        .label("end")
+        .text("End")
+        .bytes({0x00, 0x0F})
+        .build();
+}
+
+std::vector<uint8_t> awkwardScript()
+{
+    return ScriptBuilder()
+        .menu({{{1, std::string("M\x05\x7F\nX")}}})
+        .text(std::string("\nA\\x41\\\x98#@\xFF", 11))
+        .bytes({0x00})
+        .text("x\x01\xFFy")
+        .bytes({0x00})
+        .build();
+}
+
+std::vector<uint8_t> notesFile()
+{
+    return bytesOf("Check the names\r\nSecond note \\ here\r\n");
+}
+
+ExchangeEntry& entryOf(std::vector<ExchangeEntry>& entries, const QString& script, int index)
+{
+    for (ExchangeEntry& entry : entries) {
+        if (entry.script == script && entry.index == index)
+            return entry;
+    }
+    throw std::out_of_range("no entry " + script.toStdString() + ":" + std::to_string(index));
+}
+
+} // namespace velmora::testing

@@ -1,0 +1,51 @@
+#pragma once
+
+// A working directory of the test's own: a temporary folder with old/ in it, made the
+// current directory while the test runs, as velmora works on ./old. The fixture
+// scripts say what each test needs of a script in words rather than bytes.
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "exchange/exchange_entry.h"
+
+namespace velmora::testing {
+
+class ExchangeWorkspace : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    void writeFile(const std::string& path, const std::vector<uint8_t>& bytes) const;
+    [[nodiscard]] std::vector<uint8_t> readFile(const std::string& path) const;
+    // Every phrase of old/, as `velmora export` writes them.
+    [[nodiscard]] std::vector<ExchangeEntry> exportOld(bool rus = false) const;
+
+private:
+    QTemporaryDir dir_;
+    QString previous_;
+};
+
+// A menu of two items; a run of two phrases, the first of two lines; the phrase after
+// wait_nocleen; the first phrase's very text again in another place; a last phrase
+// behind a jump.
+[[nodiscard]] std::vector<uint8_t> dialogueScript();
+
+// Bytes that ask for care: a run whose first byte is 0x0A, a backslash that looks
+// like an escape, 0x98, "#" and "@"; a я that the script holds right after a phrase
+// break; a menu item with control bytes and 0x7F.
+[[nodiscard]] std::vector<uint8_t> awkwardScript();
+
+// A raw text file of lines closed by CR LF.
+[[nodiscard]] std::vector<uint8_t> notesFile();
+
+// The entry of `script` with phrase `index`; fails the test when there is none.
+[[nodiscard]] ExchangeEntry& entryOf(std::vector<ExchangeEntry>& entries, const QString& script, int index);
+
+} // namespace velmora::testing

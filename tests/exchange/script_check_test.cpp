@@ -1,0 +1,110 @@
+// The check of a folder before it ships: the demo scripts, once saved after RUS,
+// have nothing to report; deliberately broken scripts each report what is wrong.
+
+#include <gtest/gtest.h>
+
+#include "edit/code_page_switch.h"
+#include "exchange/exchange_workspace.h"
+#include "exchange/script_check.h"
+#include "load/load_script.h"
+#include "support/demo_scripts.h"
+#include "support/script_builder.h"
+#include "workspace/recording_port.h"
+#include "write/save_script.h"
+
+namespace velmora::testing {
+namespace {
+
+class ScriptCheckTest : public ExchangeWorkspace {};
+
+// As `velmora apply --rus` leaves a script taken from the game.
+void saveAfterRus(const std::string& path)
+{
+    Workspace ws;
+    RecordingPort port;
+    ws.CurrentPath = path;
+    LoadScript(ws, port);
+    ASSERT_TRUE(SwitchCodePage(ws));
+    ASSERT_EQ(SaveScript(ws, port), SaveOutcome::Saved) << path;
+}
+
+TEST_F(ScriptCheckTest, DemoScriptsSavedAfterRusHaveNothingToReport)
+{
+    for (const DemoScript& script : demoScripts()) {
+        writeFile("old/" + script.fileName, script.bytes);
+        saveAfterRus("old/" + script.fileName);
+        const ScriptCheck check = checkScript("old/", script.fileName);
+        EXPECT_FALSE(check.hasProblem()) << script.fileName;
+        EXPECT_GT(check.logLines, 3u) << script.fileName;
+        EXPECT_EQ(check.cyrillicPhrases, check.phrases) << script.fileName;
+    }
+}
+
+struct BrokenCase {
+    const char* what;
+    std::vector<uint8_t> bytes;
+    std::string finding;  // found in what the check says
+};
+
+std::string findings(const ScriptCheck& check)
+{
+    std::string all = check.unreadable + "|" + check.scriptError + "|" + check.roundTrip.value_or("") + "|" +
+                      check.generateFault.value_or("") + "|";
+    for (const auto* list : {&check.overLimits, &check.hazards}) {
+        for (const PhraseFinding& finding : *list)
+            all += std::to_string(finding.index) + ": " + finding.problem + "|";
+    }
+    return all;
+}
+
+TEST_F(ScriptCheckTest, BrokenScriptsSayWhatIsWrong)
+{
+    const BrokenCase cases[] = {
+        {"header check", {0x0A, 0x00, 0x0C, 0x00, 0x0C, 0x00, 0x0E, 0x00, 0x0C, 0x00, 0x0E, 0x00, 0x01, 0x00},
+         "the header check failed"},
+        {"unlisted sub-code", ScriptBuilder().text("Hi").bytes({0x00, 0x0B, 0x7E, 0x00, 0x00}).build(),
+         "the load met an error"},
+        {"byte 0x7F in a phrase", ScriptBuilder().text("a\x7F" "b").bytes({0x00}).build(),
+         "Save would change the byte at 0x"},
+        {"four lines", ScriptBuilder().text("a\nb\nc\nd").bytes({0x00}).build(), "0: 4 lines"},
+        {"long line", ScriptBuilder().text(std::string(70, 'w')).bytes({0x00}).build(), "line 1 has 70 characters"},
+        {"long menu item", ScriptBuilder().menu({{{1, std::string(66, 'm')}}}).text("x").bytes({0x00}).build(),
+         "0: line 1 has 66 characters"},
+        {"hash", ScriptBuilder().text(windows1251Text("Ещё #1")).bytes({0x00}).build(), "draws as щ and ъ"},
+        {"ya after a break", ScriptBuilder().text("x\x01\xFFy").bytes({0x00}).build(),
+         "1: begins with я (0xFF) right after a phrase break"},
+        {"control byte", ScriptBuilder().text("\nab").bytes({0x00}).build(), "holds the control byte 0x0A"},
+        {"control byte in a menu", ScriptBuilder().menu({{{1, "a\x05"}}}).text("x").bytes({0x00}).build(),
+         "0: holds the control byte 0x05"},
+    };
+    for (const BrokenCase& c : cases) {
+        writeFile("old/broken.ovl", c.bytes);
+        const ScriptCheck check = checkScript("old/", "broken.ovl");
+        EXPECT_TRUE(check.hasProblem()) << c.what;
+        EXPECT_NE(findings(check).find(c.finding), std::string::npos) << c.what << ": " << findings(check);
+    }
+}
+
+TEST_F(ScriptCheckTest, CountsPhrasesInCyrillicLettersOfEitherForm)
+{
+    writeFile("old/mixed.ovl", ScriptBuilder()
+                                   .text(gameFontText("Привет") + "\x01" + windows1251Text("Пока") + "\x01" "Hello")
+                                   .bytes({0x00})
+                                   .build());
+    const ScriptCheck check = checkScript("old/", "mixed.ovl");
+    EXPECT_EQ(check.phrases, 3u);
+    EXPECT_EQ(check.cyrillicPhrases, 2u);
+    EXPECT_FALSE(check.hasProblem()) << findings(check);
+}
+
+TEST_F(ScriptCheckTest, AFileThatCannotBeReadIsAProblem)
+{
+    writeFile("old/empty.ovl", {});
+    const ScriptCheck check = checkScript("old/", "empty.ovl");
+    EXPECT_FALSE(check.loaded());
+    EXPECT_FALSE(check.unreadable.empty());
+    EXPECT_TRUE(check.hasProblem());
+}
+
+} // namespace
+} // namespace velmora::testing

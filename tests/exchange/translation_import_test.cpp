@@ -1,0 +1,233 @@
+// Import: translations reach the scripts through the dialog's rules and Save, a
+// script with any refused entry stays as it was, and every byte survives the road
+// out and back.
+
+#include <gtest/gtest.h>
+
+#include "edit/code_page_switch.h"
+#include "exchange/exchange_file.h"
+#include "exchange/exchange_workspace.h"
+#include "exchange/translation_import.h"
+#include "support/script_builder.h"
+
+namespace velmora::testing {
+namespace {
+
+class TranslationImport : public ExchangeWorkspace {
+protected:
+    // Through a file of the given form, as a translator's tool hands it back.
+    ImportReport importThrough(const std::vector<ExchangeEntry>& entries, ExchangeFormat format, bool rus = false)
+    {
+        const char* path = format == ExchangeFormat::Po ? "t.po" : "t.csv";
+        const QByteArray file = writeExchangeFile(entries, format);
+        writeFile(path, std::vector<uint8_t>(file.begin(), file.end()));
+        Result<std::vector<ExchangeEntry>> read = readExchangeFile(path);
+        EXPECT_TRUE(read.ok());
+        return read.ok() ? importTranslations(read.value(), rus) : ImportReport();
+    }
+
+    static const ScriptImport& reportOf(const ImportReport& report, const QString& script)
+    {
+        for (const ScriptImport& s : report.scripts) {
+            if (s.script == script)
+                return s;
+        }
+        throw std::out_of_range("no report for " + script.toStdString());
+    }
+};
+
+// Every translation becomes the source of the next export, for both forms, and two
+// equal lines in different places take different translations.
+TEST_F(TranslationImport, TranslationsBecomeTheNextExportsSources)
+{
+    for (ExchangeFormat format : {ExchangeFormat::Po, ExchangeFormat::Csv}) {
+        writeFile("old/dialogue.ovl", dialogueScript());
+        writeFile("old/awkward.ovl", awkwardScript());
+        writeFile("old/notes.ovl", notesFile());
+        std::vector<ExchangeEntry> entries = exportOld();
+        for (ExchangeEntry& entry : entries)
+            entry.translation = entry.source + QString::fromUtf8(" ок");
+        entryOf(entries, "dialogue.ovl", 2).translation = QString::fromUtf8("Привет\nтам");
+        entryOf(entries, "dialogue.ovl", 5).translation = QString::fromUtf8("Здравствуй\nтам, вдали");
+
+        const ImportReport report = importThrough(entries, format);
+        EXPECT_TRUE(report.allApplied());
+        EXPECT_EQ(reportOf(report, "dialogue.ovl").replaced, 7);
+        EXPECT_EQ(reportOf(report, "notes.ovl").replaced, 2);
+
+        const std::vector<ExchangeEntry> again = exportOld();
+        ASSERT_EQ(again.size(), entries.size());
+        for (size_t i = 0; i < again.size(); ++i)
+            EXPECT_EQ(again[i].source, entries[i].translation) << again[i].script.toStdString() << ":" << again[i].index;
+    }
+}
+
+// Translations equal to their sources leave every file as it was, byte for byte:
+// line breaks, 0x98, backslashes, control bytes, 0x7F in a menu, a я after a phrase break.
+TEST_F(TranslationImport, SourcesAsTranslationsGiveEveryByteBack)
+{
+    for (ExchangeFormat format : {ExchangeFormat::Po, ExchangeFormat::Csv}) {
+        writeFile("old/dialogue.ovl", dialogueScript());
+        writeFile("old/awkward.ovl", awkwardScript());
+        writeFile("old/notes.ovl", notesFile());
+        std::vector<ExchangeEntry> entries = exportOld();
+        for (ExchangeEntry& entry : entries)
+            entry.translation = entry.source;
+        const ImportReport report = importThrough(entries, format);
+        EXPECT_TRUE(report.allApplied());
+        EXPECT_EQ(reportOf(report, "awkward.ovl").replaced, 4);
+        EXPECT_EQ(readFile("old/dialogue.ovl"), dialogueScript());
+        EXPECT_EQ(readFile("old/awkward.ovl"), awkwardScript());
+        EXPECT_EQ(readFile("old/notes.ovl"), notesFile());
+    }
+}
+
+struct RefusalCase {
+    const char* what;
+    QString script;
+    int index;
+    QString translation;
+    Refusal reason;
+    QString source = {};  // empty: the exported one
+};
+
+TEST_F(TranslationImport, RefusesAndLeavesTheScriptUntouched)
+{
+    const RefusalCase cases[] = {
+        {"stale", "dialogue.ovl", 3, "Пока", Refusal::Stale, "Good bye"},
+        {"line of 66", "dialogue.ovl", 3, QString(66, QChar('a')), Refusal::TooLong},
+        {"four lines", "dialogue.ovl", 3, "a\nb\nc\nd", Refusal::TooManyLines},
+        {"menu of two lines", "dialogue.ovl", 0, "Да\nконечно", Refusal::TooManyLines},
+        {"snowman", "dialogue.ovl", 3, "Пока ☃", Refusal::OutsideWindows1251},
+        {"no such phrase", "dialogue.ovl", 99, "x", Refusal::UnknownPhrase, "x"},
+        {"no such script", "missing.ovl", 0, "x", Refusal::UnknownPhrase, "x"},
+        {"out of old/", "../outside.ovl", 0, "x", Refusal::UnknownPhrase, "x"},
+        {"zero byte", "dialogue.ovl", 3, "By\\x00e", Refusal::ControlByte},
+        {"phrase break", "dialogue.ovl", 3, "\\x01Bye", Refusal::ControlByte},
+        {"hidden line break", "dialogue.ovl", 3, "B\\x7Fye", Refusal::ControlByte},
+        {"empty line inside", "dialogue.ovl", 3, "a\n\nb", Refusal::EmptyLine},
+        {"empty first line", "dialogue.ovl", 3, "\nb", Refusal::EmptyLine},
+    };
+    writeFile("outside.ovl", dialogueScript());
+    for (const RefusalCase& c : cases) {
+        writeFile("old/dialogue.ovl", dialogueScript());
+        writeFile("old/notes.ovl", notesFile());
+        std::vector<ExchangeEntry> entries = exportOld();
+        // One good translation in the same script and one in another.
+        entryOf(entries, "dialogue.ovl", 6).translation = QString::fromUtf8("Конец");
+        entryOf(entries, "notes.ovl", 0).translation = QString::fromUtf8("Проверить имена");
+        ExchangeEntry refused;
+        refused.script = c.script;
+        refused.index = c.index;
+        refused.source = c.source.isEmpty() ? entryOf(entries, c.script, c.index).source : c.source;
+        refused.translation = c.translation;
+        entries.push_back(refused);
+
+        const ImportReport report = importThrough(entries, ExchangeFormat::Po);
+        EXPECT_FALSE(report.allApplied()) << c.what;
+        const ScriptImport& script = reportOf(report, c.script);
+        ASSERT_EQ(script.refused.size(), 1u) << c.what;
+        EXPECT_EQ(script.refused[0].reason, c.reason) << c.what << ": " << refusalReason(script.refused[0].reason);
+        EXPECT_GT(script.refused[0].fileLine, 0) << c.what;
+        if (c.script == "dialogue.ovl")
+            EXPECT_EQ(readFile("old/dialogue.ovl"), dialogueScript()) << c.what;
+        else
+            EXPECT_EQ(reportOf(report, "dialogue.ovl").replaced, 1) << c.what;
+        EXPECT_EQ(readFile("outside.ovl"), dialogueScript()) << c.what;
+        EXPECT_EQ(reportOf(report, "notes.ovl").replaced, 1) << c.what;
+    }
+}
+
+TEST_F(TranslationImport, RefusesASecondTranslationOfOnePhrase)
+{
+    writeFile("old/dialogue.ovl", dialogueScript());
+    std::vector<ExchangeEntry> entries = exportOld();
+    entryOf(entries, "dialogue.ovl", 3).translation = QString::fromUtf8("Пока");
+    entries.push_back(entryOf(entries, "dialogue.ovl", 3));
+    entries.back().translation = QString::fromUtf8("Прощай");
+    const ImportReport report = importThrough(entries, ExchangeFormat::Csv);
+    ASSERT_EQ(report.scripts.size(), 1u);
+    ASSERT_EQ(report.scripts[0].refused.size(), 1u);
+    EXPECT_EQ(report.scripts[0].refused[0].reason, Refusal::Duplicate);
+    EXPECT_EQ(readFile("old/dialogue.ovl"), dialogueScript());
+}
+
+// The script changed after the export: a phrase put in before the translated ones
+// moves every later index, and none of their sources matches any more.
+TEST_F(TranslationImport, AnExportOfAnOlderScriptIsStale)
+{
+    writeFile("old/dialogue.ovl", dialogueScript());
+    std::vector<ExchangeEntry> entries = exportOld();
+    entryOf(entries, "dialogue.ovl", 3).translation = QString::fromUtf8("Пока");
+    entryOf(entries, "dialogue.ovl", 6).translation = QString::fromUtf8("Конец");
+
+    const std::vector<uint8_t> changed = ScriptBuilder()
+                                             .menu({{{1, "Yes"}, {2, "No"}}})
+                                             .text("Hello\nthere\x01" "A new line\x01" "Bye")
+                                             .bytes({0x00, 0x0F})
+                                             .text("End")
+                                             .bytes({0x00})
+                                             .build();
+    writeFile("old/dialogue.ovl", changed);
+    const ImportReport report = importThrough(entries, ExchangeFormat::Po);
+    ASSERT_EQ(report.scripts.size(), 1u);
+    ASSERT_EQ(report.scripts[0].refused.size(), 2u);
+    EXPECT_EQ(report.scripts[0].refused[0].reason, Refusal::Stale);
+    EXPECT_EQ(report.scripts[0].refused[1].reason, Refusal::UnknownPhrase);
+    EXPECT_EQ(readFile("old/dialogue.ovl"), changed);
+}
+
+// With --rus on both sides the sources are compared as decoded, and the script is
+// saved in Windows-1251 whole, the phrases not translated included.
+TEST_F(TranslationImport, RusDecodesBeforeComparingAndCommitting)
+{
+    const std::vector<uint8_t> fromGame = ScriptBuilder()
+                                              .text(gameFontText("Привет") + "\x01" + gameFontText("Щука"))
+                                              .bytes({0x00, 0x0F})
+                                              .build();
+    writeFile("old/game.ovl", fromGame);
+    std::vector<ExchangeEntry> plain = exportOld(false);
+    std::vector<ExchangeEntry> entries = exportOld(true);
+    EXPECT_EQ(entryOf(entries, "game.ovl", 1).source, QString::fromUtf8("Щука"));
+
+    entryOf(plain, "game.ovl", 0).translation = QString::fromUtf8("Здравствуй");
+    const ImportReport mixed = importThrough(plain, ExchangeFormat::Po, true);
+    ASSERT_EQ(mixed.scripts[0].refused.size(), 1u);
+    EXPECT_EQ(mixed.scripts[0].refused[0].reason, Refusal::Stale);
+
+    entryOf(entries, "game.ovl", 0).translation = QString::fromUtf8("Здравствуй");
+    EXPECT_TRUE(importThrough(entries, ExchangeFormat::Po, true).allApplied());
+    std::vector<ExchangeEntry> again = exportOld(false);
+    EXPECT_EQ(entryOf(again, "game.ovl", 0).source, QString::fromUtf8("Здравствуй"));
+    EXPECT_EQ(entryOf(again, "game.ovl", 1).source, QString::fromUtf8("Щука"));
+}
+
+// A line break at the end of a phrase that a phrase break closes ends the text run;
+// the я that the script holds after that break would then begin an instruction and
+// be read as "return". The rebuilt script is read again before anything is written.
+TEST_F(TranslationImport, RefusesWhatWouldChangeTheScriptsPhrases)
+{
+    writeFile("old/awkward.ovl", awkwardScript());
+    std::vector<ExchangeEntry> entries = exportOld();
+    entryOf(entries, "awkward.ovl", 2).translation = "x\n";
+    const ImportReport report = importThrough(entries, ExchangeFormat::Po);
+    ASSERT_EQ(report.scripts.size(), 1u);
+    EXPECT_FALSE(report.scripts[0].failure.empty());
+    EXPECT_EQ(readFile("old/awkward.ovl"), awkwardScript());
+}
+
+TEST_F(TranslationImport, SkipsEntriesWithoutTranslationAndFuzzyOnes)
+{
+    writeFile("old/dialogue.ovl", dialogueScript());
+    std::vector<ExchangeEntry> entries = exportOld();
+    entryOf(entries, "dialogue.ovl", 3).translation = QString::fromUtf8("Пока?");
+    entryOf(entries, "dialogue.ovl", 3).fuzzy = true;
+    const ImportReport report = importThrough(entries, ExchangeFormat::Po);
+    EXPECT_TRUE(report.scripts.empty());
+    EXPECT_EQ(report.fuzzy, 1);
+    EXPECT_EQ(report.untranslated, 6);
+    EXPECT_EQ(readFile("old/dialogue.ovl"), dialogueScript());
+}
+
+} // namespace
+} // namespace velmora::testing
