@@ -1,0 +1,132 @@
+// `velmora apply` and `velmora generate` as a user runs them: files in, files out,
+// and the exit status that a batch script tests.
+
+#include <gtest/gtest.h>
+
+#include <QProcess>
+
+#include "edit/phrase_commit.h"
+#include "format/game_text.h"
+#include "support/script_builder.h"
+#include "write/write_fixture.h"
+
+namespace velmora::testing {
+namespace {
+
+struct Finished {
+    int status;
+    QString errors;
+};
+
+Finished velmora(const QStringList& arguments)
+{
+    QProcess process;
+    process.start(VELMORA_CLI, arguments);
+    if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit)
+        return {-1, "did not finish"};
+    return {process.exitCode(), QString::fromLocal8Bit(process.readAllStandardError())};
+}
+
+std::vector<uint8_t> hello()
+{
+    return ScriptBuilder().text("Hello\x01" "World").bytes({0x0B, 0x36}).address("end").label("end").bytes({0x0F}).build();
+}
+
+class Cli : public ::testing::Test {
+protected:
+    void SetUp() override { writeFile("old/a.ovl", hello()); }
+
+    void edits(const std::string& json) { writeFile("edits.json", bytesOf(json)); }
+
+    ScratchFolder folder_;
+};
+
+TEST_F(Cli, ApplyCommitsTheEditsAndSavesToOut)
+{
+    edits(R"([{"index": 1, "lines": ["Brave", "new world"]}, {"index": 0, "lines": ["\u00c4"]}])");
+    const Finished run = velmora({"apply", "old/a.ovl", "--edits", "edits.json", "-o", "old/b.ovl"});
+    EXPECT_EQ(run.status, 0) << run.errors.toStdString();
+    EXPECT_EQ(readBack("old/b.ovl"),
+              ScriptBuilder().text("\xC4\x01" "Brave\nnew world").bytes({0x0B, 0x36}).address("end").label("end").bytes({0x0F}).build());
+    EXPECT_EQ(readBack("old/a.ovl"), hello());
+}
+
+TEST_F(Cli, ApplyWithoutOutSavesOverTheScript)
+{
+    writeFile("old/a.ovl", ScriptBuilder().text("\xA5\xC6").bytes({0x0F}).build());  // the game's А and а
+    const Finished run = velmora({"apply", "old/a.ovl", "--rus"});
+    EXPECT_EQ(run.status, 0) << run.errors.toStdString();
+    EXPECT_EQ(readBack("old/a.ovl"), ScriptBuilder().text("\xC0\xE0").bytes({0x0F}).build());
+}
+
+TEST_F(Cli, ApplyRefusesAnEditTheDialogWouldRefuseAndWritesNothing)
+{
+    const std::string line65(MaxLineLength, 'x');
+    const std::string refused[] = {
+        R"([{"index": 2, "lines": ["x"]}])",
+        R"([{"index": -1, "lines": ["x"]}])",
+        R"([{"index": 0, "lines": ["a", "b", "c", "d"]}])",
+        R"([{"index": 0, "lines": [")" + line65 + R"(x"]}])",
+        R"([{"index": 0, "lines": ["a\nb"]}])",
+        R"([{"index": 0, "lines": ["\u0100"]}])",
+        R"([{"index": 0, "lines": ["ok"]}, {"index": 9, "lines": ["x"]}])",
+        R"({"index": 0})",
+        "not json",
+    };
+    for (const std::string& json : refused) {
+        edits(json);
+        const Finished run = velmora({"apply", "old/a.ovl", "--edits", "edits.json", "-o", "old/b.ovl"});
+        EXPECT_EQ(run.status, 2) << json;
+        EXPECT_FALSE(fileExists("old/b.ovl")) << json;
+        EXPECT_EQ(readBack("old/a.ovl"), hello()) << json;
+    }
+    edits(R"([{"index": 0, "lines": [")" + line65 + R"(", "", "z"]}])");
+    EXPECT_EQ(velmora({"apply", "old/a.ovl", "--edits", "edits.json", "-o", "old/b.ovl"}).status, 0);
+}
+
+TEST_F(Cli, ExitStatusesOfApplyAndGenerate)
+{
+    writeFile("old/bad.ovl", ScriptBuilder().text("AB").bytes({0x00, 0x0B, 0x7E}).build());
+    struct StatusCase {
+        QStringList arguments;
+        int status;
+    };
+    const StatusCase cases[] = {
+        {{"apply"}, 1},
+        {{"apply", "old/a.ovl", "--bogus"}, 1},
+        {{"generate"}, 1},
+        {{"apply", "old/missing.ovl"}, 2},
+        {{"apply", "old/a.ovl", "--edits", "missing.json"}, 2},
+        {{"apply", "old/a.ovl", "-o", "no/such/folder/a.ovl"}, 2},
+        {{"generate", "old/missing.ovl"}, 2},
+        {{"apply", "old/bad.ovl", "-o", "old/c.ovl"}, 3},
+        {{"generate", "old/bad.ovl"}, 3},
+        {{"apply", "--help"}, 0},
+    };
+    for (const StatusCase& c : cases)
+        EXPECT_EQ(velmora(c.arguments).status, c.status) << c.arguments.join(' ').toStdString();
+    EXPECT_FALSE(fileExists("old/c.ovl"));
+}
+
+TEST_F(Cli, GenerateWritesTheCopyIntoNewUnderTheEditorsName)
+{
+    writeFile("old/a.ovl", ScriptBuilder().text("\xC0\xE0").bytes({0x0F}).build());
+    const Finished run = velmora({"generate", "old/a.ovl"});
+    EXPECT_EQ(run.status, 0) << run.errors.toStdString();
+    const std::string game{char(EncodeGameChar(0xC0)), char(EncodeGameChar(0xE0))};
+    EXPECT_EQ(readBack("new/a.ovl"), ScriptBuilder().text(game).bytes({0x0F}).build());
+}
+
+TEST_F(Cli, GenerateOnAMismatchWritesTheComparisonBesideOut)
+{
+    // The load stops at the unlisted 0x0C; the control byte after it was never recorded.
+    writeFile("old/a.ovl", ScriptBuilder().bytes({0x0C, 0x09, 0x01, 0x02, 0x05}).build());
+    const Finished run = velmora({"generate", "old/a.ovl", "-o", "out/game.ovl"});
+    EXPECT_EQ(run.status, 3);
+    EXPECT_TRUE(run.errors.contains("Generated file is corrupted!"));
+    EXPECT_EQ(readBack("out/game.ovl"), readBack("old/a.ovl"));
+    EXPECT_EQ(readBack("out/game.err"), bytesOf("0C && 0C\r\n?? && 05\r\n"));
+}
+
+} // namespace
+} // namespace velmora::testing
