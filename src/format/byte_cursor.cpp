@@ -1,11 +1,8 @@
 #include "format/byte_cursor.h"
 
-namespace velmora {
+#include <cstring>
 
-bool ByteCursor::has(uint32_t count) const
-{
-    return !failed_ && uint64_t(position_) + count <= bytes_.size();
-}
+namespace velmora {
 
 void ByteCursor::fail(uint32_t offset, const char* what)
 {
@@ -15,39 +12,17 @@ void ByteCursor::fail(uint32_t offset, const char* what)
     damage_ = {offset, what};
 }
 
-uint8_t ByteCursor::byte(const char* what)
-{
-    if (!has(1)) {
-        fail(position_, what);
-        return 0;
-    }
-    return bytes_[position_++];
-}
-
-uint16_t ByteCursor::word(const char* what)
-{
-    if (!has(2)) {
-        fail(position_, what);
-        return 0;
-    }
-    uint16_t value = wordAt(bytes_, position_);
-    position_ += 2;
-    return value;
-}
-
-std::string ByteCursor::name(const char* what)
+void ByteCursor::skipName(const char* what)
 {
     if (failed_)
-        return {};
-    for (uint32_t end = position_; end < bytes_.size(); ++end) {
-        if (bytes_[end] == 0) {
-            std::string text(bytes_.begin() + position_, bytes_.begin() + end);
-            position_ = end + 1;
-            return text;
-        }
+        return;
+    const uint8_t* begin = bytes_.data() + position_;
+    const void* zero = std::memchr(begin, 0, bytes_.size() - position_);
+    if (zero == nullptr) {
+        fail(uint32_t(bytes_.size()), what);
+        return;
     }
-    fail(uint32_t(bytes_.size()), what);
-    return {};
+    position_ += uint32_t(static_cast<const uint8_t*>(zero) - begin) + 1;
 }
 
 void ByteCursor::skip(uint32_t count, const char* what)

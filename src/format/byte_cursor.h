@@ -24,8 +24,8 @@ public:
 
     [[nodiscard]] uint8_t byte(const char* what);
     [[nodiscard]] uint16_t word(const char* what);
-    // A zero-terminated string; the 0x00 is consumed and not returned.
-    [[nodiscard]] std::string name(const char* what);
+    // Steps over a zero-terminated string, its 0x00 included.
+    void skipName(const char* what);
     void skip(uint32_t count, const char* what);
 
     [[nodiscard]] bool ok() const { return !failed_; }
@@ -33,7 +33,7 @@ public:
     [[nodiscard]] uint32_t position() const { return position_; }
 
 private:
-    bool has(uint32_t count) const;
+    bool has(uint32_t count) const { return !failed_ && uint64_t(position_) + count <= bytes_.size(); }
     void fail(uint32_t offset, const char* what);
 
     Bytes bytes_;
@@ -51,6 +51,27 @@ private:
 [[nodiscard]] inline uint16_t wordAt(Bytes bytes, uint32_t offset)
 {
     return uint16_t(bytes[offset] | (bytes[offset + 1] << 8));
+}
+
+// The decoder reads every operand through these: they stay inline.
+inline uint8_t ByteCursor::byte(const char* what)
+{
+    if (!has(1)) {
+        fail(position_, what);
+        return 0;
+    }
+    return bytes_[position_++];
+}
+
+inline uint16_t ByteCursor::word(const char* what)
+{
+    if (!has(2)) {
+        fail(position_, what);
+        return 0;
+    }
+    const uint16_t value = wordAt(bytes_, position_);
+    position_ += 2;
+    return value;
 }
 
 } // namespace velmora

@@ -1,6 +1,7 @@
 #include "format/command_log.h"
 
 #include <charconv>
+#include <cstring>
 
 #include "format/hex_text.h"
 
@@ -13,6 +14,102 @@ uint32_t parseNumber(std::string_view text, int base)
     uint32_t value = 0;
     std::from_chars(text.data(), text.data() + text.size(), value, base);
     return value;
+}
+
+// One field of a log template, read once from its text (see command_table.h).
+struct Field {
+    enum class Kind : uint8_t {
+        PerLineWord,   // {@xN}
+        Choice,        // {cN:K=T;..}
+        Name,          // {sN}
+        Value,         // {hN} {xN} {dN}
+        ListWords,     // {xN+SEP}
+        CountedByte,   // {hN.i}
+        CountedBytes,  // {hN.i+SEP}
+    };
+    Kind kind = Kind::Value;
+    char form = 'h';
+    int operand = 0;
+    uint32_t index = 0;
+    std::string_view text;  // the separator, or the cases of a choice
+};
+
+// The literal text before a field, and the field (none after the last literal).
+struct Piece {
+    std::string_view literal;
+    bool hasField = false;
+    Field field;
+};
+
+struct ParsedLog {
+    std::vector<Piece> pieces;
+    int perWordList = -1;  // the list whose words each get a line of their own
+};
+
+Field parseField(std::string_view text)
+{
+    Field field;
+    field.form = text[0];
+    if (field.form == '@') {
+        field.kind = Field::Kind::PerLineWord;
+        field.form = text[1];
+        field.operand = text[2] - '0';
+        return field;
+    }
+    field.operand = text[1] - '0';
+    text.remove_prefix(2);
+    if (field.form == 'c') {
+        field.kind = Field::Kind::Choice;
+        field.text = text.substr(1);
+    } else if (field.form == 's') {
+        field.kind = Field::Kind::Name;
+    } else if (text.empty()) {
+        field.kind = Field::Kind::Value;
+    } else if (text[0] == '+') {
+        field.kind = Field::Kind::ListWords;
+        field.text = text.substr(1);
+    } else {
+        const size_t plus = text.find('+');
+        field.index = parseNumber(text.substr(1, plus - 1), 10);
+        field.kind = plus == std::string_view::npos ? Field::Kind::CountedByte : Field::Kind::CountedBytes;
+        if (plus != std::string_view::npos)
+            field.text = text.substr(plus + 1);
+    }
+    return field;
+}
+
+ParsedLog parseLog(std::string_view pattern)
+{
+    ParsedLog parsed;
+    while (!pattern.empty()) {
+        const size_t open = pattern.find('{');
+        Piece piece;
+        piece.literal = pattern.substr(0, open);
+        if (open == std::string_view::npos) {
+            parsed.pieces.push_back(piece);
+            break;
+        }
+        const size_t close = pattern.find('}', open);
+        piece.hasField = true;
+        piece.field = parseField(pattern.substr(open + 1, close - open - 1));
+        if (piece.field.kind == Field::Kind::PerLineWord)
+            parsed.perWordList = piece.field.operand;
+        parsed.pieces.push_back(piece);
+        pattern.remove_prefix(close + 1);
+    }
+    return parsed;
+}
+
+// Every row's template is read once; a walk then only fills in the operands.
+const ParsedLog* parsedLogOf(const CommandRow* row)
+{
+    static const std::vector<ParsedLog> parsed = [] {
+        std::vector<ParsedLog> logs;
+        for (const CommandRow& each : commandRows())
+            logs.push_back(each.log ? parseLog(each.log) : ParsedLog{});
+        return logs;
+    }();
+    return &parsed[size_t(row - commandRows().data())];
 }
 
 // Reads the operands of one decoded instruction for the template's fields.
@@ -29,13 +126,12 @@ public:
         return kind(operand) == 'a' ? wordAt(file_, at) : file_[at];
     }
 
-    std::string name(int operand) const
+    void appendName(std::string& out, int operand) const
     {
         const uint32_t at = offset(operand);
-        std::string text;
-        for (uint32_t i = at; i < file_.size() && file_[i] != 0; ++i)
-            text += char(file_[i]);
-        return text;
+        const auto* begin = reinterpret_cast<const char*>(file_.data() + at);
+        const void* zero = std::memchr(begin, 0, file_.size() - at);
+        out.append(begin, zero ? static_cast<const char*>(zero) - begin : file_.size() - at);
     }
 
     // The i-th byte after a count, which the log reads even past the count.
@@ -74,7 +170,7 @@ void appendValue(std::string& out, char form, uint32_t value)
     }
 }
 
-// {cN:K=T;K=T;...}
+// K=T;K=T;...
 void appendChoice(std::string& out, std::string_view cases, uint32_t value)
 {
     while (!cases.empty()) {
@@ -94,87 +190,88 @@ void appendChoice(std::string& out, std::string_view cases, uint32_t value)
 }
 
 // Expands one field; `perLine` is the list word of a line written once per word.
-void appendField(std::string& out, std::string_view field, const OperandView& operands, uint32_t perLine)
+void appendField(std::string& out, const Field& field, const OperandView& operands, uint32_t perLine)
 {
-    const char form = field[0];
-    if (form == '@') {
-        appendValue(out, field[1], perLine);
+    const int operand = field.operand;
+    switch (field.kind) {
+    case Field::Kind::PerLineWord:
+        appendValue(out, field.form, perLine);
         return;
-    }
-    const int operand = field[1] - '0';
-    field.remove_prefix(2);
-    if (form == 'c') {
-        appendChoice(out, field.substr(1), operands.value(operand));
+    case Field::Kind::Choice:
+        appendChoice(out, field.text, operands.value(operand));
         return;
-    }
-    if (form == 's') {
-        out += operands.name(operand);
+    case Field::Kind::Name:
+        operands.appendName(out, operand);
         return;
-    }
-    if (field.empty()) {
-        appendValue(out, form, form == 'd' && operands.kind(operand) == 'c' ? operands.count(operand)
-                                                                            : operands.value(operand));
+    case Field::Kind::Value:
+        appendValue(out, field.form,
+                    field.form == 'd' && operands.kind(operand) == 'c' ? operands.count(operand)
+                                                                       : operands.value(operand));
         return;
-    }
-    if (field[0] == '+') {  // every word of a list: {xN+SEP}
+    case Field::Kind::ListWords:
         for (uint32_t i = 0; i < operands.listWords(); ++i) {
-            out += field.substr(1);
-            appendValue(out, form, operands.listWord(operand, i));
+            out += field.text;
+            appendValue(out, field.form, operands.listWord(operand, i));
         }
         return;
-    }
-    // field is ".i" or ".i+SEP": counted bytes
-    const size_t plus = field.find('+');
-    const uint32_t first = parseNumber(field.substr(1, plus - 1), 10);
-    if (plus == std::string_view::npos) {
+    case Field::Kind::CountedByte: {
         uint32_t byte = 0;
-        if (operands.countedByte(operand, first, byte))
-            appendValue(out, form, byte);
+        if (operands.countedByte(operand, field.index, byte))
+            appendValue(out, field.form, byte);
         else
             out += '?';
         return;
     }
-    const std::string_view separator = field.substr(plus + 1);
-    for (uint32_t i = first; i < operands.count(operand); ++i) {
-        uint32_t byte = 0;
-        (void)operands.countedByte(operand, i, byte);
-        out += separator;
-        appendValue(out, form, byte);
+    case Field::Kind::CountedBytes:
+        for (uint32_t i = field.index; i < operands.count(operand); ++i) {
+            uint32_t byte = 0;
+            (void)operands.countedByte(operand, i, byte);
+            out += field.text;
+            appendValue(out, field.form, byte);
+        }
+        return;
     }
 }
 
-std::string expand(std::string_view pattern, const OperandView& operands, uint32_t perLine)
+void expand(std::string& line, const ParsedLog& log, const OperandView& operands, uint32_t perLine)
 {
-    std::string line;
-    while (!pattern.empty()) {
-        const size_t open = pattern.find('{');
-        line += pattern.substr(0, open);
-        if (open == std::string_view::npos)
-            break;
-        const size_t close = pattern.find('}', open);
-        appendField(line, pattern.substr(open + 1, close - open - 1), operands, perLine);
-        pattern.remove_prefix(close + 1);
+    line.clear();
+    for (const Piece& piece : log.pieces) {
+        line += piece.literal;
+        if (piece.hasField)
+            appendField(line, piece.field, operands, perLine);
     }
-    return line;
+}
+
+// Expands the command's template once per line into the strings from lines[first] on,
+// adding strings as needed; returns the index just past the last line written.
+size_t expandLines(const Instruction& instruction, Bytes file, std::vector<std::string>& lines, size_t first)
+{
+    if (instruction.row->log == nullptr)
+        return first;
+    const ParsedLog& log = *parsedLogOf(instruction.row);
+    const OperandView operands(instruction, file);
+    const bool perWord = log.perWordList >= 0;
+    const uint32_t count = perWord ? operands.listWords() : 1;
+    size_t at = first;
+    for (uint32_t i = 0; i < count; ++i, ++at) {
+        if (at == lines.size())
+            lines.emplace_back();
+        expand(lines[at], log, operands, perWord ? operands.listWord(log.perWordList, i) : 0);
+    }
+    return at;
 }
 
 } // namespace
 
 void appendCommandLog(const Instruction& instruction, Bytes file, std::vector<std::string>& lines)
 {
-    const char* pattern = instruction.row->log;
-    if (pattern == nullptr)
-        return;
-    const OperandView operands(instruction, file);
-    const std::string_view text(pattern);
-    const size_t perWord = text.find("{@");
-    if (perWord == std::string_view::npos) {
-        lines.push_back(expand(text, operands, 0));
-        return;
-    }
-    const int list = text[perWord + 3] - '0';
-    for (uint32_t i = 0; i < operands.listWords(); ++i)
-        lines.push_back(expand(text, operands, operands.listWord(list, i)));
+    (void)expandLines(instruction, file, lines, lines.size());
+}
+
+size_t writeCommandLog(const Instruction& instruction, Bytes file, std::vector<std::string>& lines)
+{
+    return expandLines(instruction, file, lines, 0);
 }
 
 } // namespace velmora

@@ -12,4 +12,8 @@ namespace velmora {
 // Appends the command's log lines to `lines` (none for a command without a log line).
 void appendCommandLog(const Instruction& instruction, Bytes file, std::vector<std::string>& lines);
 
+// The same lines written over `lines` from its first string on, so that a walk reuses
+// their storage from one command to the next; returns how many were written.
+[[nodiscard]] size_t writeCommandLog(const Instruction& instruction, Bytes file, std::vector<std::string>& lines);
+
 } // namespace velmora

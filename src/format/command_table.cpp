@@ -121,13 +121,59 @@ constexpr bool tableIsWellFormed()
 }
 static_assert(tableIsWellFormed(), "the command table must have one row per opcode and sub-code");
 
+constexpr int rowFor(uint8_t opcode, int sub)
+{
+    for (int i = Index.first[opcode]; i >= 0 && i < int(std::size(Rows)) && Rows[i].opcode == opcode; ++i) {
+        if (Rows[i].sub == sub || Rows[i].sub == AnySubCode)
+            return i;
+    }
+    return -1;
+}
+
+// The row of every sub-code of the opcodes that have them, so that the decoder finds
+// a row in one step: SubCodeRows[SubCodeSlot[opcode]][sub].
+struct SubCodeIndex {
+    std::array<int8_t, 256> slot{};
+    std::array<std::array<uint8_t, 256>, 8> rows{};
+};
+
+constexpr SubCodeIndex buildSubCodeIndex()
+{
+    SubCodeIndex index;
+    index.slot.fill(-1);
+    int8_t slots = 0;
+    for (int opcode = 0; opcode < 256; ++opcode) {
+        if (!Index.hasSubCode[opcode])
+            continue;
+        index.slot[opcode] = slots;
+        for (int sub = 0; sub < 256; ++sub)
+            index.rows[slots][sub] = uint8_t(rowFor(uint8_t(opcode), sub));
+        ++slots;
+    }
+    return index;
+}
+
+constexpr SubCodeIndex SubCodes = buildSubCodeIndex();
+
+// Every sub-code of such an opcode finds a row: its own or the opcode's catch-all.
+constexpr bool everySubCodeHasARow()
+{
+    for (int opcode = 0; opcode < 256; ++opcode) {
+        for (int sub = 0; sub < 256 && SubCodes.slot[opcode] >= 0; ++sub) {
+            if (SubCodes.rows[SubCodes.slot[opcode]][sub] >= std::size(Rows))
+                return false;
+        }
+    }
+    return true;
+}
+static_assert(std::size(Rows) < 256 && everySubCodeHasARow(), "every sub-code must find its row");
+
 const CommandRow* findRow(uint8_t opcode, int sub)
 {
-    for (int i = Index.first[opcode]; i < int(std::size(Rows)) && Rows[i].opcode == opcode; ++i) {
-        if (Rows[i].sub == sub || Rows[i].sub == AnySubCode)
-            return &Rows[i];
-    }
-    return nullptr;
+    if (sub >= 0)
+        return &Rows[SubCodes.rows[SubCodes.slot[opcode]][sub]];
+    const int row = rowFor(opcode, sub);
+    return row < 0 ? nullptr : &Rows[row];
 }
 
 void markDamaged(Instruction& instruction, Bytes file, const Damage& damage)
@@ -179,7 +225,7 @@ Instruction decodeCommand(Bytes file, uint32_t offset)
             (void)cursor.word("address word");
             break;
         case 'n':
-            (void)cursor.name("name without its 0x00");
+            cursor.skipName("name without its 0x00");
             break;
         case 'l':
             instruction.addressOffset = cursor.position();

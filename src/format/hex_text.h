@@ -2,29 +2,32 @@
 
 // The number forms of the disassembly log and the trace lines.
 
+#include <charconv>
 #include <cstdint>
 #include <string>
 
 namespace velmora {
 
-// Upper-case hexadecimal padded with zeros to at least minDigits digits.
+// Upper-case hexadecimal padded with zeros to at least minDigits (at most 8) digits.
 inline void appendHex(std::string& out, uint32_t value, int minDigits = 1)
 {
+    // Formed right to left in a buffer and appended at once: the log forms thousands.
     char digits[8];
-    int count = 0;
+    char* first = digits + sizeof digits;
     do {
-        digits[count++] = "0123456789ABCDEF"[value & 0xF];
+        *--first = "0123456789ABCDEF"[value & 0xF];
         value >>= 4;
     } while (value != 0);
-    for (int pad = count; pad < minDigits; ++pad)
-        out += '0';
-    while (count > 0)
-        out += digits[--count];
+    while (first > digits + sizeof digits - minDigits)
+        *--first = '0';
+    out.append(first, size_t(digits + sizeof digits - first));
 }
 
 inline void appendDec(std::string& out, int64_t value)
 {
-    out += std::to_string(value);
+    char digits[20];
+    const auto result = std::to_chars(digits, digits + sizeof digits, value);
+    out.append(digits, result.ptr);
 }
 
 // hex(v): no leading zeros.

@@ -21,16 +21,38 @@ size_t longestLine(std::string_view text)
     return std::max(longest, current);
 }
 
+void writeEntryPrefix(char* prefix, size_t longest, bool noClean)
+{
+    if (noClean) {
+        NoCleanPrefix.copy(prefix, EntryPrefixLength);
+        return;
+    }
+    if (longest > 999) {
+        std::string_view("[1K+]").copy(prefix, EntryPrefixLength);
+        return;
+    }
+    prefix[0] = '[';
+    prefix[1] = char('0' + longest / 100);
+    prefix[2] = char('0' + longest / 10 % 10);
+    prefix[3] = char('0' + longest % 10);
+    prefix[4] = ']';
+}
+
 std::string ptrs(std::string_view text, bool noClean)
 {
-    if (noClean)
-        return std::string(NoCleanPrefix);
-    const size_t longest = longestLine(text);
-    if (longest > 999)
-        return "[1K+]";
-    std::string digits = std::to_string(longest);
-    digits.insert(0, 3 - digits.size(), '0');
-    return "[" + digits + "]";
+    std::string prefix(EntryPrefixLength, ' ');
+    writeEntryPrefix(prefix.data(), noClean ? 0 : longestLine(text), noClean);
+    return prefix;
+}
+
+std::string makeEntry(std::string_view text, bool noClean)
+{
+    std::string entry;
+    entry.reserve(EntryPrefixLength + text.size());
+    entry.append(EntryPrefixLength, ' ');
+    writeEntryPrefix(entry.data(), noClean ? 0 : longestLine(text), noClean);
+    entry += text;
+    return entry;
 }
 
 } // namespace velmora

@@ -19,10 +19,12 @@ inline constexpr std::string_view NoCleanPrefix = "[~~~]";
 // loaded phrase can have, shows as "[1K+]" so that the prefix keeps its five characters.
 [[nodiscard]] std::string ptrs(std::string_view text, bool noClean);
 
-[[nodiscard]] inline std::string makeEntry(std::string_view text, bool noClean)
-{
-    return ptrs(text, noClean) + std::string(text);
-}
+// Writes the five characters of the prefix for a text whose longest line has
+// `longest` characters.
+void writeEntryPrefix(char* prefix, size_t longest, bool noClean);
+
+// ptrs(text, noClean) + text, built in one piece.
+[[nodiscard]] std::string makeEntry(std::string_view text, bool noClean);
 
 [[nodiscard]] inline std::string_view entryText(std::string_view entry)
 {

@@ -59,4 +59,8 @@ uint32_t walkEditorRun(Bytes file, uint32_t start, OnPhrase&& onPhrase)
 // run's own first byte, which is text whatever its value.
 [[nodiscard]] std::string phraseText(Bytes file, const PhraseSpan& span, uint32_t runStart);
 
+// The phrase entry of a span (its prefix, then phraseText), formed in one pass over
+// the file's bytes: the loader makes one for every phrase of a script.
+[[nodiscard]] std::string phraseEntry(Bytes file, const PhraseSpan& span, uint32_t runStart, bool noClean);
+
 } // namespace velmora

@@ -13,14 +13,30 @@ namespace velmora {
 
 namespace {
 
-std::string withSeparators(Bytes file, uint32_t begin, uint32_t end)
+void assignWithSeparators(std::string& text, Bytes file, uint32_t begin, uint32_t end)
 {
-    std::string text(file.begin() + begin, file.begin() + end);
+    text.assign(file.begin() + begin, file.begin() + end);
     for (char& c : text) {
         if (c == char(LineBreak))
             c = LineSeparator;
     }
-    return text;
+}
+
+// The "text = " line of a phrase, in a buffer kept from one phrase to the next.
+void logPhrase(WindowPort& port, std::string& line, std::string_view text)
+{
+    line.assign("\ttext = ");
+    line += text;
+    port.appendLog(line);
+}
+
+// "$01A3: 0B": the offset and the first byte of a body instruction, made in place.
+void appendTraceLine(std::vector<std::string>& trace, uint32_t offset, uint8_t first)
+{
+    constexpr char Digits[] = "0123456789ABCDEF";
+    const char line[] = {'$', Digits[offset >> 12 & 0xF], Digits[offset >> 8 & 0xF], Digits[offset >> 4 & 0xF],
+                         Digits[offset & 0xF], ':', ' ', Digits[first >> 4], Digits[first & 0xF]};
+    trace.emplace_back(line, sizeof line);
 }
 
 class CompiledWalk {
@@ -45,9 +61,9 @@ private:
             ws_.AddressTable.push_back(wordAt(file_, begin + 2 * i));
     }
 
-    void addPhrase(std::string text, uint32_t offset, bool noClean)
+    void addPhrase(std::string entry, uint32_t offset)
     {
-        ws_.Entries.push_back(makeEntry(text, noClean));
+        ws_.Entries.push_back(std::move(entry));
         ws_.PhraseOffsets.push_back(uint16_t(offset));
         port_.phraseListChanged();
     }
@@ -77,11 +93,8 @@ private:
                 text += char(file_[at++]);
                 continue;
             }
-            if (!text.empty()) {
-                // The offset first: the order in which arguments are evaluated is unspecified.
-                const uint32_t offset = at - uint32_t(text.size());
-                addPhrase(std::move(text), offset, false);
-            }
+            if (!text.empty())
+                addPhrase(makeEntry(text, false), at - uint32_t(text.size()));
             text.clear();
             at += 2;
         }
@@ -105,20 +118,17 @@ private:
 
     void walkBody()
     {
-        std::vector<std::string> lines;
         uint32_t at = layout_.bodyStart;
         while (at < file_.size() && !ws_.ErrorFlag) {
             const uint8_t first = file_[at];
             RecordControlByte(ws_, first);
-            std::string trace = "$" + hex4(at) + ": ";
-            appendHex(trace, first, 2);
-            ws_.TraceList.push_back(std::move(trace));
-            at = isCommandOpcode(first) ? walkCommand(at, lines) : walkTextRun(at);
+            appendTraceLine(ws_.TraceList, at, first);
+            at = isCommandOpcode(first) ? walkCommand(at) : walkTextRun(at);
             port_.setGauge(gaugePercent(at, file_.size()));
         }
     }
 
-    uint32_t walkCommand(uint32_t at, std::vector<std::string>& lines)
+    uint32_t walkCommand(uint32_t at)
     {
         const Instruction instruction = decodeCommand(file_, at);
         if (instruction.damaged) {
@@ -127,10 +137,9 @@ private:
         }
         if (!instruction.listed())
             ReportError(ws_, port_);
-        lines.clear();
-        appendCommandLog(instruction, file_, lines);
-        for (const std::string& line : lines)
-            port_.appendLog(line);
+        const size_t lines = writeCommandLog(instruction, file_, lines_);
+        for (size_t i = 0; i < lines; ++i)
+            port_.appendLog(lines_[i]);
         appendWords(instruction.addressOffset, instruction.addressCount);
         switch (instruction.row->effect) {
         case CommandEffect::MarksNextPhrase:
@@ -150,9 +159,9 @@ private:
         if (file_[start] < 0x20 && file_[start] != LineBreak)
             ReportError(ws_, port_);
         return walkEditorRun(file_, start, [&](const PhraseSpan& span) {
-            std::string text = phraseText(file_, span, start);
-            port_.appendLog("\ttext = " + text);
-            addPhrase(std::move(text), span.begin, ws_.NoCleanPending);
+            std::string entry = phraseEntry(file_, span, start, ws_.NoCleanPending);
+            logPhrase(port_, line_, entryText(entry));
+            addPhrase(std::move(entry), span.begin);
             ws_.NoCleanPending = false;
             ++ws_.TextLineCount;
         });
@@ -162,6 +171,9 @@ private:
     WindowPort& port_;
     const ScriptLayout& layout_;
     Bytes file_;
+    // Kept from one instruction to the next so that their storage is reused.
+    std::vector<std::string> lines_;
+    std::string line_;
 };
 
 } // namespace
@@ -176,13 +188,15 @@ void ReadRawText(Workspace& workspace, WindowPort& port)
 {
     port.appendLog("script start=0");
     const Bytes file = workspace.InputImage;
+    std::string text;
+    std::string line;
     walkRawText(
         file,
         [&](uint32_t begin, uint32_t end) {
-            std::string text = withSeparators(file, begin, end);
+            assignWithSeparators(text, file, begin, end);
             workspace.Entries.push_back(makeEntry(text, false));
             port.phraseListChanged();
-            port.appendLog("\ttext = " + text);
+            logPhrase(port, line, text);
             ++workspace.TextLineCount;
         },
         [&](uint32_t readPos) { port.setGauge(gaugePercent(readPos, file.size())); });
