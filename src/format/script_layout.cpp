@@ -1,5 +1,6 @@
 #include "format/script_layout.h"
 
+#include <cstring>
 #include <string>
 
 #include "format/hex_text.h"
@@ -41,10 +42,8 @@ public:
     {
         if (!inside(item, "menu item offset"))
             return false;
-        for (uint32_t at = item + 1; at < file_.size(); ++at) {
-            if (file_[at] == 0)
-                return true;
-        }
+        if (item + 1 < file_.size() && std::memchr(file_.data() + item + 1, 0, file_.size() - item - 1))
+            return true;
         damage("menu item at " + hex4(item) + " has no 0x00 before the end of the file", item);
         return false;
     }
@@ -118,6 +117,10 @@ public:
             return reading_;
         }
 
+        // Lists stand one after another, so together they hold fewer words than the file.
+        // A pointer table that wraps past 0xFFFF, or many entries naming one long list,
+        // would otherwise make the walk collect words without end.
+        uint32_t listWords = 0;
         uint16_t entry = *table;
         do {
             auto listOffset = word(entry, "menu pointer");
@@ -126,6 +129,11 @@ public:
             auto list = readMenuList(*listOffset);
             if (!list)
                 return reading_;
+            listWords += list->wordCount;
+            if (listWords > file_.size() / 2) {
+                damage("the menu lists from " + hex4(*table) + " hold more words than the file", *table);
+                return reading_;
+            }
             layout.menuLists.push_back(*list);
             entry = uint16_t(entry + 2);
         } while (entry < layout.menuTableEnd);

@@ -115,6 +115,43 @@ TEST(ScriptLayout, OffsetsPointingOutsideTheFileAreDamage)
     }
 }
 
+// A menu whose pointer table has `entries` entries that all name one list of `items`
+// item offsets; the body is "AB", 0x00.
+std::vector<uint8_t> sharedListScript(uint16_t entries, uint16_t items)
+{
+    const uint16_t tableEnd = uint16_t(12 + 2 * entries);
+    const uint16_t list = uint16_t(tableEnd + 2);
+    const uint16_t item = uint16_t(list + 2 * (items + 1));
+    const uint16_t textEnd = uint16_t(item + 3);
+    const uint16_t start = uint16_t(textEnd + 2);
+    std::vector<uint16_t> words{0x000A, textEnd, 12, tableEnd, tableEnd, textEnd};
+    words.insert(words.end(), entries, list);
+    words.push_back(0x0000);
+    words.insert(words.end(), items, item);
+    words.push_back(0xFFFF);
+    std::vector<uint8_t> image;
+    for (uint16_t word : words)
+        image.insert(image.end(), {uint8_t(word & 0xFF), uint8_t(word >> 8)});
+    image.insert(image.end(), {1, 'A', 0x00, uint8_t(start & 0xFF), uint8_t(start >> 8), 'A', 'B', 0x00});
+    return image;
+}
+
+TEST(ScriptLayout, MenuListsHoldingMoreWordsThanTheFileAreDamage)
+{
+    // One table entry loads as it should. A hundred entries naming the same long list would
+    // make the walk collect tens of thousands of words from a file of 624 bytes; a
+    // pointer table that wraps past 0xFFFF would never end.
+    const GuardedBytes sound(sharedListScript(1, 200));
+    const LayoutReading soundReading = readScriptLayout(sound.bytes());
+    EXPECT_FALSE(soundReading.damage);
+    EXPECT_EQ(soundReading.layout.menuLists.size(), 1u);
+
+    const GuardedBytes shared(sharedListScript(100, 200));
+    const LayoutReading reading = readScriptLayout(shared.bytes());
+    ASSERT_TRUE(reading.damage);
+    EXPECT_EQ(reading.damage->what, "the menu lists from 000C hold more words than the file");
+}
+
 TEST(ScriptLayout, MenuItemWithoutItsZeroIsDamage)
 {
     // The only list's item offset points at the body, which holds no 0x00.
