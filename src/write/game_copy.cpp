@@ -36,6 +36,7 @@ public:
         // Whatever the walk does not reach (header, lists, operands, the bytes after a
         // script error) is the script's own.
         copy_.image = workspace.InputImage;
+        copy_.comparisons.reserve(workspace.ControlTrail.size() + 1);
     }
 
     GameCopy run()
@@ -53,9 +54,11 @@ private:
     // passes the map unchanged.
     void map(uint32_t begin, uint32_t end)
     {
-        uint8_t* bytes = copy_.image.data();
+        const uint8_t* codes = codes_.data();
+        const uint8_t* in = file_.data();
+        uint8_t* out = copy_.image.data();
         for (uint32_t at = begin; at < end; ++at)
-            bytes[at] = codes_[bytes[at]];
+            out[at] = codes[in[at]];
     }
 
     void mapRaw()

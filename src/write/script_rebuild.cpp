@@ -1,6 +1,7 @@
 #include "write/script_rebuild.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string_view>
 
 #include "format/command_table.h"
@@ -17,13 +18,53 @@ namespace {
 
 using Kind = WalkFault::Kind;
 
+// OutputImage: the new script as it is built. Sized once for the script and its
+// entries, so that the walk's many small writes are plain stores.
+class OutputImage {
+public:
+    explicit OutputImage(size_t capacity) : bytes_(capacity) {}
+
+    // Room for `count` more bytes at the end; returns where they go.
+    uint8_t* append(size_t count)
+    {
+        if (size_ + count > bytes_.size())
+            bytes_.resize(std::max(2 * bytes_.size(), size_ + count));
+        uint8_t* at = bytes_.data() + size_;
+        size_ += count;
+        return at;
+    }
+
+    void push(uint8_t byte) { *append(1) = byte; }
+    uint8_t& operator[](size_t at) { return bytes_[at]; }
+    [[nodiscard]] size_t size() const { return size_; }
+    [[nodiscard]] Bytes written() const { return {bytes_.data(), size_}; }
+
+    std::vector<uint8_t> take()
+    {
+        bytes_.resize(size_);
+        return std::move(bytes_);
+    }
+
+private:
+    std::vector<uint8_t> bytes_;
+    size_t size_ = 0;
+};
+
+// The new script holds the old one's bytes, at most, and the entries' texts.
+size_t outputCapacity(const Workspace& ws)
+{
+    size_t capacity = ws.FileSize();
+    for (const std::string& entry : ws.Entries)
+        capacity += entry.size();
+    return capacity;
+}
+
 class Rebuild {
 public:
     Rebuild(const Workspace& workspace, WindowPort& port, const BeforeInstruction& beforeInstruction)
         : ws_(workspace), file_(workspace.InputImage), before_(beforeInstruction),
-          gauge_(port, workspace.FileSize())
+          gauge_(port, workspace.FileSize()), out_(outputCapacity(workspace))
     {
-        out_.reserve(file_.size() + file_.size() / 4);
     }
 
     RebuiltScript run()
@@ -34,19 +75,24 @@ public:
             walkCompiled();
         if (!fault_.met())
             checkEverythingUsed();
-        return {std::move(out_), fault_.take()};
+        return {out_.take(), fault_.take()};
     }
 
 private:
-    void copy(uint32_t begin, uint32_t end) { out_.insert(out_.end(), file_.begin() + begin, file_.begin() + end); }
+    void copy(uint32_t begin, uint32_t end)
+    {
+        if (begin < end)
+            std::memcpy(out_.append(end - begin), file_.data() + begin, end - begin);
+    }
 
     // The word of AddressTable under the Save's own read cursor: the load collected the
     // words in the order in which this walk meets them.
     void CopyAddressWord()
     {
         const uint16_t word = ws_.AddressTable[addressIndex_++];
-        out_.push_back(uint8_t(word & 0xFF));
-        out_.push_back(uint8_t(word >> 8));
+        uint8_t* at = out_.append(2);
+        at[0] = uint8_t(word & 0xFF);
+        at[1] = uint8_t(word >> 8);
     }
 
     void CopyAddressWords(uint32_t count, uint32_t oldOffset)
@@ -69,9 +115,11 @@ private:
         }
         const std::string_view text = entryText(ws_.Entries[entryIndex_++]);
         const size_t begin = out_.size();
-        out_.insert(out_.end(), text.begin(), text.end());
-        if (lineBreak != LineSeparator)
-            std::replace(out_.begin() + std::ptrdiff_t(begin), out_.end(), uint8_t(LineSeparator), uint8_t(lineBreak));
+        uint8_t* at = out_.append(text.size());
+        uint8_t* const end = at + text.size();
+        std::memcpy(at, text.data(), text.size());
+        while (lineBreak != LineSeparator && (at = static_cast<uint8_t*>(std::memchr(at, LineSeparator, size_t(end - at)))))
+            *at++ = uint8_t(lineBreak);
         return begin;
     }
 
@@ -123,7 +171,7 @@ private:
         uint32_t at = layout.menuInitPos;
         if (at >= end)
             return;
-        out_.push_back(file_[at++]);
+        out_.push(file_[at++]);
         uint32_t textBegin = at;
         while (at < end && !fault_.met()) {
             if (file_[at] != 0x00) {
@@ -132,9 +180,9 @@ private:
             }
             if (at > textBegin)
                 (void)writeEntry(textBegin, LineSeparator);
-            out_.push_back(0x00);
+            out_.push(0x00);
             if (++at < end)
-                out_.push_back(file_[at]);  // the next item's number byte
+                out_.push(file_[at]);  // the next item's number byte
             textBegin = ++at;
         }
         // Text that no 0x00 closes before the block's end was never listed: it stays.
@@ -146,7 +194,7 @@ private:
     {
         while (at < file_.size() && !fault_.met()) {
             if (before_)
-                before_(at, out_);
+                before_(at, out_.written());
             at = isCommandOpcode(file_[at]) ? copyCommand(at) : rebuildTextRun(at);
             gauge_.at(at);
         }
@@ -187,7 +235,7 @@ private:
             if (begin)
                 keepLetterAtInstructionStart(*begin, span.begin);
             if (span.closedByBreak)
-                out_.push_back(PhraseBreak);
+                out_.push(PhraseBreak);
         });
     }
 
@@ -219,7 +267,7 @@ private:
     Bytes file_;
     const BeforeInstruction& before_;
     GaugeSteps gauge_;
-    std::vector<uint8_t> out_;
+    OutputImage out_;
     size_t entryIndex_ = 0;
     size_t addressIndex_ = 0;
     FirstFault fault_;

@@ -1,0 +1,109 @@
+// Save's rebuild and Generate's copy on the largest script there can be: 64 KiB of
+// commands of every kind, address words and lists, names, and text runs of Cyrillic
+// phrases with line and phrase breaks, behind a menu. The disk is left out: the walks
+// are measured alone. The goal is 300 MB/s or more each (a 64 KiB script in 0.2 ms).
+
+#include <benchmark/benchmark.h>
+
+#include "load/load_script.h"
+#include "support/script_builder.h"
+#include "workspace/window_port.h"
+#include "workspace/workspace.h"
+#include "write/game_copy.h"
+#include "write/script_rebuild.h"
+
+namespace velmora {
+namespace {
+
+using testing::ScriptBuilder;
+
+class NullPort : public WindowPort {
+public:
+    void clearLog() override {}
+    void appendLog(std::string_view) override {}
+    void showMessage(std::string_view) override {}
+    bool confirm(std::string_view) override { return true; }
+    void setGauge(int) override {}
+    void phraseListChanged() override {}
+};
+
+// Windows-1251 Cyrillic, every letter of which the copy maps.
+const std::string Phrase = "\xCF\xF0\xE8\xE2\xE5\xF2, \xEC\xE8\xF0";  // Привет, мир
+
+// One busy stretch: about twenty commands, five of them with address words, and two
+// runs of three phrases.
+void addScene(ScriptBuilder& builder, int scene)
+{
+    const std::string here = "s" + std::to_string(scene);
+    builder.label(here)
+        .bytes({0x06, uint8_t(scene), 0x00, 0x0B, 0x0B, 0x02, 0x01, 0x02, 0x14, 0x01, 0x00})
+        .bytes({0x0B, 0x33, 0x07}).address(here)
+        .bytes({0x09}).addressList({"s0", here, "s0"})
+        .bytes({0x04}).name("scene")
+        .text(Phrase + "\n" + Phrase + "\x01" + Phrase + "\x01" + Phrase)
+        .bytes({0x08, 0x00, 0x15, 0x03, 0x01, 0x0C, 0x02, 0x03, 0x04, 0x12, 0x05, 0x01, 0x02})
+        .text(Phrase + "\x01" + Phrase + "\n" + Phrase + "\x01")
+        .bytes({0x05, 0x0B, 0x39, 0x02}).addressList({here, "s0"})
+        .bytes({0x0B, 0x36}).address(here)
+        .bytes({0x16, 0x01, 0x02, 0x03, 0xFF});
+}
+
+Workspace loadedWorstCase()
+{
+    ScriptBuilder builder;
+    builder.menu({{{1, Phrase}, {2, Phrase}, {3, ""}}, {{4, Phrase}}});
+    std::vector<uint8_t> image = builder.build();
+    for (int scene = 0;; ++scene) {
+        ScriptBuilder next = builder;
+        addScene(next, scene);
+        std::vector<uint8_t> larger = next.build();
+        if (larger.size() > 65536)
+            break;
+        builder = std::move(next);
+        image = std::move(larger);
+    }
+    Workspace workspace;
+    NullPort port;
+    workspace.CurrentPath = "old/bench.ovl";
+    (void)LoadImage(workspace, port, std::move(image));
+    return workspace;
+}
+
+void report(benchmark::State& state, const Workspace& workspace)
+{
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(workspace.FileSize()));
+    state.counters["bytes"] = double(workspace.FileSize());
+    state.counters["phrases"] = double(workspace.Entries.size());
+    state.counters["commands"] = double(workspace.ControlTrail.size());
+}
+
+void BM_SaveRebuild(benchmark::State& state)
+{
+    const Workspace workspace = loadedWorstCase();
+    NullPort port;
+    for (auto _ : state) {
+        RebuiltScript rebuilt = RebuildScript(workspace, port);
+        if (rebuilt.fault || rebuilt.image.size() != workspace.FileSize())
+            state.SkipWithError("the rebuild did not give the script back");
+        benchmark::DoNotOptimize(rebuilt.image.data());
+    }
+    report(state, workspace);
+}
+BENCHMARK(BM_SaveRebuild)->Unit(benchmark::kMicrosecond);
+
+void BM_GenerateCopy(benchmark::State& state)
+{
+    const Workspace workspace = loadedWorstCase();
+    NullPort port;
+    for (auto _ : state) {
+        GameCopy copy = BuildGameCopy(workspace, port);
+        if (copy.fault || copy.mismatches != 0)
+            state.SkipWithError("the copy did not match the load");
+        benchmark::DoNotOptimize(copy.image.data());
+    }
+    report(state, workspace);
+}
+BENCHMARK(BM_GenerateCopy)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+} // namespace velmora
