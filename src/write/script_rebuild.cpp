@@ -152,6 +152,8 @@ private:
             return;
         }
         const ScriptLayout& layout = reading.layout;
+        if (layout.hasMenu && !menuListsFollowTheHeader(layout))
+            return;
         CopyAddressWords(layout.headerWordCount(), 0);
         if (layout.hasMenu) {
             // The menu lists go straight after the header, in the order of the pointer table.
@@ -161,6 +163,28 @@ private:
             CopyAddressWords(layout.wordsBeforeBodyCount(), layout.menuTextEnd);
         }
         walkBody(layout.bodyStart);
+    }
+
+    // Save writes the menu lists straight after the header in the order of the pointer
+    // table, and the menu text block right after them. A script laid out otherwise (a
+    // list shared by two entries, lists in another order, bytes between them) would be
+    // written with its lists moved and the offsets that point at them wrong.
+    bool menuListsFollowTheHeader(const ScriptLayout& layout)
+    {
+        uint32_t expected = layout.headerEnd;
+        for (const MenuList& list : layout.menuLists) {
+            if (list.offset != expected) {
+                fault_.set(Kind::ScriptError, list.offset,
+                           "the menu lists do not follow the header in the order of the menu pointer table");
+                return false;
+            }
+            expected += 2 * list.wordCount;
+        }
+        if (layout.menuInitPos != expected) {
+            fault_.set(Kind::ScriptError, layout.menuInitPos, "the menu text block does not follow the menu lists");
+            return false;
+        }
+        return true;
     }
 
     // Each item: its number byte, the entry of its text unchanged (LineSeparator stays

@@ -294,6 +294,19 @@ TEST(SaveScript, StopsOnAScriptErrorAndWritesNothing)
     }
 }
 
+// Save writes the menu lists straight after the header in the order of the pointer
+// table; a script whose table names them in another order is refused, not scrambled.
+TEST(SaveScript, RefusesMenuListsOutOfTheOrderOfThePointerTable)
+{
+    std::vector<uint8_t> script = ScriptBuilder().menu({{{1, "Yes"}}, {{2, "No"}}}).text("Hi").bytes({0x0F}).build();
+    std::swap_ranges(script.begin() + 12, script.begin() + 14, script.begin() + 14);
+    OnDisk disk(script);
+    ASSERT_FALSE(disk.loaded.ws.ErrorFlag);
+    EXPECT_EQ(disk.save(), SaveOutcome::ScriptError);
+    EXPECT_TRUE(contains(disk.loaded.port.log, "menu lists do not follow the header"));
+    EXPECT_EQ(readBack(Script), disk.original);
+}
+
 TEST(SaveScript, WritesTheTraceAndThePartialOutputBesideTheScript)
 {
     OnDisk disk(ScriptBuilder().bytes({0x06, 0x01}).text("AB").bytes({0x00, 0x0F}).build(), /*traceMode=*/true);
