@@ -43,10 +43,10 @@ QJsonObject checkJson(const ScriptCheck& check)
     object["loads"] = check.loaded();
     object["error"] = check.unreadable.empty() ? utf8(check.scriptError) : utf8(check.unreadable);
     object["log_lines"] = int(check.logLines);
-    object["round_trip"] = QJsonObject{{"ok", check.loaded() && !check.roundTrip},
-                                       {"first_difference", check.roundTripOffset ? QJsonValue(int(*check.roundTripOffset))
-                                                                                  : QJsonValue()},
-                                       {"detail", optionalText(check.roundTrip)}};
+    object["round_trip"] = QJsonObject{
+        {"ok", check.loaded() && !check.roundTrip},
+        {"first_difference", check.roundTripOffset ? QJsonValue(int(*check.roundTripOffset)) : QJsonValue()},
+        {"detail", optionalText(check.roundTrip)}};
     object["generate"] = QJsonObject{{"ok", check.loaded() && check.generateMismatches == 0 && !check.generateFault},
                                      {"mismatches", int(check.generateMismatches)},
                                      {"detail", optionalText(check.generateFault)}};
@@ -123,8 +123,9 @@ int runCheck(const QStringList& arguments)
         std::fputs(qPrintable(parser.helpText()), stdout);
         return ExitOk;
     }
-    std::string folder = parser.positionalArguments().isEmpty() ? std::string(OldFolder)
-                                                                : parser.positionalArguments().first().toLocal8Bit().toStdString();
+    std::string folder = parser.positionalArguments().isEmpty()
+                             ? std::string(OldFolder)
+                             : parser.positionalArguments().first().toLocal8Bit().toStdString();
     if (!QFileInfo(QString::fromLocal8Bit(folder.data(), qsizetype(folder.size()))).isDir()) {
         std::fprintf(stderr, "velmora: %s: no such folder\n", folder.c_str());
         return ExitFileProblem;

@@ -92,7 +92,8 @@ int runExport(const QStringList& arguments)
         return status;
     }
     const std::string target = output.toLocal8Bit().toStdString();
-    if (auto error = writeFileAtomically(target, {reinterpret_cast<const uint8_t*>(file.constData()), size_t(file.size())})) {
+    if (auto error =
+            writeFileAtomically(target, {reinterpret_cast<const uint8_t*>(file.constData()), size_t(file.size())})) {
         std::fprintf(stderr, "velmora: cannot write %s\n", error->message().c_str());
         return ExitFileProblem;
     }

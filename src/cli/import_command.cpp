@@ -17,7 +17,8 @@ void printReport(const ImportReport& report)
     for (const ScriptImport& script : report.scripts) {
         const QByteArray name = script.script.toUtf8();
         if (script.applied()) {
-            std::printf("%s: %d phrase%s replaced\n", name.constData(), script.replaced, script.replaced == 1 ? "" : "s");
+            std::printf("%s: %d phrase%s replaced\n", name.constData(), script.replaced,
+                        script.replaced == 1 ? "" : "s");
             continue;
         }
         if (!script.failure.empty()) {

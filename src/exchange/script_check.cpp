@@ -88,8 +88,8 @@ void proveRoundTrip(const Workspace& ws, ScriptCheck& check)
     const uint32_t offset = uint32_t(mine - ws.InputImage.begin());
     check.roundTripOffset = offset;
     if (mine != ws.InputImage.end() && theirs != rebuilt.image.end()) {
-        std::string what = "Save would change the byte at 0x" + hex4(offset) + " from 0x" + hex2(*mine) + " to 0x" + hex2(*theirs);
-        check.roundTrip = what;
+        check.roundTrip =
+            "Save would change the byte at 0x" + hex4(offset) + " from 0x" + hex2(*mine) + " to 0x" + hex2(*theirs);
     } else {
         check.roundTrip = "Save would write " + std::to_string(rebuilt.image.size()) + " bytes instead of " +
                           std::to_string(ws.InputImage.size()) + ", the same up to 0x" + hex4(offset);

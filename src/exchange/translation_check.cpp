@@ -84,9 +84,10 @@ CheckedTranslation checkTranslation(const QString& translation, std::string_view
 {
     ExchangeLines read = readExchangeText(translation);
     if (read.foreign) {
-        return refuse(Refusal::OutsideWindows1251,
-                      "U+" + QString::number(uint(*read.foreign), 16).toUpper().rightJustified(4, QChar('0')).toStdString() +
-                          " " + QString::fromUcs4(&*read.foreign, 1).toStdString());
+        return refuse(
+            Refusal::OutsideWindows1251,
+            "U+" + QString::number(uint(*read.foreign), 16).toUpper().rightJustified(4, QChar('0')).toStdString() +
+                " " + QString::fromUcs4(&*read.foreign, 1).toStdString());
     }
     if (!holdsLines(kind) && read.lines.size() > 1)
         return refuse(Refusal::TooManyLines, "a menu item has one line");
@@ -104,8 +105,8 @@ CheckedTranslation checkTranslation(const QString& translation, std::string_view
         return refuse(Refusal::TooManyLines, std::to_string(read.lines.size()) + " lines");
     for (size_t i = 0; i < read.lines.size(); ++i) {
         if (verdict.tooLong[i]) {
-            return refuse(Refusal::TooLong,
-                          "line " + std::to_string(i + 1) + " has " + std::to_string(read.lines[i].size()) + " characters");
+            return refuse(Refusal::TooLong, "line " + std::to_string(i + 1) + " has " +
+                                                std::to_string(read.lines[i].size()) + " characters");
         }
     }
 

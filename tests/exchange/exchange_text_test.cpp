@@ -22,7 +22,8 @@ TEST(ExchangeText, EveryByteComesBackForEveryKind)
     std::string everyByte;
     for (int b = 0; b < 256; ++b)
         everyByte += char(b);
-    for (PhraseKind kind : {PhraseKind::Dialogue, PhraseKind::AfterNoClean, PhraseKind::MenuItem, PhraseKind::TextLine}) {
+    for (PhraseKind kind :
+         {PhraseKind::Dialogue, PhraseKind::AfterNoClean, PhraseKind::MenuItem, PhraseKind::TextLine}) {
         const ExchangeLines read = readExchangeText(exchangeText(everyByte, kind));
         EXPECT_FALSE(read.foreign);
         EXPECT_EQ(joined(read), everyByte) << kindName(kind);

@@ -88,7 +88,9 @@ TEST_F(ScriptCheckTest, BrokenScriptsSayWhatIsWrong)
 TEST_F(ScriptCheckTest, CountsPhrasesInCyrillicLettersOfEitherForm)
 {
     writeFile("old/mixed.ovl", ScriptBuilder()
-                                   .text(gameFontText("Привет") + "\x01" + windows1251Text("Пока") + "\x01" "Hello")
+                                   .text(gameFontText("Привет") + "\x01" + windows1251Text("Пока") +
+                                         "\x01"
+                                         "Hello")
                                    .bytes({0x00})
                                    .build());
     const ScriptCheck check = checkScript("old/", "mixed.ovl");

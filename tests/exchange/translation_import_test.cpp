@@ -58,7 +58,8 @@ TEST_F(TranslationImport, TranslationsBecomeTheNextExportsSources)
         const std::vector<ExchangeEntry> again = exportOld();
         ASSERT_EQ(again.size(), entries.size());
         for (size_t i = 0; i < again.size(); ++i)
-            EXPECT_EQ(again[i].source, entries[i].translation) << again[i].script.toStdString() << ":" << again[i].index;
+            EXPECT_EQ(again[i].source, entries[i].translation)
+                << again[i].script.toStdString() << ":" << again[i].index;
     }
 }
 
