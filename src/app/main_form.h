@@ -1,0 +1,89 @@
+#pragma once
+
+// The editor's main window: the scripts of old/ on the left; on the right the log
+// pane, the phrase list, the progress gauge and the buttons Save, Discard, Generate
+// and "RUS". Each handler hands its work to the session and then shows the state
+// that results.
+
+#include <QWidget>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "workspace/workspace.h"
+
+class QFrame;
+class QListView;
+class QListWidget;
+class QPlainTextEdit;
+class QProgressBar;
+class QPushButton;
+class QSplitter;
+
+namespace velmora {
+
+class EditorSession;
+class MessagePresenter;
+class PhraseListModel;
+class QtWindowPort;
+class TForm2;
+
+class TForm1 : public QWidget {
+    Q_OBJECT
+
+public:
+    // `arguments`: the command line without the program's name.
+    explicit TForm1(const std::vector<std::string>& arguments);
+    ~TForm1() override;
+
+    [[nodiscard]] Workspace& workspace() { return workspace_; }
+    [[nodiscard]] EditorSession& session() { return *session_; }
+    // Where message boxes and questions go; a test puts a recorder there.
+    void setPresenter(std::unique_ptr<MessagePresenter> presenter);
+
+    QListWidget* FileList;
+    QFrame* Panel1;
+    QPlainTextEdit* info;
+    QListView* List;
+    QFrame* panel;
+    QProgressBar* Gauge1;
+    QPushButton* Button1;  // Save
+    QPushButton* Button2;  // Discard
+    QPushButton* Button3;  // Generate
+    QFrame* lpanel;
+    QFrame* rpanel;
+    QSplitter* Splitter1;
+    QSplitter* Splitter2;
+    QPushButton* btChgCPClick;  // "RUS"
+    TForm2* Form2;
+
+public slots:
+    void FileListClick();
+    void ListDblClick();
+    void ListKeyPress(QChar key);
+    void Button1Click();
+    void Button2Click();
+    void Button3Click();
+    void btChgCPClickClick();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void FormCreate(const std::vector<std::string>& arguments);
+    void buildControls();
+    // Shows what the handler's work left: the pending log lines and entries, and the
+    // buttons that follow the unsaved changes.
+    void finishHandler();
+
+    Workspace workspace_;
+    std::unique_ptr<PhraseListModel> phrases_;
+    std::unique_ptr<QtWindowPort> port_;
+    std::unique_ptr<EditorSession> session_;
+    std::unique_ptr<TForm2> form2_;
+    bool puttingSelectionBack_ = false;  // a refused selection is being undone
+};
+
+} // namespace velmora

@@ -1,0 +1,35 @@
+#pragma once
+
+// How the editor puts a message box or a Yes/No question in front of the user. The
+// window port hands both to a presenter, which a test replaces to read the boxes
+// instead of blocking on them.
+
+#include <QString>
+
+class QWidget;
+
+namespace velmora {
+
+class MessagePresenter {
+public:
+    virtual ~MessagePresenter() = default;
+
+    // Returns when the box is closed.
+    virtual void showMessage(const QString& text) = 0;
+    // True for Yes.
+    virtual bool confirm(const QString& question) = 0;
+};
+
+// Modal message boxes over a window.
+class MessageBoxPresenter : public MessagePresenter {
+public:
+    explicit MessageBoxPresenter(QWidget* window) : window_(window) {}
+
+    void showMessage(const QString& text) override;
+    bool confirm(const QString& question) override;
+
+private:
+    QWidget* window_;
+};
+
+} // namespace velmora

@@ -1,0 +1,54 @@
+#include "app/phrase_memo.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QTextDocument>
+
+#include "app/display_text.h"
+#include "app/form_style.h"
+
+namespace velmora {
+
+PhraseMemo::PhraseMemo(QWidget* parent) : QPlainTextEdit(parent)
+{
+    setFont(memoFont());
+    fillBackground(*this, LavenderColour);
+    setLineWrapMode(QPlainTextEdit::NoWrap);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setTabChangesFocus(true);
+}
+
+QString PhraseMemo::memoText() const
+{
+    return document()->toRawText();
+}
+
+void PhraseMemo::keyPressEvent(QKeyEvent* event)
+{
+    // Only printable text is typed into the memo; shortcuts carry control characters.
+    const QString text = event->text();
+    const bool types = !text.isEmpty() && text.front().isPrint() && !(event->modifiers() & Qt::ControlModifier);
+    if (types && keepHeldCharacters(text) != text) {
+        QApplication::beep();
+        event->accept();
+        return;
+    }
+    QPlainTextEdit::keyPressEvent(event);
+}
+
+void PhraseMemo::insertFromMimeData(const QMimeData* source)
+{
+    insertPlainText(keepHeldCharacters(source->text()));
+}
+
+void PhraseMemo::inputMethodEvent(QInputMethodEvent* event)
+{
+    QInputMethodEvent kept(event->preeditString(), event->attributes());
+    kept.setCommitString(keepHeldCharacters(event->commitString()), event->replacementStart(),
+                         event->replacementLength());
+    QPlainTextEdit::inputMethodEvent(&kept);
+}
+
+} // namespace velmora

@@ -1,0 +1,56 @@
+#pragma once
+
+// The window port of the editor's main window. A load asks for a repaint after every
+// entry and every instruction; the port gathers those and shows them at most once per
+// displayed frame, so that a long load still shows its progress without spending its
+// time on repaints. Whatever is pending is shown before a message box and by flush().
+
+#include <QElapsedTimer>
+#include <QStringList>
+
+#include <memory>
+
+#include "app/message_presenter.h"
+#include "workspace/window_port.h"
+
+class QPlainTextEdit;
+class QProgressBar;
+
+namespace velmora {
+
+class PhraseListModel;
+
+class QtWindowPort : public WindowPort {
+public:
+    QtWindowPort(QPlainTextEdit& log, PhraseListModel& phrases, QProgressBar& gauge,
+                 std::unique_ptr<MessagePresenter> presenter);
+
+    void clearLog() override;
+    void appendLog(std::string_view line) override;
+    void showMessage(std::string_view text) override;
+    bool confirm(std::string_view question) override;
+    void setGauge(int percent) override;
+    void phraseListChanged() override;
+
+    // Shows everything pending now; every handler calls it when its work is done.
+    void flush();
+
+    void setPresenter(std::unique_ptr<MessagePresenter> presenter) { presenter_ = std::move(presenter); }
+
+private:
+    // Shows what is pending once a frame's time has passed since the last time, and
+    // lets the window paint it.
+    void flushWhenDue();
+
+    QPlainTextEdit& log_;
+    PhraseListModel& phrases_;
+    QProgressBar& gauge_;
+    std::unique_ptr<MessagePresenter> presenter_;
+
+    QStringList pendingLog_;
+    bool phrasesChanged_ = false;
+    int gaugeValue_ = 0;
+    QElapsedTimer sinceFlush_;
+};
+
+} // namespace velmora

@@ -1,0 +1,119 @@
+#include "session/editor_session.h"
+
+#include "edit/code_page_switch.h"
+#include "edit/phrase_commit.h"
+#include "format/phrase_entry.h"
+#include "load/load_script.h"
+#include "session/phrase_check.h"
+#include "session/script_listing.h"
+#include "workspace/file_names.h"
+
+namespace velmora {
+
+bool traceModeRequested(const std::vector<std::string>& arguments)
+{
+    return !arguments.empty() && !arguments.front().empty();
+}
+
+EditorSession::EditorSession(Workspace& workspace, WindowPort& port) : ws_(workspace), port_(port) {}
+
+void EditorSession::start(const std::vector<std::string>& arguments)
+{
+    ws_.TraceMode = traceModeRequested(arguments);
+    scripts_ = listScripts(std::string(OldFolder));
+}
+
+EditorSession::Selection EditorSession::selectScript(int index, const std::function<void(int)>& putSelectionBack)
+{
+    if (index < 0 || size_t(index) >= scripts_.size())
+        return Selection::Ignored;
+    const std::string path = std::string(OldFolder) + scripts_[size_t(index)];
+    if (path == ws_.CurrentPath)
+        return Selection::AlreadyLoaded;
+    if (modified_) {
+        if (putSelectionBack)
+            putSelectionBack(loadedFileIndex_);
+        port_.showMessage(SaveOrDiscardFirst);
+        return Selection::Refused;
+    }
+    loadedFileIndex_ = index;
+    port_.setGauge(0);
+    ws_.CurrentPath = path;
+    LoadScript(ws_, port_);
+    return Selection::Loaded;
+}
+
+void EditorSession::discard()
+{
+    // The flag goes first: with changes still pending the selection would be refused.
+    ws_.CurrentPath.clear();
+    modified_ = false;
+    selectScript(loadedFileIndex_);
+}
+
+std::optional<std::vector<std::string>> EditorSession::openPhrase(int index)
+{
+    if (index < 0 || size_t(index) >= ws_.Entries.size()) {
+        ws_.EditIndex = -1;
+        return std::nullopt;
+    }
+    const std::string& entry = ws_.Entries[size_t(index)];
+    ws_.EditIndex = index;
+    ws_.EditedText = std::string(entryText(entry));
+    ws_.NoCleanPending = isNoCleanEntry(entry);
+    return splitPhraseLines(ws_.EditedText);
+}
+
+bool EditorSession::commitPhrase(const std::vector<std::string>& lines)
+{
+    if (ws_.EditIndex < 0 || size_t(ws_.EditIndex) >= ws_.Entries.size())
+        return false;
+    std::vector<size_t> lengths;
+    for (const std::string& line : lines)
+        lengths.push_back(line.size());
+    if (!checkPhrase(lengths).ok())
+        return false;
+    CommitPhrase(ws_, joinPhraseLines(lines));
+    port_.phraseListChanged();
+    // Even an unchanged text counts as a change: the entry was rebuilt.
+    modified_ = true;
+    return true;
+}
+
+bool EditorSession::switchCodePage()
+{
+    if (!SwitchCodePage(ws_))
+        return false;
+    port_.phraseListChanged();
+    modified_ = true;
+    return true;
+}
+
+SaveOutcome EditorSession::save()
+{
+    const SaveOutcome outcome = SaveScript(ws_, port_);
+    // A Save that wrote nothing keeps the changes, and the buttons that can still save them.
+    if (outcome == SaveOutcome::Saved)
+        modified_ = false;
+    return outcome;
+}
+
+std::optional<GenerateOutcome> EditorSession::generate()
+{
+    if (modified_) {
+        port_.showMessage(SaveFirst);
+        return std::nullopt;
+    }
+    if (!ws_.Loaded()) {
+        port_.showMessage(NothingToGenerate);
+        return std::nullopt;
+    }
+    return GenerateCopy(ws_, port_);
+}
+
+bool EditorSession::mayClose()
+{
+    return !modified_ || port_.confirm(CloseWithChanges);
+}
+
+} // namespace velmora

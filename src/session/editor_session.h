@@ -1,0 +1,82 @@
+#pragma once
+
+// The editor's rules, apart from any window: which script is loaded, the one flag of
+// unsaved changes (it is what enables Save and Discard), the refusals, and what each
+// button and each selection does. A window's handler calls one of these and then shows
+// the state that results.
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "workspace/window_port.h"
+#include "workspace/workspace.h"
+#include "write/generate_copy.h"
+#include "write/save_script.h"
+
+namespace velmora {
+
+inline constexpr std::string_view SaveOrDiscardFirst = "Save the File or Discard changes!";
+inline constexpr std::string_view SaveFirst = "Save the file first.";
+inline constexpr std::string_view NothingToGenerate = "No script is loaded: select a script in the list first.";
+inline constexpr std::string_view CloseWithChanges =
+    "The phrases hold changes that are not saved. Close the editor and lose them?";
+
+// Trace mode: the program was started with a first argument that is not empty.
+[[nodiscard]] bool traceModeRequested(const std::vector<std::string>& arguments);
+
+class EditorSession {
+public:
+    EditorSession(Workspace& workspace, WindowPort& port);
+
+    // The program's start: trace mode from the arguments (the program's name left
+    // out) and the scripts of old/, listed once.
+    void start(const std::vector<std::string>& arguments);
+
+    [[nodiscard]] const std::vector<std::string>& scripts() const { return scripts_; }
+    // Save and Discard are enabled exactly while this holds.
+    [[nodiscard]] bool modified() const { return modified_; }
+    // The position in the script list of the script last selected for loading; -1 before.
+    [[nodiscard]] int loadedFileIndex() const { return loadedFileIndex_; }
+
+    enum class Selection {
+        Ignored,        // nothing selected
+        AlreadyLoaded,  // the loaded script again: not read again
+        Refused,        // unsaved changes: the selection goes back to the loaded script
+        Loaded,         // read and loaded (or its failure shown)
+    };
+    // A selection in the script list. When it is refused, `putSelectionBack` receives
+    // the loaded script's index before the message is shown.
+    Selection selectScript(int index, const std::function<void(int)>& putSelectionBack = {});
+
+    // Drops every unsaved change by loading the script again from its file.
+    void discard();
+
+    // Opens the entry at `index` for editing: its text split into the dialog's lines.
+    // Nothing (EditIndex -1) when no entry is there.
+    [[nodiscard]] std::optional<std::vector<std::string>> openPhrase(int index);
+    // OK of the dialog: false, changing nothing, for lines the dialog would not accept
+    // or when no phrase is open.
+    bool commitPhrase(const std::vector<std::string>& lines);
+
+    // "RUS": false, changing nothing, when the list is empty.
+    bool switchCodePage();
+
+    SaveOutcome save();
+    // Nothing when refused: changes not saved yet, or no script loaded.
+    std::optional<GenerateOutcome> generate();
+
+    // Closing the editor: true when nothing would be lost or the user agrees to lose it.
+    [[nodiscard]] bool mayClose();
+
+private:
+    Workspace& ws_;
+    WindowPort& port_;
+    std::vector<std::string> scripts_;
+    bool modified_ = false;
+    int loadedFileIndex_ = -1;
+};
+
+} // namespace velmora

@@ -1,0 +1,36 @@
+#include "session/phrase_check.h"
+
+#include <algorithm>
+
+namespace velmora {
+
+bool PhraseCheck::ok() const
+{
+    return !tooManyLines && std::none_of(tooLong.begin(), tooLong.end(), [](bool bad) { return bad; });
+}
+
+std::string PhraseCheck::status() const
+{
+    if (ok())
+        return std::string(StatusOk);
+    std::string status(StatusPrefix);
+    // One complaint however many lines are too long.
+    if (std::find(tooLong.begin(), tooLong.end(), true) != tooLong.end())
+        status += LineTooLong;
+    if (tooManyLines)
+        status += FourthLineLost;
+    return status;
+}
+
+PhraseCheck checkPhrase(std::span<const size_t> lineLengths)
+{
+    PhraseCheck check;
+    for (size_t line = 0; line < check.lengths.size() && line < lineLengths.size(); ++line) {
+        check.lengths[line] = lineLengths[line];
+        check.tooLong[line] = lineLengths[line] > MaxLineLength;
+    }
+    check.tooManyLines = lineLengths.size() > size_t(MaxPhraseLines);
+    return check;
+}
+
+} // namespace velmora

@@ -1,0 +1,33 @@
+#pragma once
+
+// The Edit Phrase dialog's verdict on its lines: at most three lines, each of at most
+// 65 characters. Only lines 1 to 3 are measured; a fourth line is lost on commit.
+
+#include <array>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "edit/phrase_commit.h"
+
+namespace velmora {
+
+inline constexpr std::string_view StatusOk = "Status: OK";
+inline constexpr std::string_view StatusPrefix = "Status: ";
+inline constexpr std::string_view LineTooLong = "Line's length too big! ";
+inline constexpr std::string_view FourthLineLost = " 4-th string will be lost.";
+
+struct PhraseCheck {
+    std::array<size_t, MaxPhraseLines> lengths{};  // of lines 1 to 3; 0 for a missing line
+    std::array<bool, MaxPhraseLines> tooLong{};
+    bool tooManyLines = false;
+
+    [[nodiscard]] bool ok() const;
+    // One of the four status lines of the dialog.
+    [[nodiscard]] std::string status() const;
+};
+
+// `lineLengths`: the lengths of the memo's lines, a last empty line not counted.
+[[nodiscard]] PhraseCheck checkPhrase(std::span<const size_t> lineLengths);
+
+} // namespace velmora

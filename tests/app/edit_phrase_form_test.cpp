@@ -1,0 +1,215 @@
+// The Edit Phrase dialog through its real widgets: its verdict as the translator
+// types and as it opens, Esc and Cancel from every control, the window manager's
+// close, and every byte of a phrase coming back from the dialog as it went in.
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLabel>
+#include <QPushButton>
+
+#include "app/display_text.h"
+#include "app/editor_fixture.h"
+#include "app/form_style.h"
+#include "format/game_text.h"
+#include "support/script_builder.h"
+
+namespace velmora::testing {
+
+namespace {
+
+const QString Sep(QChar(u'\n'));
+
+QColor textColour(const QLabel* label)
+{
+    return label->palette().color(QPalette::WindowText);
+}
+
+} // namespace
+
+class EditPhraseFormTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        editor = std::make_unique<EditorFixture>();
+        const std::string longLine(66, 'w');
+        ScratchFolder::write("old/a.ovl", ScriptBuilder()
+                                              .text("abc\nde\x01" + longLine + "\x01" "a\nb\nc\nd\x01"
+                                                    "\nA\x98\xA0z")
+                                              .build());
+        editor->start();
+        editor->clickScript(0);
+        form = editor->form->Form2;
+    }
+
+    void cleanup() { editor.reset(); }
+
+    void theVerdictAsTheTranslatorTypes_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<QStringList>("lengths");
+        QTest::addColumn<bool>("circle");
+
+        const QString w65(65, u'w');
+        const QString w66(66, u'w');
+        QTest::newRow("65 characters") << w65 << "Status: OK" << QStringList{"65", "0", "0"} << false;
+        QTest::newRow("66 characters") << w66 << "Status: Line's length too big! " << QStringList{"66", "0", "0"}
+                                       << false;
+        QTest::newRow("three lines") << "a" + Sep + w65 + Sep + "c" << "Status: OK" << QStringList{"1", "65", "1"}
+                                     << false;
+        QTest::newRow("Enter at the end of line three") << "a" + Sep + "b" + Sep + "c" + Sep << "Status: OK"
+                                                        << QStringList{"1", "1", "1"} << false;
+        QTest::newRow("four lines") << "a" + Sep + "b" + Sep + "c" + Sep + "d"
+                                    << "Status:  4-th string will be lost." << QStringList{"1", "1", "1"} << true;
+        QTest::newRow("a long fourth line is not measured") << "a" + Sep + "b" + Sep + "c" + Sep + w66
+                                                            << "Status:  4-th string will be lost."
+                                                            << QStringList{"1", "1", "1"} << true;
+        QTest::newRow("both") << w66 + Sep + "b" + Sep + "c" + Sep + "d"
+                              << "Status: Line's length too big!  4-th string will be lost."
+                              << QStringList{"66", "1", "1"} << true;
+    }
+
+    void theVerdictAsTheTranslatorTypes()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, status);
+        QFETCH(QStringList, lengths);
+        QFETCH(bool, circle);
+
+        editor->openPhrase(0);
+        editor->typeIntoMemo(typed);
+        const bool ok = status == "Status: OK";
+        QCOMPARE(form->Label4->text(), status);
+        QCOMPARE(textColour(form->Label4), ok ? BlueColour : RedColour);
+        QCOMPARE((QStringList{form->Label1->text(), form->Label2->text(), form->Label3->text()}), lengths);
+        QCOMPARE(textColour(form->Label1), lengths[0] == "66" ? RedColour : BlueColour);
+        QCOMPARE(textColour(form->Label2), BlueColour);
+        QCOMPARE(form->Shape1->isVisible(), circle);
+        QCOMPARE(form->Button1->isEnabled(), ok);
+    }
+
+    void openingShowsTheVerdictOnTheLoadedText_data()
+    {
+        QTest::addColumn<int>("phrase");
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<QString>("memo");
+        QTest::newRow("two lines") << 0 << "Status: OK" << "abc\nde\n";
+        QTest::newRow("a line of 66") << 1 << "Status: Line's length too big! " << QString(66, u'w') + "\n";
+        QTest::newRow("four lines") << 2 << "Status:  4-th string will be lost." << "a\nb\nc\nd\n";
+    }
+
+    void openingShowsTheVerdictOnTheLoadedText()
+    {
+        QFETCH(int, phrase);
+        QFETCH(QString, status);
+        QFETCH(QString, memo);
+
+        // The dialog keeps its state between openings: open a good phrase first.
+        editor->openPhrase(0);
+        QTest::mouseClick(form->Button2, Qt::LeftButton);
+        editor->openPhrase(phrase);
+
+        QCOMPARE(form->Memo1->toPlainText(), memo);
+        QCOMPARE(form->Label4->text(), status);
+        const bool ok = status == "Status: OK";
+        QCOMPARE(textColour(form->Label4), ok ? BlueColour : RedColour);
+        QCOMPARE(form->Button1->isEnabled(), ok);
+        QCOMPARE(form->Shape1->isVisible(), phrase == 2);
+        QCOMPARE(textColour(form->Label1), phrase == 1 ? RedColour : BlueColour);
+    }
+
+    void escapeAndCancelLeaveThePhraseAsItWas_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::newRow("Esc in the memo") << "Memo1";
+        QTest::newRow("Esc on OK") << "Button1";
+        QTest::newRow("Esc on Cancel") << "Button2";
+        QTest::newRow("Cancel") << "click Button2";
+        QTest::newRow("the window manager's close") << "close";
+    }
+
+    void escapeAndCancelLeaveThePhraseAsItWas()
+    {
+        QFETCH(QString, control);
+        const std::vector<std::string> entries = editor->form->workspace().Entries;
+        editor->openPhrase(0);
+        editor->typeIntoMemo("changed");
+        QVERIFY(form->isVisible());
+
+        if (control == "close")
+            form->close();
+        else if (control == "click Button2")
+            QTest::mouseClick(form->Button2, Qt::LeftButton);
+        else
+            QTest::keyClick(form->findChild<QWidget*>(control), Qt::Key_Escape);
+
+        QVERIFY(!form->isVisible());
+        QVERIFY(editor->form->isEnabled());
+        QCOMPARE(editor->form->workspace().Entries, entries);
+        QVERIFY(editor->saveAndDiscardDisabled());
+    }
+
+    void nothingOpensWithoutASelectedEntry()
+    {
+        QListView* list = editor->form->List;
+        QVERIFY(list->selectionModel()->selectedRows().isEmpty());
+        QTest::keyClick(list, Qt::Key_Return);
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, QPoint(5, list->viewport()->height() - 3));
+        QVERIFY(!form->isVisible());
+        QVERIFY(editor->form->isEnabled());
+        QCOMPARE(editor->form->workspace().EditIndex, -1);
+
+        editor->clickPhrase(1);
+        QTest::keyClick(list, Qt::Key_Return);
+        QVERIFY(form->isVisible());
+        QCOMPARE(editor->form->workspace().EditIndex, 1);
+    }
+
+    void okOnAnUntouchedPhraseGivesBackItsBytes_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::newRow("as loaded: a first 0x0A, 0x98, a no-break space") << QByteArray("\nA\x98\xA0z");
+        QTest::newRow("control bytes") << QByteArray("\x02\x03\x1B\x1F\x09\x0D" "end", 9);
+        QTest::newRow("a zero byte") << QByteArray("a\0b", 3);
+        QTest::newRow("an empty line between") << QByteArray("a\x7F\x7F" "b");
+        QTest::newRow("letters and marks") << QByteArray("\xC0\xFF\xA8\xB8\x88\xB9\xAD");
+    }
+
+    void okOnAnUntouchedPhraseGivesBackItsBytes()
+    {
+        QFETCH(QByteArray, text);
+        Workspace& ws = editor->form->workspace();
+        const std::string entry = "[~~~]" + text.toStdString();
+        ws.Entries[3] = entry;
+
+        editor->openPhrase(3);
+        QTest::mouseClick(form->Button1, Qt::LeftButton);
+        QVERIFY(!form->isVisible());
+        QCOMPARE(ws.Entries[3], entry);
+        QCOMPARE(ws.EditDelta, 0);
+    }
+
+    void charactersWithNoByteAreKeptOut()
+    {
+        editor->openPhrase(0);
+        editor->typeIntoMemo(QString::fromUtf8("a中b"));
+        QCOMPARE(form->Memo1->toPlainText(), QString("ab"));
+
+        QApplication::clipboard()->setText(QString::fromUtf8("x\t€中y\r\nz"));
+        form->Memo1->paste();
+        QCOMPARE(form->Memo1->toPlainText(), QString::fromUtf8("abx€y\nz"));
+        QTest::mouseClick(form->Button1, Qt::LeftButton);
+        QCOMPARE(editor->form->workspace().Entries[0], std::string("[005]abx\x88y") + LineSeparator + "z");
+    }
+
+private:
+    std::unique_ptr<EditorFixture> editor;
+    TForm2* form = nullptr;
+};
+
+} // namespace velmora::testing
+
+QTEST_MAIN(velmora::testing::EditPhraseFormTest)
+#include "edit_phrase_form_test.moc"

@@ -1,0 +1,84 @@
+#pragma once
+
+// The editor's main window over a scratch workspace, with its message boxes and
+// questions recorded instead of shown, and the clicks a translator makes.
+
+#include <QListView>
+#include <QListWidget>
+#include <QTest>
+
+#include <memory>
+
+#include "app/edit_phrase_form.h"
+#include "app/main_form.h"
+#include "app/phrase_memo.h"
+#include "app/recording_presenter.h"
+#include "session/scratch_folder.h"
+
+namespace velmora::testing {
+
+class EditorFixture {
+public:
+    // The scripts must be in old/ before the window lists them.
+    void start(const std::vector<std::string>& arguments = {})
+    {
+        form = std::make_unique<TForm1>(arguments);
+        form->setPresenter(std::make_unique<RecordingPresenter>(messages, questions, answer));
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    }
+
+    void clickScript(int row)
+    {
+        QListWidget* list = form->FileList;
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
+        QCoreApplication::processEvents();  // a refused selection is put back once the click is done
+    }
+
+    void clickPhrase(int row)
+    {
+        QListView* list = form->List;
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(row, 0)).center());
+    }
+
+    // Selects the phrase and double-clicks it.
+    void openPhrase(int row)
+    {
+        clickPhrase(row);
+        QListView* list = form->List;
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(row, 0)).center());
+    }
+
+    // Replaces the memo's text by typing `text` (each '\n' an Enter).
+    void typeIntoMemo(const QString& text)
+    {
+        PhraseMemo* memo = form->Form2->Memo1;
+        memo->selectAll();
+        QTest::keyClick(memo, Qt::Key_Delete);
+        for (QChar c : text) {
+            if (c == u'\n')
+                QTest::keyClick(memo, Qt::Key_Return);
+            else if (c.unicode() < 0x80)
+                QTest::keyClicks(memo, QString(c));
+            else  // a key of a Cyrillic (or any other) keyboard layout
+                QTest::sendKeyEvent(QTest::Click, memo, Qt::Key_unknown, QString(c), Qt::NoModifier);
+        }
+    }
+
+    [[nodiscard]] bool saveAndDiscardEnabled() const
+    {
+        return form->Button1->isEnabled() && form->Button2->isEnabled();
+    }
+    [[nodiscard]] bool saveAndDiscardDisabled() const
+    {
+        return !form->Button1->isEnabled() && !form->Button2->isEnabled();
+    }
+
+    ScratchFolder folder;
+    QStringList messages;
+    QStringList questions;
+    bool answer = true;
+    std::unique_ptr<TForm1> form;
+};
+
+} // namespace velmora::testing

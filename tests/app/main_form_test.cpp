@@ -1,0 +1,227 @@
+// The main window through its real widgets: the file list, the typical road of an
+// edit, the refusals, Discard, "RUS", Save, Generate and the question on closing.
+
+#include <QDir>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScreen>
+
+#include "app/display_text.h"
+#include "app/editor_fixture.h"
+#include "format/game_text.h"
+#include "session/editor_session.h"
+#include "support/script_builder.h"
+
+namespace velmora::testing {
+
+namespace {
+
+// The game's own letters for "Да": font codes of Д and а.
+const std::string GameText = "\xA9\xC6";
+
+} // namespace
+
+class MainFormTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        editor = std::make_unique<EditorFixture>();
+        ScratchFolder::write("old/intro.ovl", ScriptBuilder().text(GameText + "\x01" "Hi").build());
+        ScratchFolder::write("old/SCENE01.OVL", ScriptBuilder().text("one\x01two\x01three").build());
+        ScratchFolder::write("old/a.ovlx", ScriptBuilder().text("x").build());
+    }
+
+    void cleanup() { editor.reset(); }
+
+    void theWindowAtStart()
+    {
+        editor->start();
+        TForm1& form = *editor->form;
+        QCOMPARE(form.windowTitle(), QString("Velmora - Script Editor   (Kopa)"));
+        QCOMPARE(form.size(), QSize(710, 428));
+        QCOMPARE(form.minimumSize(), QSize(400, 300));
+        QVERIFY((form.frameGeometry().center() - form.screen()->availableGeometry().center()).manhattanLength() <= 4);
+        QCOMPARE(form.FileList->count(), 2);
+        QCOMPARE(form.FileList->item(0)->text(), QString("intro.ovl"));
+        QCOMPARE(form.FileList->item(1)->text(), QString("SCENE01.OVL"));
+        QVERIFY(editor->saveAndDiscardDisabled());
+        QVERIFY(form.Button3->isEnabled() && form.btChgCPClick->isEnabled());
+        QCOMPARE(form.Form2->isVisible(), false);
+        QVERIFY(!form.workspace().TraceMode);
+        QVERIFY(!form.workspace().Loaded());
+    }
+
+    void aFirstArgumentTurnsTraceModeOn()
+    {
+        editor->start({"off"});
+        QVERIFY(editor->form->workspace().TraceMode);
+    }
+
+    void theTypicalRoad()
+    {
+        editor->start();
+        TForm1& form = *editor->form;
+        editor->clickScript(0);
+        QCOMPARE(form.workspace().CurrentPath, std::string("old/intro.ovl"));
+        QVERIFY(form.info->toPlainText().startsWith("filetype=2\nCheck OK!"));
+        QCOMPARE(form.List->model()->rowCount(), 2);
+        QCOMPARE(form.Gauge1->value(), 100);
+
+        QTest::mouseClick(form.btChgCPClick, Qt::LeftButton);
+        QCOMPARE(form.List->model()->index(0, 0).data().toString(), QString::fromUtf8("[002]Да"));
+        QVERIFY(editor->saveAndDiscardEnabled());
+
+        editor->openPhrase(0);
+        QVERIFY(form.Form2->isVisible());
+        QVERIFY(!form.isEnabled());
+        QCOMPARE(form.Form2->Memo1->toPlainText(), QString::fromUtf8("Да\n"));
+        editor->typeIntoMemo(QString::fromUtf8("Нет, ёж\nвторая"));
+        QTest::mouseClick(form.Form2->Button1, Qt::LeftButton);
+        QVERIFY(!form.Form2->isVisible());
+        QVERIFY(form.isEnabled());
+        QCOMPARE(form.workspace().Entries[0], std::string("[007]\xCD\xE5\xF2, \xB8\xE6") + LineSeparator +
+                                                  "\xE2\xF2\xEE\xF0\xE0\xFF");
+        QCOMPARE(form.List->model()->index(0, 0).data().toString(),
+                 QString::fromUtf8("[007]Нет, ёж") + QChar(LineMark) + QString::fromUtf8("вторая"));
+        QVERIFY(editor->saveAndDiscardEnabled());
+
+        QTest::mouseClick(form.Button1, Qt::LeftButton);
+        QVERIFY2(editor->messages.isEmpty(), qPrintable(editor->messages.join('|')));
+        QVERIFY(editor->saveAndDiscardDisabled());
+        QCOMPARE(form.workspace().Entries[0], std::string("[007]\xCD\xE5\xF2, \xB8\xE6") + LineSeparator +
+                                                  "\xE2\xF2\xEE\xF0\xE0\xFF");
+
+        QTest::mouseClick(form.Button3, Qt::LeftButton);
+        QVERIFY(ScratchFolder::exists("new/intro.ovl"));
+        QVERIFY(editor->saveAndDiscardDisabled());
+    }
+
+    void anotherScriptIsRefusedWhileChangesAreUnsaved()
+    {
+        editor->start();
+        TForm1& form = *editor->form;
+        editor->clickScript(0);
+        QTest::mouseClick(form.btChgCPClick, Qt::LeftButton);
+        const std::vector<std::string> changed = form.workspace().Entries;
+
+        editor->clickScript(1);
+        QCOMPARE(form.FileList->currentRow(), 0);
+        QTest::keyClick(form.FileList, Qt::Key_Down);
+        QCoreApplication::processEvents();
+        QCOMPARE(editor->messages, QStringList(2, QString::fromUtf8(SaveOrDiscardFirst.data())));
+        QCOMPARE(form.FileList->currentRow(), 0);
+        QCOMPARE(form.FileList->selectedItems(), QList<QListWidgetItem*>{form.FileList->item(0)});
+        QCOMPARE(form.workspace().CurrentPath, std::string("old/intro.ovl"));
+        QCOMPARE(form.workspace().Entries, changed);
+        QVERIFY(editor->saveAndDiscardEnabled());
+    }
+
+    void discardReadsTheScriptAgain()
+    {
+        editor->start();
+        TForm1& form = *editor->form;
+        editor->clickScript(0);
+        QTest::mouseClick(form.btChgCPClick, Qt::LeftButton);
+        QTest::mouseClick(form.Button2, Qt::LeftButton);
+        QCOMPARE(form.workspace().Entries[0], "[002]" + GameText);
+        QVERIFY(editor->saveAndDiscardDisabled());
+        QCOMPARE(form.FileList->currentRow(), 0);
+
+        editor->clickScript(1);
+        QCOMPARE(form.workspace().CurrentPath, std::string("old/SCENE01.OVL"));
+        QVERIFY(editor->messages.isEmpty());
+    }
+
+    void aCommitMovesTheOffsetsBehindThePhrase()
+    {
+        ScriptBuilder script;
+        script.text(std::string("Hi\x01" "Yo\0", 6)).bytes({0x0B, 0x36}).address("end").label("end").bytes({0x0F});
+        ScratchFolder::write("old/jump.ovl", script.build());
+        editor->start();
+        TForm1& form = *editor->form;
+        editor->clickScript(1);
+        const Workspace& ws = form.workspace();
+        const uint16_t phrase = ws.PhraseOffsets.at(0);
+        QCOMPARE(ws.PhraseOffsets, (std::vector<uint16_t>{phrase, uint16_t(phrase + 3)}));
+        QVERIFY(std::count(ws.AddressTable.begin(), ws.AddressTable.end(), script.offsetOf("end")) == 1);
+
+        editor->openPhrase(0);
+        editor->typeIntoMemo("Hello");
+        QTest::mouseClick(form.Form2->Button1, Qt::LeftButton);
+        QCOMPARE(ws.EditDelta, 3);
+        QCOMPARE(ws.PhraseOffsets, (std::vector<uint16_t>{phrase, uint16_t(phrase + 6)}));
+        QVERIFY(std::count(ws.AddressTable.begin(), ws.AddressTable.end(), script.offsetOf("end") + 3) == 1);
+    }
+
+    void codePageSwitchOnAnEmptyListDoesNothing()
+    {
+        editor->start();
+        QTest::mouseClick(editor->form->btChgCPClick, Qt::LeftButton);
+        QVERIFY(editor->saveAndDiscardDisabled());
+        QVERIFY(editor->messages.isEmpty());
+    }
+
+    void generateRefusesWithoutAScriptOrWithUnsavedChanges()
+    {
+        editor->start();
+        TForm1& form = *editor->form;
+        QTest::mouseClick(form.Button3, Qt::LeftButton);
+        QCOMPARE(editor->messages, QStringList{QString::fromUtf8(NothingToGenerate.data())});
+
+        editor->clickScript(0);
+        QTest::mouseClick(form.btChgCPClick, Qt::LeftButton);
+        editor->messages.clear();
+        QTest::mouseClick(form.Button3, Qt::LeftButton);
+        QCOMPARE(editor->messages, QStringList{QString::fromUtf8(SaveFirst.data())});
+        QVERIFY(editor->saveAndDiscardEnabled());
+        QVERIFY(QDir("new").isEmpty());
+    }
+
+    void aSaveThatWroteNothingKeepsTheChanges()
+    {
+        editor->start();
+        TForm1& form = *editor->form;
+        editor->clickScript(0);
+        QTest::mouseClick(form.btChgCPClick, Qt::LeftButton);
+        const std::vector<std::string> changed = form.workspace().Entries;
+        QFile::remove("old/intro.ovl");
+        QDir().rmdir("old");
+        editor->answer = false;
+
+        QTest::mouseClick(form.Button1, Qt::LeftButton);
+        QVERIFY(!editor->messages.isEmpty() || !editor->questions.isEmpty());
+        QVERIFY(editor->saveAndDiscardEnabled());
+        QCOMPARE(form.workspace().Entries, changed);
+    }
+
+    void closingWithUnsavedChangesAsksFirst()
+    {
+        editor->start();
+        TForm1& form = *editor->form;
+        editor->clickScript(0);
+        QVERIFY(form.close());
+        QVERIFY(editor->questions.isEmpty());
+
+        editor->start();
+        editor->clickScript(0);
+        QTest::mouseClick(editor->form->btChgCPClick, Qt::LeftButton);
+        editor->answer = false;
+        QVERIFY(!editor->form->close());
+        QVERIFY(editor->form->isVisible());
+        QCOMPARE(editor->questions, QStringList{QString::fromUtf8(CloseWithChanges.data())});
+        editor->answer = true;
+        QVERIFY(editor->form->close());
+    }
+
+private:
+    std::unique_ptr<EditorFixture> editor;
+};
+
+} // namespace velmora::testing
+
+QTEST_MAIN(velmora::testing::MainFormTest)
+#include "main_form_test.moc"

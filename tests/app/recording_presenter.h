@@ -1,0 +1,31 @@
+#pragma once
+
+// Reads the editor's message boxes and questions instead of showing them.
+
+#include <QStringList>
+
+#include "app/message_presenter.h"
+
+namespace velmora::testing {
+
+class RecordingPresenter : public MessagePresenter {
+public:
+    RecordingPresenter(QStringList& messages, QStringList& questions, const bool& answer)
+        : messages_(messages), questions_(questions), answer_(answer)
+    {
+    }
+
+    void showMessage(const QString& text) override { messages_.append(text); }
+    bool confirm(const QString& question) override
+    {
+        questions_.append(question);
+        return answer_;
+    }
+
+private:
+    QStringList& messages_;
+    QStringList& questions_;
+    const bool& answer_;
+};
+
+} // namespace velmora::testing

@@ -1,0 +1,203 @@
+// The editor's rules without a window: trace mode, the script list, selection and its
+// refusal, Discard, opening and committing a phrase, "RUS", Save, Generate and the
+// question on closing.
+
+#include <gtest/gtest.h>
+
+#include "format/game_text.h"
+#include "session/editor_session.h"
+#include "session/script_listing.h"
+#include "session/scratch_folder.h"
+#include "support/script_builder.h"
+#include "workspace/recording_port.h"
+
+namespace velmora::testing {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+const std::string Sep(1, LineSeparator);
+
+TEST(TraceMode, FollowsAFirstArgumentThatIsNotEmpty)
+{
+    const struct {
+        std::vector<std::string> arguments;
+        bool trace;
+    } cases[] = {
+        {{}, false}, {{""}, false}, {{"", "trace"}, false}, {{"0"}, true}, {{"off"}, true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(traceModeRequested(c.arguments), c.trace) << ::testing::PrintToString(c.arguments);
+}
+
+TEST(ScriptListing, ListsOvlFilesOfAnyCaseSortedWithoutRegardToCase)
+{
+    ScratchFolder folder;
+    for (const char* name : {"b.OVL", "scene01.ovl", "A.ovl", "a.ovlx", "notes.txt", ".hidden.ovl"})
+        ScratchFolder::write(QString("old/") + name, {0x0A});
+    QDir("old").mkdir("folder.ovl");
+
+    EXPECT_EQ(listScripts("old/"), (Lines{"A.ovl", "b.OVL", "scene01.ovl"}));
+    EXPECT_TRUE(listScripts("missing/").empty());
+}
+
+class EditorSessionTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ScratchFolder::write("old/a.ovl", ScriptBuilder().text("AB\nC\x01" "DE").build());
+        // The game's own letters: font codes A5 and C6 are its А and а.
+        ScratchFolder::write("old/b.ovl", ScriptBuilder().text("\xA5\xC6").build());
+        session.start({});
+    }
+
+    void modify()
+    {
+        ASSERT_TRUE(session.openPhrase(1));
+        ASSERT_TRUE(session.commitPhrase({"DEF"}));
+    }
+
+    ScratchFolder folder;
+    Workspace ws;
+    RecordingPort port;
+    EditorSession session{ws, port};
+};
+
+TEST_F(EditorSessionTest, SelectingAScriptLoadsIt)
+{
+    EXPECT_EQ(session.scripts(), (Lines{"a.ovl", "b.ovl"}));
+    EXPECT_EQ(session.selectScript(-1), EditorSession::Selection::Ignored);
+    EXPECT_EQ(session.selectScript(2), EditorSession::Selection::Ignored);
+    EXPECT_FALSE(ws.Loaded());
+
+    EXPECT_EQ(session.selectScript(0), EditorSession::Selection::Loaded);
+    EXPECT_EQ(ws.CurrentPath, "old/a.ovl");
+    EXPECT_EQ(session.loadedFileIndex(), 0);
+    EXPECT_EQ(ws.Entries, (Lines{"[002]AB" + Sep + "C", "[002]DE"}));
+    EXPECT_FALSE(session.modified());
+}
+
+TEST_F(EditorSessionTest, SelectingTheLoadedScriptAgainDoesNotReadIt)
+{
+    session.selectScript(0);
+    ScratchFolder::write("old/a.ovl", ScriptBuilder().text("XY").build());
+    EXPECT_EQ(session.selectScript(0), EditorSession::Selection::AlreadyLoaded);
+    EXPECT_EQ(ws.Entries.back(), "[002]DE");
+}
+
+TEST_F(EditorSessionTest, UnsavedChangesRefuseAnotherScriptAndPutTheSelectionBack)
+{
+    session.selectScript(0);
+    modify();
+    int putBack = -1;
+    EXPECT_EQ(session.selectScript(1, [&](int index) { putBack = index; }), EditorSession::Selection::Refused);
+    EXPECT_EQ(putBack, 0);
+    EXPECT_EQ(port.messages, Lines{std::string(SaveOrDiscardFirst)});
+    EXPECT_EQ(ws.CurrentPath, "old/a.ovl");
+    EXPECT_EQ(ws.Entries.back(), "[003]DEF");
+    EXPECT_TRUE(session.modified());
+}
+
+TEST_F(EditorSessionTest, DiscardReadsTheScriptAgain)
+{
+    session.selectScript(0);
+    modify();
+    session.discard();
+    EXPECT_FALSE(session.modified());
+    EXPECT_EQ(ws.CurrentPath, "old/a.ovl");
+    EXPECT_EQ(ws.Entries.back(), "[002]DE");
+    EXPECT_EQ(session.selectScript(1), EditorSession::Selection::Loaded);
+}
+
+TEST_F(EditorSessionTest, OpeningAPhraseTakesItsTextAndMark)
+{
+    ScratchFolder::write("old/c.ovl", ScriptBuilder().bytes({0x08}).text("ab\ncd\n").build());
+    session.start({});
+    session.selectScript(2);
+    ASSERT_EQ(ws.Entries.size(), 1u);
+
+    EXPECT_EQ(session.openPhrase(0), (Lines{"ab", "cd"}));
+    EXPECT_EQ(ws.EditIndex, 0);
+    EXPECT_EQ(ws.EditedText, "ab" + Sep + "cd" + Sep);
+    EXPECT_TRUE(ws.NoCleanPending);
+
+    EXPECT_EQ(session.openPhrase(-1), std::nullopt);
+    EXPECT_EQ(ws.EditIndex, -1);
+    EXPECT_FALSE(session.commitPhrase({"x"})) << "no phrase is open";
+}
+
+TEST_F(EditorSessionTest, CommitAcceptsOnlyWhatTheDialogAccepts)
+{
+    session.selectScript(0);
+    ASSERT_TRUE(session.openPhrase(0));
+    EXPECT_FALSE(session.commitPhrase({"a", "b", "c", "d"}));
+    EXPECT_FALSE(session.commitPhrase({std::string(66, 'x')}));
+    EXPECT_FALSE(session.modified());
+    EXPECT_EQ(ws.Entries.front(), "[002]AB" + Sep + "C");
+
+    EXPECT_TRUE(session.commitPhrase({"AB", "C"})) << "unchanged";
+    EXPECT_TRUE(session.modified());
+    EXPECT_EQ(ws.Entries.front(), "[002]AB" + Sep + "C");
+    EXPECT_TRUE(session.commitPhrase({std::string(65, 'x'), "", "z"}));
+    EXPECT_EQ(ws.Entries.front(), "[065]" + std::string(65, 'x') + Sep + Sep + "z");
+}
+
+TEST_F(EditorSessionTest, CodePageSwitchNeedsEntries)
+{
+    EXPECT_FALSE(session.switchCodePage());
+    EXPECT_FALSE(session.modified());
+
+    session.selectScript(1);
+    EXPECT_TRUE(session.switchCodePage());
+    EXPECT_TRUE(session.modified());
+    EXPECT_EQ(ws.Entries, Lines{"[002]\xC0\xE0"});
+}
+
+TEST_F(EditorSessionTest, GenerateRefusesUnsavedChangesAndAMissingScript)
+{
+    EXPECT_EQ(session.generate(), std::nullopt);
+    EXPECT_EQ(port.messages, Lines{std::string(NothingToGenerate)});
+
+    session.selectScript(0);
+    modify();
+    port.messages.clear();
+    EXPECT_EQ(session.generate(), std::nullopt);
+    EXPECT_EQ(port.messages, Lines{std::string(SaveFirst)});
+    EXPECT_TRUE(session.modified());
+    EXPECT_TRUE(QDir("new").isEmpty());
+}
+
+TEST_F(EditorSessionTest, OnlyASaveThatWroteClearsTheChanges)
+{
+    session.selectScript(0);
+    modify();
+    QFile::remove("old/a.ovl");
+    QDir().rmdir("old");
+    port.answer = false;
+    EXPECT_NE(session.save(), SaveOutcome::Saved);
+    EXPECT_TRUE(session.modified());
+    EXPECT_EQ(ws.Entries.back(), "[003]DEF");
+
+    QDir().mkdir("old");
+    port.answer = true;  // to writing over a script that changed on disk since the load
+    EXPECT_EQ(session.save(), SaveOutcome::Saved);
+    EXPECT_FALSE(session.modified());
+    EXPECT_EQ(ws.Entries.back(), "[003]DEF") << "loaded again from the saved file";
+}
+
+TEST_F(EditorSessionTest, ClosingAsksOnlyWhenChangesWouldBeLost)
+{
+    session.selectScript(0);
+    EXPECT_TRUE(session.mayClose());
+    EXPECT_TRUE(port.questions.empty());
+
+    modify();
+    port.answer = false;
+    EXPECT_FALSE(session.mayClose());
+    port.answer = true;
+    EXPECT_TRUE(session.mayClose());
+    EXPECT_EQ(port.questions, (Lines(2, std::string(CloseWithChanges))));
+}
+
+} // namespace
+} // namespace velmora::testing
