@@ -1,0 +1,107 @@
+// Selecting a 64 KiB script with hundreds of phrases in the editor's main window, on
+// the offscreen platform: the load, its log and its whole phrase list shown, and the
+// window painted. The goal is under 100 ms a selection.
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QListView>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include "app/main_form.h"
+#include "app/message_presenter.h"
+#include "support/script_builder.h"
+
+namespace velmora {
+namespace {
+
+using testing::ScriptBuilder;
+
+// A "ret" box would wait for the translator; a bench answers none.
+class SilentPresenter : public MessagePresenter {
+public:
+    void showMessage(const QString&) override {}
+    bool confirm(const QString&) override { return true; }
+};
+
+// A scene: a picture, a text run of three phrases with line breaks, and a jump.
+void addScene(ScriptBuilder& builder, int scene)
+{
+    const std::string here = "scene" + std::to_string(scene);
+    builder.label(here)
+        .bytes({0x06, uint8_t(scene)})
+        .text("A phrase of the scene,\nits second line\x01" "Another phrase\x01" "And a third one")
+        .bytes({0x00, 0x0B, 0x36})
+        .address(here);
+}
+
+std::vector<uint8_t> largeScript()
+{
+    ScriptBuilder builder;
+    std::vector<uint8_t> image = builder.build();
+    for (int scene = 0;; ++scene) {
+        ScriptBuilder next = builder;
+        addScene(next, scene);
+        std::vector<uint8_t> larger = next.build();
+        if (larger.size() > 65536)
+            break;
+        builder = std::move(next);
+        image = std::move(larger);
+    }
+    return image;
+}
+
+void SelectLargeScript(benchmark::State& state)
+{
+    QTemporaryDir folder;
+    const QString previous = QDir::currentPath();
+    QDir(folder.path()).mkpath("old");
+    QDir::setCurrent(folder.path());
+    const std::vector<uint8_t> image = largeScript();
+    // Two copies, so that every selection is of a script not loaded yet.
+    for (const char* name : {"old/a.ovl", "old/b.ovl"}) {
+        QFile file(name);
+        file.open(QIODevice::WriteOnly);
+        file.write(reinterpret_cast<const char*>(image.data()), qint64(image.size()));
+    }
+
+    {
+        TForm1 form({});
+        form.setPresenter(std::make_unique<SilentPresenter>());
+        form.show();
+        QCoreApplication::processEvents();
+        int row = 0;
+        for (auto _ : state) {
+            form.FileList->setCurrentRow(row);  // raises FileListClick
+            QCoreApplication::processEvents();  // and the window paints what it shows
+            row = 1 - row;
+        }
+        state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(image.size()));
+        state.counters["phrases"] = double(form.List->model()->rowCount());
+        state.counters["log_lines"] = double(form.info->blockCount());
+        if (form.workspace().ErrorFlag || form.List->model()->rowCount() < 300)
+            state.SkipWithError("the script did not load as planned");
+    }
+    QDir::setCurrent(previous);
+}
+BENCHMARK(SelectLargeScript)->Unit(benchmark::kMillisecond);
+
+} // namespace
+} // namespace velmora
+
+int main(int argc, char* argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
