@@ -175,7 +175,8 @@ void TForm1::buildControls()
     Gauge1->setFormat("%p%");
     Gauge1->setAlignment(Qt::AlignCenter);
     Gauge1->setFixedHeight(14);
-    Gauge1->setStyleSheet("QProgressBar { border: 1px solid gray; background: white; color: black; }"
+    // The percentage in a colour that reads on the navy bar and on the white behind it.
+    Gauge1->setStyleSheet("QProgressBar { border: 1px solid gray; background: white; color: rgb(230, 120, 0); }"
                           "QProgressBar::chunk { background: navy; }");
 
     Button1 = newButton("Button1", "Save", {61, 21}, panel);

@@ -1,0 +1,85 @@
+// Takes the pictures of the editor for the README: the main window with a demo script
+// after "RUS", and the Edit Phrase dialog with a line too long. Works on a scratch
+// copy of the demo scripts.
+//
+//   xvfb-run -a -s "-screen 0 1024x768x24" build/bin/velmora_editor_screenshots demo docs
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QListView>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cstdio>
+
+#include "app/edit_phrase_form.h"
+#include "app/main_form.h"
+#include "app/message_presenter.h"
+#include "app/phrase_memo.h"
+
+namespace {
+
+class SilentPresenter : public velmora::MessagePresenter {
+public:
+    void showMessage(const QString&) override {}
+    bool confirm(const QString&) override { return true; }
+};
+
+bool save(QWidget& window, const QString& path)
+{
+    QCoreApplication::processEvents();
+    if (window.grab().save(path))
+        return true;
+    std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+    return false;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QApplication application(argc, argv);
+    if (argc != 3) {
+        std::fputs("usage: velmora_editor_screenshots DEMO_FOLDER OUTPUT_FOLDER\n", stderr);
+        return 1;
+    }
+    const QDir demo(QString::fromLocal8Bit(argv[1]));
+    const QDir output(QDir::current().absoluteFilePath(QString::fromLocal8Bit(argv[2])));
+    QTemporaryDir scratch;
+    QDir(scratch.path()).mkpath("old");
+    QDir(scratch.path()).mkpath("new");
+    for (const QString& name : QDir(demo.filePath("old")).entryList({"*.ovl"}, QDir::Files))
+        QFile::copy(demo.filePath("old/" + name), scratch.filePath("old/" + name));
+    QDir::setCurrent(scratch.path());
+
+    velmora::TForm1 form({});
+    form.setPresenter(std::make_unique<SilentPresenter>());
+    form.show();
+    if (!QTest::qWaitForWindowExposed(&form))
+        return 1;
+    const QList<QListWidgetItem*> intro = form.FileList->findItems("intro.ovl", Qt::MatchExactly);
+    if (intro.isEmpty()) {
+        std::fputs("demo/old/intro.ovl is missing\n", stderr);
+        return 1;
+    }
+    form.FileList->setCurrentItem(intro.front());
+    form.btChgCPClick->click();
+    form.List->setCurrentIndex(form.List->model()->index(1, 0));
+    if (!save(form, output.filePath("main-window.png")))
+        return 1;
+
+    form.ListDblClick();
+    velmora::TForm2& dialog = *form.Form2;
+    QTest::qWaitForWindowExposed(&dialog);
+    QTextCursor end = dialog.Memo1->textCursor();
+    end.movePosition(QTextCursor::Start);
+    end.movePosition(QTextCursor::EndOfLine);
+    dialog.Memo1->setTextCursor(end);
+    QTest::keyClicks(dialog.Memo1, " And a few more words than it holds");
+    end.movePosition(QTextCursor::Start);
+    dialog.Memo1->setTextCursor(end);
+    return save(dialog, output.filePath("edit-phrase.png")) ? 0 : 1;
+}
