@@ -133,12 +133,13 @@ int main(int argc, char* argv[])
         seeds.push_back(std::move(seed));
 
     // Sessions: unchanged, after RUS, and with commits (one that grows, one that
-    // shrinks, one of three lines; indices wrap to the phrase list).
+    // shrinks, one of three lines, an empty text; indices wrap to the phrase list).
     const std::vector<std::pair<std::string, velmora::fuzz::SessionPlan>> plans = {
         {"unchanged", {false, {}}},
         {"rus", {true, {}}},
         {"edits", {false, {{0, "a much longer text"}, {1, "x"}, {2, "one\ntwo\nthree"}}}},
         {"rus_edits", {true, {{3, "\xC0\xE0\xFF"}, {1, "and back"}}}},
+        {"empty_text", {false, {{1, ""}}}},
     };
     for (const Seed& seed : seeds) {
         writeFile(dir / "load" / seed.name, seed.bytes);

@@ -30,12 +30,32 @@ bool wholeMenuItems(std::span<const uint8_t> file, uint32_t begin, uint32_t end)
     return true;
 }
 
+bool listsFollowHeader(const ScriptLayout& layout)
+{
+    uint32_t at = layout.headerEnd;
+    for (const MenuList& list : layout.menuLists) {
+        if (list.offset != at)
+            return false;
+        at += 2 * list.wordCount;
+    }
+    return at == layout.menuInitPos;
+}
+
 bool isLetterYa(char c)
 {
     return uint8_t(c) == 0xFF || uint8_t(c) == EncodeGameChar(0xFF);
 }
 
 } // namespace
+
+bool menuListsInPlace(std::span<const uint8_t> file)
+{
+    if (!isCompiledScript(file))
+        return false;
+    const LayoutReading reading = readScriptLayout(file);
+    return reading.check == HeaderCheck::Passed && !reading.damage &&
+           (!reading.layout.hasMenu || listsFollowHeader(reading.layout));
+}
 
 bool followsBuilderLayout(std::span<const uint8_t> file)
 {
@@ -50,13 +70,7 @@ bool followsBuilderLayout(std::span<const uint8_t> file)
         return false;
     if (!layout.hasMenu)
         return layout.scriptStart == layout.headerEnd;
-    uint32_t at = layout.headerEnd;
-    for (const MenuList& list : layout.menuLists) {
-        if (list.offset != at)
-            return false;
-        at += 2 * list.wordCount;
-    }
-    return at == layout.menuInitPos && wholeMenuItems(file, layout.menuInitPos, layout.menuTextEnd) &&
+    return listsFollowHeader(layout) && wholeMenuItems(file, layout.menuInitPos, layout.menuTextEnd) &&
            layout.wordsBeforeBodyEnd == layout.scriptStart;
 }
 

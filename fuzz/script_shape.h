@@ -21,6 +21,11 @@ namespace velmora::fuzz {
 // lists after the header in that order, whatever their place in the old file.
 [[nodiscard]] bool followsBuilderLayout(std::span<const uint8_t> file);
 
+// A compiled script without a menu, or one whose menu lists follow the header in the
+// order of the pointer table with the menu text block right after them: the only
+// menus Save can write back, since it writes the lists in that place.
+[[nodiscard]] bool menuListsInPlace(std::span<const uint8_t> file);
+
 // A raw text file whose listed lines hold no byte 0x7F: the loader reads 0x7F as a
 // text byte, the phrase list shows it as a line separator, Save writes it as 0x0A.
 [[nodiscard]] bool rawLinesFreeOfSeparator(std::span<const uint8_t> file);
