@@ -117,7 +117,8 @@ private:
         const size_t begin = out_.size();
         uint8_t* at = out_.append(text.size());
         uint8_t* const end = at + text.size();
-        std::memcpy(at, text.data(), text.size());
+        if (!text.empty())  // an empty text has no data() to copy from
+            std::memcpy(at, text.data(), text.size());
         while (lineBreak != LineSeparator && (at = static_cast<uint8_t*>(std::memchr(at, LineSeparator, size_t(end - at)))))
             *at++ = uint8_t(lineBreak);
         return begin;
