@@ -6,6 +6,7 @@
 #include <QClipboard>
 #include <QLabel>
 #include <QPushButton>
+#include <QTextDocument>
 
 #include "app/display_text.h"
 #include "app/editor_fixture.h"
@@ -44,6 +45,18 @@ private slots:
     }
 
     void cleanup() { editor.reset(); }
+
+    void theDialogHasNoTitleBarButtonsAndAMemoWideEnough()
+    {
+        editor->openPhrase(0);
+        QCOMPARE(form->windowTitle(), QString("Edit Phrase"));
+        const Qt::WindowFlags flags = form->windowFlags();
+        QVERIFY(!(flags & (Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint)));
+        QCOMPARE(form->Memo1->lineWrapMode(), QPlainTextEdit::NoWrap);
+        const int line = form->Memo1->fontMetrics().horizontalAdvance(QString(66, u'W'));
+        QVERIFY(form->Memo1->viewport()->width() - 2 * form->Memo1->document()->documentMargin() >= line);
+        QVERIFY(form->Memo1->font().fixedPitch());
+    }
 
     void theVerdictAsTheTranslatorTypes_data()
     {
