@@ -1,6 +1,7 @@
 #include "write/script_rebuild.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <string_view>
 
@@ -49,6 +50,19 @@ private:
     std::vector<uint8_t> bytes_;
     size_t size_ = 0;
 };
+
+// Every byte as itself, but LineSeparator as a line break: how an entry's text stands
+// in a text run or a raw file. A table, as the walk writes every phrase through it.
+const std::array<uint8_t, 256>& lineBreaks()
+{
+    static const std::array<uint8_t, 256> bytes = [] {
+        std::array<uint8_t, 256> table{};
+        for (int b = 0; b < 256; ++b)
+            table[size_t(b)] = b == uint8_t(LineSeparator) ? LineBreak : uint8_t(b);
+        return table;
+    }();
+    return bytes;
+}
 
 // The new script holds the old one's bytes, at most, and the entries' texts.
 size_t outputCapacity(const Workspace& ws)
@@ -116,11 +130,14 @@ private:
         const std::string_view text = entryText(ws_.Entries[entryIndex_++]);
         const size_t begin = out_.size();
         uint8_t* at = out_.append(text.size());
-        uint8_t* const end = at + text.size();
-        if (!text.empty())  // an empty text has no data() to copy from
-            std::memcpy(at, text.data(), text.size());
-        while (lineBreak != LineSeparator && (at = static_cast<uint8_t*>(std::memchr(at, LineSeparator, size_t(end - at)))))
-            *at++ = uint8_t(lineBreak);
+        if (lineBreak == LineSeparator) {
+            if (!text.empty())  // an empty text has no data() to copy from
+                std::memcpy(at, text.data(), text.size());
+        } else {
+            const uint8_t* bytes = lineBreaks().data();
+            for (const char c : text)
+                *at++ = bytes[uint8_t(c)];
+        }
         return begin;
     }
 
