@@ -1,5 +1,6 @@
 #include "write/write_fixture.h"
 
+#include <QDir>
 #include <QFile>
 
 #include <stdexcept>

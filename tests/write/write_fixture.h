@@ -3,7 +3,7 @@
 // What the tests of Save and Generate share: a script loaded as the editor loads it,
 // a working directory of its own with old/ in it, and reading a file back whole.
 
-#include <QDir>
+#include <QString>
 #include <QTemporaryDir>
 
 #include <cstdint>
