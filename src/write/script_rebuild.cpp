@@ -99,24 +99,21 @@ private:
             std::memcpy(out_.append(end - begin), file_.data() + begin, end - begin);
     }
 
-    // The word of AddressTable under the Save's own read cursor: the load collected the
-    // words in the order in which this walk meets them.
-    void CopyAddressWord()
-    {
-        const uint16_t word = ws_.AddressTable[addressIndex_++];
-        uint8_t* at = out_.append(2);
-        at[0] = uint8_t(word & 0xFF);
-        at[1] = uint8_t(word >> 8);
-    }
-
+    // The next `count` words of AddressTable, read with the Save's own cursor: the load
+    // collected the words in the order in which this walk meets them.
     void CopyAddressWords(uint32_t count, uint32_t oldOffset)
     {
         if (ws_.AddressTable.size() - addressIndex_ < count) {
             fault_.set(Kind::TablesDiffer, oldOffset, "the script has more address words than the last load recorded");
             return;
         }
-        for (uint32_t i = 0; i < count; ++i)
-            CopyAddressWord();
+        const uint16_t* words = ws_.AddressTable.data() + addressIndex_;
+        uint8_t* at = out_.append(2 * size_t(count));
+        for (uint32_t i = 0; i < count; ++i) {
+            *at++ = uint8_t(words[i] & 0xFF);
+            *at++ = uint8_t(words[i] >> 8);
+        }
+        addressIndex_ += count;
     }
 
     // Writes the text of the next entry with each LineSeparator as `lineBreak`;
