@@ -14,7 +14,7 @@
 
 #include "app/main_form.h"
 #include "app/message_presenter.h"
-#include "support/script_builder.h"
+#include "largest_script.h"
 
 namespace velmora {
 namespace {
@@ -39,29 +39,13 @@ void addScene(ScriptBuilder& builder, int scene)
         .address(here);
 }
 
-std::vector<uint8_t> largeScript()
-{
-    ScriptBuilder builder;
-    std::vector<uint8_t> image = builder.build();
-    for (int scene = 0;; ++scene) {
-        ScriptBuilder next = builder;
-        addScene(next, scene);
-        std::vector<uint8_t> larger = next.build();
-        if (larger.size() > 65536)
-            break;
-        builder = std::move(next);
-        image = std::move(larger);
-    }
-    return image;
-}
-
 void SelectLargeScript(benchmark::State& state)
 {
     QTemporaryDir folder;
     const QString previous = QDir::currentPath();
     QDir(folder.path()).mkpath("old");
     QDir::setCurrent(folder.path());
-    const std::vector<uint8_t> image = largeScript();
+    const std::vector<uint8_t> image = largestScript(ScriptBuilder(), addScene);
     // Two copies, so that every selection is of a script not loaded yet.
     for (const char* name : {"old/a.ovl", "old/b.ovl"}) {
         QFile file(name);

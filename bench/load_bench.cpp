@@ -4,25 +4,14 @@
 
 #include <benchmark/benchmark.h>
 
+#include "largest_script.h"
 #include "load/load_script.h"
-#include "support/script_builder.h"
-#include "workspace/window_port.h"
 #include "workspace/workspace.h"
 
 namespace velmora {
 namespace {
 
 using testing::ScriptBuilder;
-
-class NullPort : public WindowPort {
-public:
-    void clearLog() override {}
-    void appendLog(std::string_view) override {}
-    void showMessage(std::string_view) override {}
-    bool confirm(std::string_view) override { return true; }
-    void setGauge(int) override {}
-    void phraseListChanged() override {}
-};
 
 // One stretch of a busy scene: a dozen commands, two jumps, two lists and two runs
 // of three phrases with line breaks.
@@ -54,17 +43,7 @@ std::vector<uint8_t> worstCaseScript()
 {
     ScriptBuilder builder;
     builder.menu({{{1, "Go north"}, {2, "Go south"}, {3, "Wait"}}, {{4, "Ask"}, {5, "Leave"}}, {{6, "Back"}}});
-    std::vector<uint8_t> image = builder.build();
-    for (int scene = 0;; ++scene) {
-        ScriptBuilder next = builder;
-        addScene(next, scene);
-        std::vector<uint8_t> larger = next.build();
-        if (larger.size() > 65536)
-            break;
-        builder = std::move(next);
-        image = std::move(larger);
-    }
-    return image;
+    return largestScript(builder, addScene);
 }
 
 std::vector<uint8_t> rawTextFile()
@@ -78,7 +57,7 @@ std::vector<uint8_t> rawTextFile()
 void loadBenchmark(benchmark::State& state, const std::vector<uint8_t>& image)
 {
     Workspace workspace;
-    NullPort port;
+    SilentPort port;
     for (auto _ : state) {
         const bool checked = LoadImage(workspace, port, image);
         benchmark::DoNotOptimize(checked);

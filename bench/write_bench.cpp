@@ -5,9 +5,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "largest_script.h"
 #include "load/load_script.h"
-#include "support/script_builder.h"
-#include "workspace/window_port.h"
 #include "workspace/workspace.h"
 #include "write/game_copy.h"
 #include "write/script_rebuild.h"
@@ -16,16 +15,6 @@ namespace velmora {
 namespace {
 
 using testing::ScriptBuilder;
-
-class NullPort : public WindowPort {
-public:
-    void clearLog() override {}
-    void appendLog(std::string_view) override {}
-    void showMessage(std::string_view) override {}
-    bool confirm(std::string_view) override { return true; }
-    void setGauge(int) override {}
-    void phraseListChanged() override {}
-};
 
 // Windows-1251 Cyrillic, every letter of which the copy maps.
 const std::string Phrase = "\xCF\xF0\xE8\xE2\xE5\xF2, \xEC\xE8\xF0";  // Привет, мир
@@ -52,20 +41,10 @@ Workspace loadedWorstCase()
 {
     ScriptBuilder builder;
     builder.menu({{{1, Phrase}, {2, Phrase}, {3, ""}}, {{4, Phrase}}});
-    std::vector<uint8_t> image = builder.build();
-    for (int scene = 0;; ++scene) {
-        ScriptBuilder next = builder;
-        addScene(next, scene);
-        std::vector<uint8_t> larger = next.build();
-        if (larger.size() > 65536)
-            break;
-        builder = std::move(next);
-        image = std::move(larger);
-    }
     Workspace workspace;
-    NullPort port;
+    SilentPort port;
     workspace.CurrentPath = "old/bench.ovl";
-    (void)LoadImage(workspace, port, std::move(image));
+    (void)LoadImage(workspace, port, largestScript(builder, addScene));
     return workspace;
 }
 
@@ -80,7 +59,7 @@ void report(benchmark::State& state, const Workspace& workspace)
 void BM_SaveRebuild(benchmark::State& state)
 {
     const Workspace workspace = loadedWorstCase();
-    NullPort port;
+    SilentPort port;
     for (auto _ : state) {
         RebuiltScript rebuilt = RebuildScript(workspace, port);
         if (rebuilt.fault || rebuilt.image.size() != workspace.FileSize())
@@ -94,7 +73,7 @@ BENCHMARK(BM_SaveRebuild)->Unit(benchmark::kMicrosecond);
 void BM_GenerateCopy(benchmark::State& state)
 {
     const Workspace workspace = loadedWorstCase();
-    NullPort port;
+    SilentPort port;
     for (auto _ : state) {
         GameCopy copy = BuildGameCopy(workspace, port);
         if (copy.fault || copy.mismatches != 0)
