@@ -76,7 +76,8 @@ public:
             }
         }
         for (const std::string& label : labels_) {
-            PlanItem item{PlanItem::Kind::Label};
+            PlanItem item;
+        item.kind = PlanItem::Kind::Label;
             item.text = label;
             body_.insert(body_.begin() + between(random_, 0, int(body_.size())), item);
         }
@@ -86,7 +87,8 @@ public:
 private:
     void bytes(std::vector<uint8_t> bytes)
     {
-        PlanItem item{PlanItem::Kind::Bytes};
+        PlanItem item;
+        item.kind = PlanItem::Kind::Bytes;
         item.bytes = std::move(bytes);
         body_.push_back(std::move(item));
     }
@@ -119,13 +121,15 @@ private:
             bytes({uint8_t(between(random_, 0, 0xFF))});
             break;
         case 'a': {
-            PlanItem item{PlanItem::Kind::Address};
+            PlanItem item;
+        item.kind = PlanItem::Kind::Address;
             item.text = anyLabel();
             body_.push_back(std::move(item));
             break;
         }
         case 'n': {
-            PlanItem item{PlanItem::Kind::Name};
+            PlanItem item;
+        item.kind = PlanItem::Kind::Name;
             item.text = line(random_, between(random_, 0, 8), 0x01);
             body_.push_back(std::move(item));
             break;
@@ -134,7 +138,8 @@ private:
             // The first word of a list is an entry even when it reads 0xFFFF.
             if (between(random_, 0, 5) == 0)
                 bytes({0xFF, 0xFF});
-            PlanItem item{PlanItem::Kind::AddressList};
+            PlanItem item;
+        item.kind = PlanItem::Kind::AddressList;
             for (int i = between(random_, 1, 4); i > 0; --i)
                 item.labels.push_back(anyLabel());
             body_.push_back(std::move(item));
