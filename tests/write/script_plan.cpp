@@ -77,7 +77,7 @@ public:
         }
         for (const std::string& label : labels_) {
             PlanItem item;
-        item.kind = PlanItem::Kind::Label;
+            item.kind = PlanItem::Kind::Label;
             item.text = label;
             body_.insert(body_.begin() + between(random_, 0, int(body_.size())), item);
         }
@@ -122,14 +122,14 @@ private:
             break;
         case 'a': {
             PlanItem item;
-        item.kind = PlanItem::Kind::Address;
+            item.kind = PlanItem::Kind::Address;
             item.text = anyLabel();
             body_.push_back(std::move(item));
             break;
         }
         case 'n': {
             PlanItem item;
-        item.kind = PlanItem::Kind::Name;
+            item.kind = PlanItem::Kind::Name;
             item.text = line(random_, between(random_, 0, 8), 0x01);
             body_.push_back(std::move(item));
             break;
@@ -139,7 +139,7 @@ private:
             if (between(random_, 0, 5) == 0)
                 bytes({0xFF, 0xFF});
             PlanItem item;
-        item.kind = PlanItem::Kind::AddressList;
+            item.kind = PlanItem::Kind::AddressList;
             for (int i = between(random_, 1, 4); i > 0; --i)
                 item.labels.push_back(anyLabel());
             body_.push_back(std::move(item));
