@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -40,7 +41,10 @@ const ScratchFolder& scratchFolder()
         std::string base = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
         std::string dir = base + "/velmora-session-fuzz-XXXXXX";
         FUZZ_CHECK(mkdtemp(dir.data()) != nullptr, "no scratch folder");
-        FUZZ_CHECK(std::system(("mkdir -p " + dir + "/old " + dir + "/new").c_str()) == 0, "no scratch folder");
+        std::filesystem::create_directories(dir + "/old");
+        std::filesystem::create_directories(dir + "/new");
+        static std::string made = dir;
+        std::atexit([] { std::filesystem::remove_all(made); });
         return ScratchFolder{dir + "/old/script.ovl", dir + "/new/script.ovl"};
     }();
     return folder;
