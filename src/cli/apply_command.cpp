@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <optional>
 
+#include "cli/command_line.h"
 #include "cli/commands.h"
 #include "cli/exit_status.h"
 #include "cli/json_text.h"
@@ -115,14 +116,8 @@ int runApply(const QStringList& arguments)
     parser.addOption({"edits", "The edits: [{\"index\": N, \"lines\": [\"...\"]}, ...].", "EDITS.json"});
     parser.addOption({{"o", "output"}, "Save to OUT and leave FILE untouched.", "OUT"});
     parser.addHelpOption();
-    if (!parser.parse(arguments) || (!parser.isSet("help") && parser.positionalArguments().size() != 1)) {
-        std::fprintf(stderr, "usage: velmora apply FILE [--rus] [--edits EDITS.json] [-o OUT]\n");
-        return ExitUsage;
-    }
-    if (parser.isSet("help")) {
-        std::fputs(qPrintable(parser.helpText()), stdout);
-        return ExitOk;
-    }
+    if (auto done = parseCommandLine(parser, arguments, "usage: velmora apply FILE [--rus] [--edits EDITS.json] [-o OUT]\n", 1, 1))
+        return *done;
 
     std::vector<PhraseEdit> edits;
     if (parser.isSet("edits")) {

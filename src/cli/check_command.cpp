@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <unistd.h>
 
+#include "cli/command_line.h"
 #include "cli/commands.h"
 #include "cli/exit_status.h"
 #include "exchange/script_check.h"
@@ -115,14 +116,8 @@ int runCheck(const QStringList& arguments)
     parser.addPositionalArgument("FOLDER", "The folder of scripts (default: old/).", "[FOLDER]");
     parser.addOption({"json", "Print the findings as JSON."});
     parser.addHelpOption();
-    if (!parser.parse(arguments) || (!parser.isSet("help") && parser.positionalArguments().size() > 1)) {
-        std::fprintf(stderr, "usage: velmora check [FOLDER] [--json]\n");
-        return ExitUsage;
-    }
-    if (parser.isSet("help")) {
-        std::fputs(qPrintable(parser.helpText()), stdout);
-        return ExitOk;
-    }
+    if (auto done = parseCommandLine(parser, arguments, "usage: velmora check [FOLDER] [--json]\n", 0, 1))
+        return *done;
     std::string folder = parser.positionalArguments().isEmpty()
                              ? std::string(OldFolder)
                              : parser.positionalArguments().first().toLocal8Bit().toStdString();

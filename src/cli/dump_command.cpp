@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "cli/command_line.h"
 #include "cli/commands.h"
 #include "cli/exit_status.h"
 #include "cli/json_text.h"
@@ -18,14 +19,8 @@ int runDump(const QStringList& arguments)
     parser.setApplicationDescription("Loads a script as the editor does and prints what the load found, as JSON.");
     parser.addPositionalArgument("FILE", "The script to load.");
     parser.addHelpOption();
-    if (!parser.parse(arguments) || parser.positionalArguments().size() != 1) {
-        std::fprintf(stderr, "usage: velmora dump FILE\n");
-        return ExitUsage;
-    }
-    if (parser.isSet("help")) {
-        std::fputs(qPrintable(parser.helpText()), stdout);
-        return ExitOk;
-    }
+    if (auto done = parseCommandLine(parser, arguments, "usage: velmora dump FILE\n", 1, 1))
+        return *done;
 
     Workspace workspace;
     RecordingPort port;

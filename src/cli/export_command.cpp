@@ -2,7 +2,9 @@
 #include <QFileInfo>
 
 #include <cstdio>
+#include <limits>
 
+#include "cli/command_line.h"
 #include "cli/commands.h"
 #include "cli/exit_status.h"
 #include "exchange/exchange_file.h"
@@ -47,14 +49,8 @@ int runExport(const QStringList& arguments)
     parser.addOption({"rus", "Decode the phrases from the game's font codes first, as RUS does."});
     parser.addHelpOption();
     const char* const usage = "usage: velmora export [SCRIPT|FOLDER]... [-o FILE] [--format po|csv] [--rus]\n";
-    if (!parser.parse(arguments)) {
-        std::fprintf(stderr, "velmora: %s\n%s", qPrintable(parser.errorText()), usage);
-        return ExitUsage;
-    }
-    if (parser.isSet("help")) {
-        std::fputs(qPrintable(parser.helpText()), stdout);
-        return ExitOk;
-    }
+    if (auto done = parseCommandLine(parser, arguments, usage, 0, std::numeric_limits<qsizetype>::max()))
+        return *done;
     const QString output = parser.value("output");
     const QString formatName = parser.isSet("format") ? parser.value("format").toLower()
                                : QFileInfo(output).suffix().toLower() == "csv" ? QStringLiteral("csv")

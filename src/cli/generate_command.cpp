@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "cli/command_line.h"
 #include "cli/commands.h"
 #include "cli/exit_status.h"
 #include "load/load_script.h"
@@ -48,14 +49,8 @@ int runGenerate(const QStringList& arguments)
     parser.addPositionalArgument("FILE", "The script to copy.");
     parser.addOption({{"o", "output"}, "Where the copy goes (default: new/ + FILE's stem + \"ovl\").", "OUT"});
     parser.addHelpOption();
-    if (!parser.parse(arguments) || (!parser.isSet("help") && parser.positionalArguments().size() != 1)) {
-        std::fprintf(stderr, "usage: velmora generate FILE [-o OUT]\n");
-        return ExitUsage;
-    }
-    if (parser.isSet("help")) {
-        std::fputs(qPrintable(parser.helpText()), stdout);
-        return ExitOk;
-    }
+    if (auto done = parseCommandLine(parser, arguments, "usage: velmora generate FILE [-o OUT]\n", 1, 1))
+        return *done;
 
     const QString file = parser.positionalArguments().first();
     Workspace workspace;

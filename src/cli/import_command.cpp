@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "cli/command_line.h"
 #include "cli/commands.h"
 #include "cli/exit_status.h"
 #include "exchange/exchange_file.h"
@@ -51,14 +52,8 @@ int runImport(const QStringList& arguments)
     parser.addPositionalArgument("FILE", "The exchange file: PO or CSV, told by its extension or its content.");
     parser.addOption({"rus", "Press RUS before the commits; give it when the export had it too."});
     parser.addHelpOption();
-    if (!parser.parse(arguments) || (!parser.isSet("help") && parser.positionalArguments().size() != 1)) {
-        std::fprintf(stderr, "usage: velmora import FILE [--rus]\n");
-        return ExitUsage;
-    }
-    if (parser.isSet("help")) {
-        std::fputs(qPrintable(parser.helpText()), stdout);
-        return ExitOk;
-    }
+    if (auto done = parseCommandLine(parser, arguments, "usage: velmora import FILE [--rus]\n", 1, 1))
+        return *done;
 
     Result<std::vector<ExchangeEntry>> entries = readExchangeFile(parser.positionalArguments().first());
     if (!entries.ok()) {

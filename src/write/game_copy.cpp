@@ -74,14 +74,8 @@ private:
     void walkCompiled()
     {
         const LayoutReading reading = readScriptLayout(file_);
-        if (reading.damage) {
-            fault_.set(*reading.damage);
+        if (!layoutIsWalkable(reading, fault_))
             return;
-        }
-        if (reading.check != HeaderCheck::Passed) {
-            fault_.set(Kind::ScriptError, 8, "the header check failed: this is not a compiled script");
-            return;
-        }
         const ScriptLayout& layout = reading.layout;
         // The whole menu text block, number bytes and terminators included.
         if (layout.hasMenu)

@@ -15,4 +15,17 @@ void ReportWalkFault(Workspace& workspace, WindowPort& port, const WalkFault& fa
     port.appendLog("at " + hex4(fault.where.offset) + ": " + fault.where.what);
 }
 
+bool layoutIsWalkable(const LayoutReading& reading, FirstFault& fault)
+{
+    if (reading.damage) {
+        fault.set(*reading.damage);
+        return false;
+    }
+    if (reading.check != HeaderCheck::Passed) {
+        fault.set(WalkFault::Kind::ScriptError, 8, "the header check failed: this is not a compiled script");
+        return false;
+    }
+    return true;
+}
+
 } // namespace velmora

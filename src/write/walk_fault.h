@@ -7,6 +7,7 @@
 #include <string>
 
 #include "format/byte_cursor.h"
+#include "format/script_layout.h"
 #include "workspace/window_port.h"
 #include "workspace/workspace.h"
 
@@ -44,5 +45,9 @@ public:
 private:
     std::optional<WalkFault> fault_;
 };
+
+// Save and Generate walk only a layout that passed the header check undamaged; any
+// other is their fault before they step over anything.
+[[nodiscard]] bool layoutIsWalkable(const LayoutReading& reading, FirstFault& fault);
 
 } // namespace velmora

@@ -107,8 +107,9 @@ TEST(GenerateProperties, TheCopyKeepsTheLengthAndEveryControlByteMatches)
         EXPECT_EQ(copy.mismatches, 0u) << "script " << n;
         EXPECT_EQ(copy.comparisons.size(), loaded.ws.ControlTrail.size()) << "script " << n;
         for (size_t i = 0; i < script.size(); ++i) {
-            if (copy.image[i] != script[i])
+            if (copy.image[i] != script[i]) {
                 ASSERT_EQ(copy.image[i], EncodeGameChar(script[i])) << "script " << n << " offset " << i;
+            }
         }
     }
 }
