@@ -9,7 +9,8 @@ void ByteCursor::fail(uint32_t offset, const char* what)
     if (failed_)
         return;
     failed_ = true;
-    damage_ = {offset, what};
+    failedAt_ = offset;
+    failedWhat_ = what;
 }
 
 void ByteCursor::skipName(const char* what)

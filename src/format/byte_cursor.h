@@ -29,7 +29,9 @@ public:
     void skip(uint32_t count, const char* what);
 
     [[nodiscard]] bool ok() const { return !failed_; }
-    [[nodiscard]] const Damage& damage() const { return damage_; }
+    [[nodiscard]] Damage damage() const { return {failedAt_, failedWhat_}; }
+    [[nodiscard]] uint32_t failedAt() const { return failedAt_; }
+    [[nodiscard]] const char* failedWhat() const { return failedWhat_; }
     [[nodiscard]] uint32_t position() const { return position_; }
 
 private:
@@ -38,8 +40,10 @@ private:
 
     Bytes bytes_;
     uint32_t position_;
+    // Kept as a plain pointer: a cursor is made for every instruction of a walk.
     bool failed_ = false;
-    Damage damage_;
+    uint32_t failedAt_ = 0;
+    const char* failedWhat_ = "";
 };
 
 // W(x): the little-endian word at any offset, when both of its bytes are in the file.

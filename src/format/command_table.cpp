@@ -176,10 +176,11 @@ const CommandRow* findRow(uint8_t opcode, int sub)
     return row < 0 ? nullptr : &Rows[row];
 }
 
-void markDamaged(Instruction& instruction, Bytes file, const Damage& damage)
+void markDamaged(Instruction& instruction, Bytes file, const ByteCursor& cursor)
 {
     instruction.damaged = true;
-    instruction.damage = damage;
+    instruction.damageOffset = cursor.failedAt();
+    instruction.damageWhat = cursor.failedWhat();
     instruction.length = uint32_t(file.size()) - instruction.offset;
 }
 
@@ -206,7 +207,7 @@ Instruction decodeCommand(Bytes file, uint32_t offset)
         sub = cursor.byte("sub-code");
         if (!cursor.ok()) {
             instruction.row = findRow(opcode, AnySubCode);
-            markDamaged(instruction, file, cursor.damage());
+            markDamaged(instruction, file, cursor);
             return instruction;
         }
     }
@@ -249,7 +250,7 @@ Instruction decodeCommand(Bytes file, uint32_t offset)
         }
     }
     if (!cursor.ok()) {
-        markDamaged(instruction, file, cursor.damage());
+        markDamaged(instruction, file, cursor);
         return instruction;
     }
     instruction.length = cursor.position() - offset;

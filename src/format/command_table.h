@@ -62,8 +62,11 @@ struct Instruction {
     // The address words of an instruction always stand together: one word or one list.
     uint32_t addressOffset = 0;
     uint32_t addressCount = 0;  // list terminators included
-    bool damaged = false;
-    Damage damage;              // an operand cut off by the end of the file
+    bool damaged = false;  // an operand is cut off by the end of the file
+    uint32_t damageOffset = 0;
+    const char* damageWhat = "";
+
+    [[nodiscard]] Damage damage() const { return {damageOffset, damageWhat}; }
 
     [[nodiscard]] bool listed() const { return row->verdict == SubCodeVerdict::Listed; }
     [[nodiscard]] uint32_t end() const { return offset + length; }

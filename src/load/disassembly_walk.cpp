@@ -118,13 +118,14 @@ private:
 
     void walkBody()
     {
+        WalkGauge gauge(port_, file_.size());
         uint32_t at = layout_.bodyStart;
         while (at < file_.size() && !ws_.ErrorFlag) {
             const uint8_t first = file_[at];
             RecordControlByte(ws_, first);
             appendTraceLine(ws_.TraceList, at, first);
             at = isCommandOpcode(first) ? walkCommand(at) : walkTextRun(at);
-            port_.setGauge(gaugePercent(at, file_.size()));
+            gauge.at(at);
         }
     }
 
@@ -132,7 +133,7 @@ private:
     {
         const Instruction instruction = decodeCommand(file_, at);
         if (instruction.damaged) {
-            ReportDamage(ws_, port_, instruction.damage);
+            ReportDamage(ws_, port_, instruction.damage());
             return instruction.end();
         }
         if (!instruction.listed())
@@ -190,6 +191,7 @@ void ReadRawText(Workspace& workspace, WindowPort& port)
     const Bytes file = workspace.InputImage;
     std::string text;
     std::string line;
+    WalkGauge gauge(port, file.size());
     walkRawText(
         file,
         [&](uint32_t begin, uint32_t end) {
@@ -199,7 +201,7 @@ void ReadRawText(Workspace& workspace, WindowPort& port)
             logPhrase(port, line, text);
             ++workspace.TextLineCount;
         },
-        [&](uint32_t readPos) { port.setGauge(gaugePercent(readPos, file.size())); });
+        [&](uint32_t readPos) { gauge.at(readPos); });
 }
 
 void WalkCompiledScript(Workspace& workspace, WindowPort& port, const LayoutReading& reading)

@@ -1,7 +1,7 @@
 #include "workspace/window_port.h"
 
 #include <algorithm>
-#include <cmath>
+#include <cstdint>
 
 namespace velmora {
 
@@ -9,8 +9,12 @@ int gaugePercent(size_t readPos, size_t fileSize)
 {
     if (fileSize == 0)
         return 0;
-    // nearbyint rounds halves to even in the default rounding mode.
-    return int(std::nearbyint(double(std::min(readPos, fileSize)) * 100.0 / double(fileSize)));
+    // Exact integer rounding, halves to even: the walks ask after every step.
+    const uint64_t scaled = uint64_t(std::min(readPos, fileSize)) * 100;
+    const uint64_t whole = scaled / fileSize;
+    const uint64_t twiceRest = 2 * (scaled % fileSize);
+    const bool up = twiceRest > fileSize || (twiceRest == fileSize && whole % 2 == 1);
+    return int(whole + (up ? 1 : 0));
 }
 
 } // namespace velmora

@@ -110,7 +110,7 @@ private:
     {
         const Instruction instruction = decodeCommand(file_, at);
         if (instruction.damaged)
-            fault_.set(instruction.damage);
+            fault_.set(instruction.damage());
         else if (instruction.row->verdict == SubCodeVerdict::Unlisted)
             fault_.set(Kind::ScriptError, at, "a sub-code that the command set does not list");
         return instruction.end();

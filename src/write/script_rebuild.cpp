@@ -237,7 +237,7 @@ private:
     {
         const Instruction instruction = decodeCommand(file_, at);
         if (instruction.damaged) {
-            fault_.set(instruction.damage);
+            fault_.set(instruction.damage());
             return instruction.end();
         }
         if (instruction.row->verdict == SubCodeVerdict::Unlisted) {

@@ -99,7 +99,7 @@ TEST(CommandTable, DecodesLengthAddressWordsAndLogOfEveryCommand)
     for (const CommandCase& c : Cases) {
         SCOPED_TRACE(::testing::PrintToString(c.bytes));
         const Instruction instruction = decodeCommand(c.bytes, 0);
-        ASSERT_FALSE(instruction.damaged) << instruction.damage.what;
+        ASSERT_FALSE(instruction.damaged) << instruction.damage().what;
         EXPECT_EQ(instruction.length, c.length);
         EXPECT_EQ(instruction.addressCount, c.addressCount);
         if (c.addressCount > 0) {
@@ -160,7 +160,7 @@ TEST(CommandTable, OperandsCutOffByTheEndOfTheFileAreDamage)
         const Instruction instruction = decodeCommand(bytes, 0);
         EXPECT_TRUE(instruction.damaged);
         EXPECT_EQ(instruction.end(), bytes.size());
-        EXPECT_FALSE(instruction.damage.what.empty());
+        EXPECT_FALSE(instruction.damage().what.empty());
     }
 }
 
