@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <random>
 
+#include "edit/phrase_commit.h"
 #include "format/game_text.h"
 #include "format/script_layout.h"
 #include "load/load_script.h"
@@ -103,10 +104,7 @@ TEST(RepeatedSave, EveryOffsetKeepsItsTargetThroughTenEditsSavesAndGenerates)
             const size_t index = std::uniform_int_distribution<size_t>(0, places.size() - 1)(random);
             const std::vector<std::string> lines = randomPhraseLines(random);
             plan.setPhrase(places[index], lines);
-            std::string text;
-            for (const std::string& line : lines)
-                text += (text.empty() ? "" : std::string(1, LineSeparator)) + line;
-            commitEntry(session.ws, index, text);
+            commitEntry(session.ws, index, joinPhraseLines(lines));
 
             ASSERT_EQ(SaveScript(session.ws, session.port), SaveOutcome::Saved) << "script " << n << " round " << round;
             const std::vector<uint8_t> saved = readBack("old/r.ovl");

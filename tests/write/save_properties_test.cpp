@@ -5,6 +5,7 @@
 
 #include <random>
 
+#include "edit/phrase_commit.h"
 #include "edit/code_page_switch.h"
 #include "format/game_text.h"
 #include "load/load_script.h"
@@ -58,10 +59,7 @@ TEST(SaveProperties, EditedPhrasesMoveEveryLaterByteAndEveryOffsetPastThem)
             const size_t index = std::uniform_int_distribution<size_t>(0, places.size() - 1)(random);
             const std::vector<std::string> lines = randomPhraseLines(random);
             plan.setPhrase(places[index], lines);
-            std::string text;
-            for (const std::string& line : lines)
-                text += (text.empty() ? "" : std::string(1, LineSeparator)) + line;
-            commitEntry(loaded.ws, index, text);
+            commitEntry(loaded.ws, index, joinPhraseLines(lines));
             ++edits;
         }
         const std::vector<uint8_t> expected = plan.build();
