@@ -172,9 +172,7 @@ TEST_F(ExportedPo, PassesMsgfmtCheck)
     const QString msgfmt = QStandardPaths::findExecutable("msgfmt");
     if (msgfmt.isEmpty())
         GTEST_SKIP() << "msgfmt is not installed (Debian package gettext)";
-    writeFile("old/dialogue.ovl", dialogueScript());
-    writeFile("old/awkward.ovl", awkwardScript());
-    writeFile("old/notes.ovl", notesFile());
+    writeAllScripts();
     std::vector<ExchangeEntry> entries = exportOld();
     // A translated entry too, so the check compares msgid and msgstr.
     entryOf(entries, "dialogue.ovl", 2).translation = QString::fromUtf8("Привет\nтам");

@@ -29,6 +29,13 @@ void ExchangeWorkspace::writeFile(const std::string& path, const std::vector<uin
     ASSERT_TRUE(file.good()) << path;
 }
 
+void ExchangeWorkspace::writeAllScripts() const
+{
+    writeFile("old/dialogue.ovl", dialogueScript());
+    writeFile("old/awkward.ovl", awkwardScript());
+    writeFile("old/notes.ovl", notesFile());
+}
+
 std::vector<uint8_t> ExchangeWorkspace::readFile(const std::string& path) const
 {
     std::ifstream file(path, std::ios::binary);

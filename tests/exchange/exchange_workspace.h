@@ -24,6 +24,8 @@ protected:
 
     void writeFile(const std::string& path, const std::vector<uint8_t>& bytes) const;
     [[nodiscard]] std::vector<uint8_t> readFile(const std::string& path) const;
+    // old/dialogue.ovl, old/awkward.ovl and old/notes.ovl.
+    void writeAllScripts() const;
     // Every phrase of old/, as `velmora export` writes them.
     [[nodiscard]] std::vector<ExchangeEntry> exportOld(bool rus = false) const;
 

@@ -41,9 +41,7 @@ protected:
 TEST_F(TranslationImport, TranslationsBecomeTheNextExportsSources)
 {
     for (ExchangeFormat format : {ExchangeFormat::Po, ExchangeFormat::Csv}) {
-        writeFile("old/dialogue.ovl", dialogueScript());
-        writeFile("old/awkward.ovl", awkwardScript());
-        writeFile("old/notes.ovl", notesFile());
+        writeAllScripts();
         std::vector<ExchangeEntry> entries = exportOld();
         for (ExchangeEntry& entry : entries)
             entry.translation = entry.source + QString::fromUtf8(" ок");
@@ -68,9 +66,7 @@ TEST_F(TranslationImport, TranslationsBecomeTheNextExportsSources)
 TEST_F(TranslationImport, SourcesAsTranslationsGiveEveryByteBack)
 {
     for (ExchangeFormat format : {ExchangeFormat::Po, ExchangeFormat::Csv}) {
-        writeFile("old/dialogue.ovl", dialogueScript());
-        writeFile("old/awkward.ovl", awkwardScript());
-        writeFile("old/notes.ovl", notesFile());
+        writeAllScripts();
         std::vector<ExchangeEntry> entries = exportOld();
         for (ExchangeEntry& entry : entries)
             entry.translation = entry.source;
