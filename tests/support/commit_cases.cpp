@@ -21,7 +21,7 @@ std::vector<uint8_t> commitCaseScript()
 const std::vector<CommitCase>& commitCases()
 {
     static const std::vector<CommitCase> cases = {
-        {"a tab", 2, {"Hello\tthere"}, RuleBreak::ControlByte},
+        {"a control byte", 2, {"Hello\x02there"}, RuleBreak::ControlByte},
         {"a phrase break", 2, {"Hel\x01lo"}, RuleBreak::ControlByte},
         {"no text at all", 3, {}, RuleBreak::EmptyText},
         {"an empty line between two", 2, {"a", "", "b"}, RuleBreak::EmptyLine},
