@@ -134,7 +134,7 @@ Result<std::vector<ExchangeEntry>> readCsv(const QByteArray& file, const std::st
     std::vector<std::pair<int, QStringList>> records;
     int badLine = 0;
     if (!parseRecords(text.value(), records, badLine))
-        return FileError{path, "line " + std::to_string(badLine) + ": a quote that does not close its field"};
+        return lineError(path, badLine, "a quote that does not close its field");
     if (records.empty())
         return FileError{path, "no column names"};
 

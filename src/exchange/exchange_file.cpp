@@ -24,9 +24,10 @@ ExchangeFormat exchangeFormatOf(const QString& path, const QByteArray& file)
                                                                              : ExchangeFormat::Po;
 }
 
-QByteArray writeExchangeFile(const std::vector<ExchangeEntry>& entries, ExchangeFormat format)
+QByteArray writeExchangeFile(const std::vector<ExchangeEntry>& entries, ExchangeFormat format,
+                             const QDateTime& created)
 {
-    return format == ExchangeFormat::Po ? writePo(entries) : writeCsv(entries);
+    return format == ExchangeFormat::Po ? writePo(entries, created) : writeCsv(entries);
 }
 
 Result<std::vector<ExchangeEntry>> readExchangeFile(const QString& path)
@@ -37,9 +38,19 @@ Result<std::vector<ExchangeEntry>> readExchangeFile(const QString& path)
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
         return FileError{path.toStdString(), file.errorString().toStdString()};
-    if (exchangeFormatOf(path, bytes) == ExchangeFormat::Po)
-        return readPo(bytes, path.toStdString());
-    return readCsv(bytes, path.toStdString());
+    return readExchangeBytes(bytes, path);
+}
+
+Result<std::vector<ExchangeEntry>> readExchangeBytes(const QByteArray& file, const QString& path)
+{
+    if (exchangeFormatOf(path, file) == ExchangeFormat::Po)
+        return readPo(file, path.toStdString());
+    return readCsv(file, path.toStdString());
+}
+
+FileError lineError(const std::string& path, int line, const std::string& why)
+{
+    return FileError{path + ":" + std::to_string(line), why};
 }
 
 Result<QString> utf8Text(const QByteArray& file, const std::string& path)

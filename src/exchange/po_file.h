@@ -6,6 +6,7 @@
 // stay apart; comments say what kind of phrase it is, its limit and where it stands.
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QString>
 
 #include <vector>
@@ -15,7 +16,8 @@
 
 namespace velmora {
 
-[[nodiscard]] QByteArray writePo(const std::vector<ExchangeEntry>& entries);
+// A template: the header names `created` as its POT-Creation-Date.
+[[nodiscard]] QByteArray writePo(const std::vector<ExchangeEntry>& entries, const QDateTime& created);
 
 // The entries of a PO file, the header and obsolete entries left out. A file that is
 // not UTF-8 or breaks the PO syntax is refused with the line where reading stopped.

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QProcess>
 #include <QStandardPaths>
 
@@ -58,7 +59,7 @@ void expectSameEntries(const std::vector<ExchangeEntry>& read, const std::vector
 TEST(ExchangeFile, EveryEntryReadsBackFromBothForms)
 {
     const std::vector<ExchangeEntry> entries = awkwardEntries();
-    Result<std::vector<ExchangeEntry>> po = readPo(writePo(entries), "t.po");
+    Result<std::vector<ExchangeEntry>> po = readPo(writePo(entries, QDateTime::currentDateTimeUtc()), "t.po");
     ASSERT_TRUE(po.ok()) << po.error().message();
     expectSameEntries(po.value(), entries);
     Result<std::vector<ExchangeEntry>> csv = readCsv(writeCsv(entries), "t.csv");
@@ -108,7 +109,7 @@ TEST(ExchangeFile, ReadsPoAsEditorsWriteItBack)
     EXPECT_EQ(entries[0].index, 0);
     EXPECT_EQ(entries[0].source, "Hello\nthere");
     EXPECT_EQ(entries[0].translation, QString::fromUtf8("Привет\nтам"));
-    EXPECT_EQ(entries[0].fileLine, 5);
+    EXPECT_EQ(entries[0].fileLine, 11);  // its msgstr
     EXPECT_FALSE(entries[0].fuzzy);
     EXPECT_TRUE(entries[1].fuzzy);
     EXPECT_EQ(entries[2].script, "notes.ovl");
@@ -123,19 +124,19 @@ TEST(ExchangeFile, RefusesDamagedFilesWithTheLine)
         std::string reason;
     };
     const DamageCase cases[] = {
-        {"msgctxt \"a.ovl:0\"\nmsgid \"open\nmsgstr \"\"\n", "t.po", "line 2: a string that is not closed"},
-        {"\"stray\"\n", "t.po", "line 1: a string that belongs to no keyword"},
-        {"msgctxt \"a.ovl:0\"\nmsgid \"x\"\nmsgid_plural \"xs\"\n", "t.po", "line 3:"},
+        {"msgctxt \"a.ovl:0\"\nmsgid \"open\nmsgstr \"\"\n", "t.po", "t.po:2: a string that is not closed"},
+        {"\"stray\"\n", "t.po", "t.po:1: a string that belongs to no keyword"},
+        {"msgctxt \"a.ovl:0\"\nmsgid \"x\"\nmsgid_plural \"xs\"\n", "t.po", "t.po:3"},
         {"msgctxt \"a.ovl:0\"\nmsgid \"x\"\n", "t.po", "an entry without msgstr"},
         {"msgid \"\xC0\"\nmsgstr \"\"\n", "t.po", "not UTF-8"},
-        {"script,index,source,translation\r\na.ovl,0,\"open,\r\n", "t.csv", "line 2: a quote"},
+        {"script,index,source,translation\r\na.ovl,0,\"open,\r\n", "t.csv", "t.csv:2: a quote"},
         {"script,index,source\r\n", "t.csv", "no column named translation"},
     };
     for (const DamageCase& c : cases) {
         Result<std::vector<ExchangeEntry>> read =
             QByteArray(c.path).endsWith(".po") ? readPo(c.file, c.path) : readCsv(c.file, c.path);
         ASSERT_FALSE(read.ok()) << c.file.toStdString();
-        EXPECT_NE(read.error().reason.find(c.reason), std::string::npos) << read.error().reason;
+        EXPECT_NE(read.error().message().find(c.reason), std::string::npos) << read.error().message();
     }
 }
 
@@ -176,7 +177,7 @@ TEST_F(ExportedPo, PassesMsgfmtCheck)
     std::vector<ExchangeEntry> entries = exportOld();
     // A translated entry too, so the check compares msgid and msgstr.
     entryOf(entries, "dialogue.ovl", 2).translation = QString::fromUtf8("Привет\nтам");
-    const QByteArray po = writePo(entries);
+    const QByteArray po = writePo(entries, QDateTime::currentDateTimeUtc());
     writeFile("t.po", std::vector<uint8_t>(po.begin(), po.end()));
 
     QProcess process;
