@@ -115,7 +115,7 @@ int runApply(const QStringList& arguments)
     parser.addOption({"rus", "Turn the phrases from the game's font codes into Windows-1251 first."});
     parser.addOption({"edits", "The edits: [{\"index\": N, \"lines\": [\"...\"]}, ...].", "EDITS.json"});
     parser.addOption({{"o", "output"}, "Save to OUT and leave FILE untouched.", "OUT"});
-    parser.addHelpOption();
+    addCommonOptions(parser);
     if (auto done = parseCommandLine(parser, arguments, "usage: velmora apply FILE [--rus] [--edits EDITS.json] [-o OUT]\n", 1, 1))
         return *done;
 

@@ -6,28 +6,16 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 
+#include "cli/tool_run.h"
 #include "exchange/exchange_workspace.h"
 
 namespace velmora::testing {
 namespace {
 
-struct ToolRun {
-    int status = -1;
-    QByteArray out;
-    QByteArray err;
-};
-
 class ExchangeCommands : public ExchangeWorkspace {
 protected:
-    static ToolRun velmora(const QStringList& arguments)
-    {
-        QProcess process;
-        process.start(VELMORA_CLI, arguments);
-        process.waitForFinished(60000);
-        return {process.exitCode(), process.readAllStandardOutput(), process.readAllStandardError()};
-    }
+    static ToolRun velmora(const QStringList& arguments) { return runVelmora(arguments); }
 };
 
 TEST_F(ExchangeCommands, ExportImportCheckRoad)
@@ -57,7 +45,7 @@ TEST_F(ExchangeCommands, ExportImportCheckRoad)
     const std::vector<uint8_t> saved = readFile("old/dialogue.ovl");
     const ToolRun again = velmora({"import", "team.csv"});
     EXPECT_EQ(again.status, 3);
-    EXPECT_TRUE(again.out.contains("stale")) << again.out.toStdString();
+    EXPECT_TRUE(again.err.contains("stale")) << again.err.toStdString();
     EXPECT_EQ(readFile("old/dialogue.ovl"), saved);
 
     const ToolRun checked = velmora({"check"});
