@@ -4,6 +4,7 @@
 #include <QRegularExpression>
 #include <QStringList>
 
+#include "edit/phrase_commit.h"
 #include "exchange/exchange_file.h"
 
 namespace velmora {
@@ -82,6 +83,17 @@ QString keyword(const char* name, const QString& text)
         from = end;
     }
     return out;
+}
+
+// The limit in the flag form translation platforms check as a translator types: the
+// length of the whole translation, its line breaks included. The lines' own limit is
+// import's to check; the #. comment states it for people.
+QString flagsOf(const ExchangeEntry& entry)
+{
+    const int lines = maxLinesOf(entry.kind);
+    const size_t length = size_t(lines) * MaxLineLength + size_t(lines - 1);
+    const QString limit = QStringLiteral("max-length:%1").arg(length);
+    return entry.fuzzy ? QStringLiteral("fuzzy, ") + limit : limit;
 }
 
 QString positionComment(const ExchangeEntry& entry)
@@ -187,8 +199,7 @@ QByteArray writePo(const std::vector<ExchangeEntry>& entries, const QDateTime& c
         // such a name apart; msgctxt names the script anyway.
         if (!entry.script.contains(QRegularExpression(QStringLiteral("\\s"))))
             out += QStringLiteral("#: %1:%2\n").arg(entry.script).arg(entry.position);
-        if (entry.fuzzy)
-            out += QStringLiteral("#, fuzzy\n");
+        out += QStringLiteral("#, ") + flagsOf(entry) + QChar('\n');
         out += keyword("msgctxt", phraseContext(entry.script, entry.index));
         out += keyword("msgid", entry.source);
         out += keyword("msgstr", entry.translation);

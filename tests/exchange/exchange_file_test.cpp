@@ -67,6 +67,34 @@ TEST(ExchangeFile, EveryEntryReadsBackFromBothForms)
     expectSameEntries(csv.value(), entries);
 }
 
+TEST(ExchangeFile, PoStatesEachLimitAsAFlagPlatformsCheck)
+{
+    struct LimitCase {
+        PhraseKind kind;
+        bool fuzzy;
+        const char* flags;
+    };
+    const LimitCase cases[] = {
+        {PhraseKind::MenuItem, false, "#, max-length:65\n"},
+        {PhraseKind::Dialogue, false, "#, max-length:197\n"},  // three lines and their two breaks
+        {PhraseKind::AfterNoClean, false, "#, max-length:197\n"},
+        {PhraseKind::TextLine, true, "#, fuzzy, max-length:197\n"},
+    };
+    for (const LimitCase& c : cases) {
+        ExchangeEntry entry;
+        entry.script = "a.ovl";
+        entry.index = 0;
+        entry.kind = c.kind;
+        entry.fuzzy = c.fuzzy;
+        entry.source = "x";
+        const QByteArray po = writePo({entry}, QDateTime::currentDateTimeUtc());
+        EXPECT_TRUE(po.contains(c.flags)) << po.toStdString();
+        Result<std::vector<ExchangeEntry>> read = readPo(po, "t.po");
+        ASSERT_TRUE(read.ok());
+        EXPECT_EQ(read.value().at(0).fuzzy, c.fuzzy) << c.flags;
+    }
+}
+
 TEST(ExchangeFile, CsvKeepsFormulasOutOfSpreadsheets)
 {
     const QByteArray csv = writeCsv(awkwardEntries());
