@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QStringDecoder>
 
 #include "exchange/csv_file.h"
@@ -14,14 +15,19 @@ ExchangeFormat exchangeFormatOf(const QString& path, const QByteArray& file)
     const QString suffix = QFileInfo(path).suffix().toLower();
     if (suffix == QStringLiteral("po") || suffix == QStringLiteral("pot"))
         return ExchangeFormat::Po;
-    if (suffix == QStringLiteral("csv"))
+    if (suffix == QStringLiteral("csv") || suffix == QStringLiteral("tsv"))
         return ExchangeFormat::Csv;
+    // A CSV file begins with its column names, one that names the phrase or its source
+    // among them; a PO file with a comment or a keyword.
     QByteArray start = file.left(256);
     if (start.startsWith("\xEF\xBB\xBF"))
         start.remove(0, 3);
     const QByteArray firstLine = start.left(start.indexOf('\n')).trimmed().toLower();
-    return firstLine.startsWith("script,") || firstLine.contains(",source,") ? ExchangeFormat::Csv
-                                                                             : ExchangeFormat::Po;
+    static const QRegularExpression column(
+        QStringLiteral("(^|[,;\t])\"?(location|context|script|source)\"?([,;\t]|$)"));
+    if (firstLine.startsWith('#') || firstLine.startsWith("msg"))
+        return ExchangeFormat::Po;
+    return column.match(QString::fromUtf8(firstLine)).hasMatch() ? ExchangeFormat::Csv : ExchangeFormat::Po;
 }
 
 QByteArray writeExchangeFile(const std::vector<ExchangeEntry>& entries, ExchangeFormat format,

@@ -16,8 +16,8 @@ namespace velmora {
 
 enum class ExchangeFormat { Po, Csv };
 
-// Told by the extension (.po, .pot, .csv, any case), else by the content: a CSV file
-// begins with its column names.
+// Told by the extension (.po, .pot, .csv, .tsv, any case), else by the content: a CSV
+// file begins with its column names.
 [[nodiscard]] ExchangeFormat exchangeFormatOf(const QString& path, const QByteArray& file);
 
 // `created` is the time a PO file's header names.

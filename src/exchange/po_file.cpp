@@ -147,6 +147,7 @@ bool unquote(QStringView line, QString& text)
 struct PoReading {
     std::vector<ExchangeEntry> entries;
     QString context, id, translation;
+    QString reference;  // the first #: of the entry, which names the phrase when msgctxt is missing
     bool hasContext = false, hasId = false, hasTranslation = false, fuzzy = false;
     int translationLine = 0;  // of msgstr, where msgfmt points at a translation
     QString* open = nullptr;
@@ -156,7 +157,7 @@ struct PoReading {
         // The header (empty msgid without context) describes the file, not a phrase.
         if (hasId && (hasContext || !id.isEmpty())) {
             ExchangeEntry entry;
-            parsePhraseContext(context, entry);
+            parsePhraseContext(hasContext ? context : reference, entry);
             entry.source = id;
             entry.translation = translation;
             entry.fuzzy = fuzzy;
@@ -164,6 +165,7 @@ struct PoReading {
             entries.push_back(std::move(entry));
         }
         context.clear();
+        reference.clear();
         id.clear();
         translation.clear();
         hasContext = hasId = hasTranslation = fuzzy = false;
@@ -195,10 +197,12 @@ QByteArray writePo(const std::vector<ExchangeEntry>& entries, const QDateTime& c
         out += QStringLiteral("\n#. %1 %2; %3\n")
                    .arg(QString::fromStdString(std::string(kindName(entry.kind))), positionComment(entry),
                         QString::fromStdString(limitText(entry.kind)));
-        // gettext splits references at white space, and msgcat --sort-by-file would tear
-        // such a name apart; msgctxt names the script anyway.
+        // The reference names the phrase as msgctxt does, for the tools that keep
+        // references but drop contexts (translate-toolkit's po2csv). gettext splits
+        // references at white space, and msgcat --sort-by-file would tear such a name
+        // apart, so a name with a space has none.
         if (!entry.script.contains(QRegularExpression(QStringLiteral("\\s"))))
-            out += QStringLiteral("#: %1:%2\n").arg(entry.script).arg(entry.position);
+            out += QStringLiteral("#: ") + phraseContext(entry.script, entry.index) + QChar('\n');
         out += QStringLiteral("#, ") + flagsOf(entry) + QChar('\n');
         out += keyword("msgctxt", phraseContext(entry.script, entry.index));
         out += keyword("msgid", entry.source);
@@ -228,6 +232,8 @@ Result<std::vector<ExchangeEntry>> readPo(const QByteArray& file, const std::str
                 reading.finish();
             if (line.startsWith(QStringLiteral("#,")) && line.contains(QStringLiteral("fuzzy")))
                 reading.fuzzy = true;
+            if (line.startsWith(QStringLiteral("#:")) && reading.reference.isEmpty())
+                reading.reference = line.sliced(2).trimmed().split(QChar(' ')).first().toString();
             reading.open = nullptr;
             continue;
         }

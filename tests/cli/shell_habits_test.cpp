@@ -32,8 +32,9 @@ protected:
         ASSERT_TRUE(QDir().mkpath("elsewhere"));
     }
 
-    // Runs gettext's `tool`; skips the test when gettext is not installed.
-    static QByteArray gettext(const QString& tool, const QStringList& arguments, int& status)
+    // Runs a translator's `tool` (gettext's, translate-toolkit's); status -1 when it
+    // is not installed.
+    static QByteArray translatorsTool(const QString& tool, const QStringList& arguments, int& status)
     {
         const QString program = QStandardPaths::findExecutable(tool);
         if (program.isEmpty())
@@ -100,7 +101,7 @@ TEST_F(ShellHabits, ExitStatusesAndMessages)
     const QByteArray noOld = "old/: no such folder in ";
     const HabitCase cases[] = {
         {"-C before the command", "elsewhere", {"-C", "..", "check"}, 0, "2 scripts", ""},
-        {"-C after the command", "elsewhere", {"export", "-C", "..", "--format", "csv"}, 0, "dialogue.ovl,0,", ""},
+        {"-C after the command", "elsewhere", {"export", "-C", "..", "--format", "csv"}, 0, "dialogue.ovl:0,", ""},
         {"-C twice, each from the one before", "", {"-C", "elsewhere", "-C", "..", "check"}, 0, "2 scripts", ""},
         {"-C into nothing", "", {"-C", "nowhere", "check"}, 2, "", "nowhere: no such folder"},
         {"-C into a file", "", {"check", "-C", "old/notes.ovl"}, 2, "", "not a folder that can be entered"},
@@ -185,9 +186,10 @@ TEST_F(ShellHabits, RefusalsPointAtTheLineOfTheTranslation)
             exported.insert(at + end.size(), translation);
             line = int(std::count(exported.begin(), exported.begin() + long(at), '\n')) + 3;
         } else {
-            const size_t at = exported.find("dialogue.ovl,6,");
+            const std::string row = "dialogue.ovl:6,End,";
+            const size_t at = exported.find(row);
             ASSERT_NE(at, std::string::npos);
-            exported.insert(exported.find("\r\n", at), translation);
+            exported.insert(at + row.size(), translation);
             line = int(std::count(exported.begin(), exported.begin() + long(at), '\n')) + 1;
         }
         writeFile(file.toStdString(), std::vector<uint8_t>(exported.begin(), exported.end()));
@@ -211,7 +213,7 @@ TEST_F(ShellHabits, ExportTakesAScriptNamedTwiceOnce)
     ASSERT_EQ(twice.status, 0) << twice.err.toStdString();
     EXPECT_EQ(readFile("twice.po"), readFile("once.po"));
     int status = -1;
-    const QByteArray complaints = gettext("msgfmt", {"--check", "-o", "/dev/null", "twice.po"}, status);
+    const QByteArray complaints = translatorsTool("msgfmt", {"--check", "-o", "/dev/null", "twice.po"}, status);
     if (status != -1)
         EXPECT_EQ(status, 0) << complaints.toStdString();
 
@@ -247,7 +249,7 @@ TEST_F(ShellHabits, ReferencesSurviveMsgcatSortByFile)
     writeFile(spaced, dialogueScript());
     ASSERT_EQ(runVelmora({"export", "-o", "team.po"}).status, 0);
     int status = -1;
-    const QByteArray complaints = gettext("msgcat", {"--sort-by-file", "-o", "sorted.po", "team.po"}, status);
+    const QByteArray complaints = translatorsTool("msgcat", {"--sort-by-file", "-o", "sorted.po", "team.po"}, status);
     if (status == -1)
         GTEST_SKIP() << "msgcat is not installed (Debian package gettext)";
     ASSERT_EQ(status, 0) << complaints.toStdString();
@@ -264,6 +266,45 @@ TEST_F(ShellHabits, ReferencesSurviveMsgcatSortByFile)
     // Every reference reads back as export wrote it.
     EXPECT_EQ(references("sorted.po"), references("team.po"));
     EXPECT_FALSE(references("team.po").empty());
+}
+
+// A translation made in a file that translate-toolkit converted comes back: po2csv
+// keeps the reference that names the phrase, csv2po takes our header as a header.
+TEST_F(ShellHabits, TranslateToolkitRoadsComeBack)
+{
+    struct Road {
+        const char* exported;
+        const char* tool;
+        const char* converted;
+        QByteArray untranslated;  // the last phrase, "End", in the converted file
+        QByteArray translated;
+    };
+    const QByteArray konec = "\xD0\x9A\xD0\xBE\xD0\xBD\xD0\xB5\xD1\x86";
+    const Road roads[] = {
+        {"team.po", "po2csv", "team.csv", "\"dialogue.ovl:6\",\"End\",\"\"", "\"dialogue.ovl:6\",\"End\",\"" + konec + "\""},
+        {"team.csv", "csv2po", "team.po",
+         "#: dialogue.ovl:6\nmsgid \"End\"\nmsgstr \"\"", "#: dialogue.ovl:6\nmsgid \"End\"\nmsgstr \"" + konec + "\""},
+    };
+    for (const Road& road : roads) {
+        writeFile("old/dialogue.ovl", dialogueScript());
+        QFile::remove(road.converted);
+        ASSERT_EQ(runVelmora({"export", "-o", road.exported}).status, 0);
+        int status = -1;
+        const QByteArray complaints = translatorsTool(road.tool, {road.exported, road.converted}, status);
+        if (status == -1)
+            GTEST_SKIP() << road.tool << " is not installed (Debian package translate-toolkit)";
+        ASSERT_EQ(status, 0) << complaints.toStdString();
+        std::string converted = text(road.converted);
+        EXPECT_EQ(converted.find("msgid \"source\""), std::string::npos) << "the header row read as an entry";
+        const size_t at = converted.find(road.untranslated.toStdString());
+        ASSERT_NE(at, std::string::npos) << converted;
+        converted.replace(at, size_t(road.untranslated.size()), road.translated.toStdString());
+        writeFile(road.converted, std::vector<uint8_t>(converted.begin(), converted.end()));
+
+        const ToolRun imported = runVelmora({"import", road.converted});
+        EXPECT_EQ(imported.status, 0) << road.tool << "\n" << imported.err.toStdString();
+        EXPECT_TRUE(imported.out.contains("dialogue.ovl: 1 phrase replaced")) << imported.out.toStdString();
+    }
 }
 
 } // namespace

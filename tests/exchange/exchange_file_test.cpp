@@ -158,7 +158,9 @@ TEST(ExchangeFile, RefusesDamagedFilesWithTheLine)
         {"msgctxt \"a.ovl:0\"\nmsgid \"x\"\n", "t.po", "an entry without msgstr"},
         {"msgid \"\xC0\"\nmsgstr \"\"\n", "t.po", "not UTF-8"},
         {"script,index,source,translation\r\na.ovl,0,\"open,\r\n", "t.csv", "t.csv:2: a quote"},
-        {"script,index,source\r\n", "t.csv", "no column named translation"},
+        {"script,index,source\r\n", "t.csv", "no column named target or translation"},
+        {"location,target\r\n", "t.csv", "no column named source"},
+        {"source,target\r\n", "t.csv", "no column named location"},
     };
     for (const DamageCase& c : cases) {
         Result<std::vector<ExchangeEntry>> read =
@@ -186,12 +188,57 @@ TEST(ExchangeFile, ReadsCsvAsSpreadsheetsWriteItBack)
     EXPECT_TRUE(read.value()[1].translation.isEmpty());
 }
 
+// The dialects a team's tools save: a spreadsheet in a Russian locale (";"), a TSV,
+// translate-toolkit's po2csv, and our own columns of before.
+TEST(ExchangeFile, ReadsEveryDialectOfCsv)
+{
+    struct DialectCase {
+        const char* what;
+        QByteArray file;
+    };
+    const DialectCase cases[] = {
+        {"semicolons", "location;source;target\r\nintro.ovl:3;\"a;b\";\"\xD0\xB4\xD0\xB0\"\r\n"},
+        {"tabs", "location\tsource\ttarget\nintro.ovl:3\ta;b\t\xD0\xB4\xD0\xB0\n"},
+        {"po2csv", "\"location\",\"source\",\"target\"\n\"intro.ovl:3\",\"a;b\",\"\xD0\xB4\xD0\xB0\"\n"},
+        {"context", "context,source,target\r\nintro.ovl:3,a;b,\xD0\xB4\xD0\xB0\r\n"},
+        {"script and index", "script,index,source,translation\r\nintro.ovl,3,a;b,\xD0\xB4\xD0\xB0\r\n"},
+    };
+    for (const DialectCase& c : cases) {
+        Result<std::vector<ExchangeEntry>> read = readCsv(c.file, "t.csv");
+        ASSERT_TRUE(read.ok()) << c.what << ": " << read.error().message();
+        ASSERT_EQ(read.value().size(), 1u) << c.what;
+        EXPECT_EQ(read.value()[0].script, "intro.ovl") << c.what;
+        EXPECT_EQ(read.value()[0].index, 3) << c.what;
+        EXPECT_EQ(read.value()[0].source, "a;b") << c.what;
+        EXPECT_EQ(read.value()[0].translation, QString::fromUtf8("да")) << c.what;
+        EXPECT_EQ(read.value()[0].fileLine, 2) << c.what;
+    }
+}
+
+TEST(ExchangeFile, RefusesWhatASpreadsheetMadeOfAFormula)
+{
+    for (const char* mangled : {"Err:509", "#NAME?", "#VALUE!", "#REF!"}) {
+        const QByteArray csv = QByteArray("location,source,target\r\na.ovl:0,x,ok\r\na.ovl:1,=No,") + mangled + "\r\n";
+        Result<std::vector<ExchangeEntry>> read = readCsv(csv, "t.csv");
+        ASSERT_FALSE(read.ok()) << mangled;
+        EXPECT_EQ(read.error().message().rfind("t.csv:3: the translation is \"" + std::string(mangled), 0), 0u)
+            << read.error().message();
+    }
+    // The same characters inside a text are the translator's.
+    Result<std::vector<ExchangeEntry>> read = readCsv("location,source,target\r\na.ovl:0,x,#NAME? here\r\n", "t.csv");
+    EXPECT_TRUE(read.ok());
+}
+
 TEST(ExchangeFile, TellsTheFormByNameOrContent)
 {
     EXPECT_EQ(exchangeFormatOf("a.PO", "script,"), ExchangeFormat::Po);
     EXPECT_EQ(exchangeFormatOf("a.csv", "msgid"), ExchangeFormat::Csv);
     EXPECT_EQ(exchangeFormatOf("a.txt", "\xEF\xBB\xBFscript,index,offset\r\n"), ExchangeFormat::Csv);
     EXPECT_EQ(exchangeFormatOf("a.txt", "msgid \"\"\n"), ExchangeFormat::Po);
+    EXPECT_EQ(exchangeFormatOf("a.txt", "\"location\";\"source\";\"target\"\n"), ExchangeFormat::Csv);
+    EXPECT_EQ(exchangeFormatOf("a.txt", "location\tsource\ttarget\n"), ExchangeFormat::Csv);
+    EXPECT_EQ(exchangeFormatOf("a.tsv", "msgid"), ExchangeFormat::Csv);
+    EXPECT_EQ(exchangeFormatOf("-", "msgid \"source\"\n"), ExchangeFormat::Po);
 }
 
 class ExportedPo : public ExchangeWorkspace {};
