@@ -57,4 +57,17 @@ std::optional<std::string> writeOutputArgument(const QString& output, const QByt
     return std::nullopt;
 }
 
+std::string StandardOutputFile::pathOf(const QString& name) const
+{
+    return folder_.isValid() ? folder_.filePath(name).toLocal8Bit().toStdString() : std::string();
+}
+
+std::optional<std::string> StandardOutputFile::send() const
+{
+    QFile file(folder_.filePath(name_));
+    if (!file.open(QIODevice::ReadOnly))
+        return "cannot read the output back: " + file.errorString().toStdString();
+    return writeOutputArgument(QStringLiteral("-"), file.readAll());
+}
+
 } // namespace velmora

@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QTemporaryDir>
 
 #include <optional>
 #include <string>
@@ -33,5 +34,24 @@ inline constexpr const char* StandardInputName = "<stdin>";
 // Writes the bytes to standard output for "-", else replaces `output` whole and at
 // once. Returns why the write failed.
 [[nodiscard]] std::optional<std::string> writeOutputArgument(const QString& output, const QByteArray& bytes);
+
+// For the commands whose work ends in a file of their own (Save, Generate): a place
+// for that file, whose bytes then go to standard output.
+class StandardOutputFile {
+public:
+    // `name`: the file's name in a temporary folder of its own.
+    explicit StandardOutputFile(const QString& name) : name_(name) {}
+
+    // Where the command writes; empty when no temporary folder could be made.
+    [[nodiscard]] std::string path() const { return pathOf(name_); }
+    // Another file of the folder, for what the command writes beside its output.
+    [[nodiscard]] std::string pathOf(const QString& name) const;
+    // Copies the file to standard output; returns why that failed.
+    [[nodiscard]] std::optional<std::string> send() const;
+
+private:
+    QTemporaryDir folder_;
+    QString name_;
+};
 
 } // namespace velmora

@@ -1,7 +1,6 @@
 #include <QCommandLineParser>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
@@ -45,25 +44,19 @@ int exitStatusOf(GenerateOutcome outcome)
 // standard error.
 GenerateOutcome generateToStandardOutput(Workspace& workspace, RecordingPort& port)
 {
-    QTemporaryDir folder;
-    if (!folder.isValid()) {
-        port.showMessage("Cannot make a temporary folder for the copy: " + folder.errorString().toStdString());
+    const StandardOutputFile output(QStringLiteral("copy.ovl"));
+    if (output.path().empty()) {
+        port.showMessage("Cannot make a temporary folder for the copy");
         return GenerateOutcome::FileFailed;
     }
-    const QString copyPath = folder.filePath("copy.ovl");
-    GenerateOutcome outcome = GenerateCopy(workspace, port, copyPath.toLocal8Bit().toStdString());
+    const GenerateOutcome outcome = GenerateCopy(workspace, port, output.path());
     if (outcome == GenerateOutcome::Refused || outcome == GenerateOutcome::FileFailed)
         return outcome;
-    QFile copy(copyPath);
-    QFile comparison(folder.filePath("copy.err"));
-    if (!copy.open(QIODevice::ReadOnly)) {
-        port.showMessage("Cannot read the game-ready copy back: " + copy.errorString().toStdString());
-        return GenerateOutcome::FileFailed;
-    }
-    if (auto error = writeOutputArgument(QStringLiteral("-"), copy.readAll())) {
+    if (auto error = output.send()) {
         port.showMessage(*error);
         return GenerateOutcome::FileFailed;
     }
+    QFile comparison(QString::fromLocal8Bit(output.pathOf(QStringLiteral("copy.err"))));  // beside the copy
     if (comparison.open(QIODevice::ReadOnly))
         std::fputs(comparison.readAll().replace("\r\n", "\n").constData(), stderr);
     return outcome;

@@ -32,7 +32,7 @@ const char* const Usage =
     "  version          print the version\n"
     "\n"
     "-C DIR works in DIR, as if velmora were started there; every command takes it.\n"
-    "A FILE, OUT or EDITS.json of \"-\" is standard input or standard output.\n"
+    "A FILE or OUT of \"-\" is standard input or standard output.\n"
     "Run 'velmora COMMAND --help' for the arguments of a command.\n"
     "Exit status: 0 success, 1 usage error, 2 a file cannot be read or written or\n"
     "is refused, 3 the script has an error or a check fails.\n";

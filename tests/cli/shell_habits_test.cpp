@@ -112,6 +112,7 @@ TEST_F(ShellHabits, ExitStatusesAndMessages)
         {"check of a script and its folder", "", {"check", "old/notes.ovl", "old"}, 0, "0 of 2 scripts", ""},
         {"check of nothing", "", {"check", "old/none.ovl"}, 2, "", "old/none.ovl: no such script or folder"},
         {"generate from standard input needs -o", "", {"generate", "-"}, 1, "", "give -o OUT"},
+        {"apply to standard input needs -o", "", {"apply", "-"}, 1, "", "give -o OUT"},
         {"dump of empty standard input", "", {"dump", "-"}, 2, "", "<stdin>: nothing came"},
         {"import of damage from standard input", "", {"import", "-"}, 2, "", "<stdin>:1: a keyword"},
         {"a bad SOURCE_DATE_EPOCH", "", {"export"}, 1, "", "SOURCE_DATE_EPOCH"},
@@ -155,6 +156,15 @@ TEST_F(ShellHabits, DashIsStandardInputAndOutput)
     EXPECT_EQ(piped.status, 0) << piped.err.toStdString();
     const std::vector<uint8_t> copy = readFile("copy.ovl");
     EXPECT_EQ(piped.out, QByteArray(reinterpret_cast<const char*>(copy.data()), qsizetype(copy.size())));
+
+    // So is the script apply saves.
+    writeFile("edits.json", bytesOf(R"([{"index": 6, "lines": ["Fin"]}])"));
+    ASSERT_EQ(runVelmora({"apply", "old/dialogue.ovl", "--edits", "edits.json", "-o", "saved.ovl"}).status, 0);
+    const ToolRun applied = runVelmora({"apply", "-", "--edits", "edits.json", "-o", "-"}, {script, {}, {}});
+    EXPECT_EQ(applied.status, 0) << applied.err.toStdString();
+    const std::vector<uint8_t> saved = readFile("saved.ovl");
+    EXPECT_EQ(applied.out, QByteArray(reinterpret_cast<const char*>(saved.data()), qsizetype(saved.size())));
+    EXPECT_NE(saved, readFile("old/dialogue.ovl"));
     EXPECT_FALSE(QFile::exists("-"));
 }
 
