@@ -278,6 +278,27 @@ TEST_F(ShellHabits, ReferencesSurviveMsgcatSortByFile)
     EXPECT_FALSE(references("team.po").empty());
 }
 
+// The progress line moves the cursor back, which only a terminal that can do so shows
+// as one line; `script` gives velmora a terminal of the kind TERM names.
+TEST_F(ShellHabits, ProgressLineOnlyOnATerminalThatMovesItsCursor)
+{
+    const QString script = QStandardPaths::findExecutable("script");
+    if (script.isEmpty())
+        GTEST_SKIP() << "script is not installed (Debian package bsdutils)";
+    for (const auto& [term, shown] : {std::pair{"xterm", true}, std::pair{"dumb", false}}) {
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("TERM", term);
+        process.setProcessEnvironment(environment);
+        process.start(script, {"-qec", QStringLiteral("'%1' check").arg(VELMORA_CLI), "/dev/null"});
+        process.closeWriteChannel();
+        ASSERT_TRUE(process.waitForFinished(60000));
+        const QByteArray terminal = process.readAllStandardOutput();
+        EXPECT_TRUE(terminal.contains("0 of 2 scripts")) << terminal.toStdString();
+        EXPECT_EQ(terminal.contains("\r\033[Kchecking 1/2"), shown) << term;
+    }
+}
+
 // A translation made in a file that translate-toolkit converted comes back: po2csv
 // keeps the reference that names the phrase, csv2po takes our header as a header.
 TEST_F(ShellHabits, TranslateToolkitRoadsComeBack)
