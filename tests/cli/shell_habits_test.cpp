@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
 
@@ -84,6 +85,21 @@ TEST_F(ShellHabits, VersionAndHelpAsEveryToolGivesThem)
         EXPECT_FALSE(help.out.contains("help-all")) << command.toStdString();
         EXPECT_TRUE(help.out.contains("-C <DIR>")) << command.toStdString();
         EXPECT_EQ(runVelmora({command, "--help-all"}).status, 1) << command.toStdString();
+    }
+}
+
+// The README's command reference is what velmora itself says.
+TEST_F(ShellHabits, ReadmeMatchesTheHelp)
+{
+    QFile readmeFile(QStringLiteral(VELMORA_DEMO_OLD_FOLDER "/../../README.md"));
+    ASSERT_TRUE(readmeFile.open(QIODevice::ReadOnly));
+    const QByteArray readme = readmeFile.readAll();
+    const ToolRun help = runVelmora({"--help"});
+    EXPECT_TRUE(readme.contains("```\n" + help.out + "```\n")) << "velmora --help as it is now:\n"
+                                                                  << help.out.toStdString();
+    for (const QString& command : Commands) {
+        const QByteArray usage = runVelmora({command, "--help"}).out.split('\n').first();
+        EXPECT_TRUE(readme.contains("`" + usage.sliced(usage.indexOf("velmora")) + "`")) << usage.toStdString();
     }
 }
 
