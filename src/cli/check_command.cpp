@@ -159,9 +159,9 @@ int runCheck(const QStringList& arguments)
         for (const ScriptCheck& check : checks)
             checked.append(checkJson(check));
         // "folder" when one folder was checked, as before scripts could be named.
-        const QJsonValue folder = sources.size() == 1 && QFileInfo(sources.first()).isDir()
-                                      ? QJsonValue(sources.first())
-                                      : QJsonValue();
+        QJsonValue folder;
+        if (sources.size() == 1 && QFileInfo(sources.first()).isDir())
+            folder = sources.first().endsWith(QChar('/')) ? sources.first() : sources.first() + QChar('/');
         const QJsonObject result{{"folder", folder}, {"scripts", checked}, {"problem", problem}};
         std::fputs(QJsonDocument(result).toJson(QJsonDocument::Indented).constData(), stdout);
     } else {

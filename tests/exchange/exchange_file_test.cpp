@@ -128,11 +128,15 @@ TEST(ExchangeFile, ReadsPoAsEditorsWriteItBack)
                           "#~ msgstr \"old\"\r\n"
                           "msgctxt \"notes.ovl:2\"\n"
                           "msgid \"tab\\there \\\"q\\\" \\101\"\n"
+                          "msgstr \"\"\n"
+                          "\n"
+                          "#: intro.ovl:7 other.ovl:3\n"  // no context: the first reference names the phrase
+                          "msgid \"Ref\"\n"
                           "msgstr \"\"\n";
     Result<std::vector<ExchangeEntry>> read = readPo(po, "t.po");
     ASSERT_TRUE(read.ok()) << read.error().message();
     const std::vector<ExchangeEntry>& entries = read.value();
-    ASSERT_EQ(entries.size(), 3u);
+    ASSERT_EQ(entries.size(), 4u);
     EXPECT_EQ(entries[0].script, "intro.ovl");
     EXPECT_EQ(entries[0].index, 0);
     EXPECT_EQ(entries[0].source, "Hello\nthere");
@@ -142,6 +146,8 @@ TEST(ExchangeFile, ReadsPoAsEditorsWriteItBack)
     EXPECT_TRUE(entries[1].fuzzy);
     EXPECT_EQ(entries[2].script, "notes.ovl");
     EXPECT_EQ(entries[2].source, "tab\there \"q\" A");
+    EXPECT_EQ(entries[3].script, "intro.ovl");
+    EXPECT_EQ(entries[3].index, 7);
 }
 
 TEST(ExchangeFile, RefusesDamagedFilesWithTheLine)
