@@ -240,8 +240,9 @@ TEST_F(ShellHabits, ExportTakesAScriptNamedTwiceOnce)
     EXPECT_EQ(readFile("twice.po"), readFile("once.po"));
     int status = -1;
     const QByteArray complaints = translatorsTool("msgfmt", {"--check", "-o", "/dev/null", "twice.po"}, status);
-    if (status != -1)
+    if (status != -1) {
         EXPECT_EQ(status, 0) << complaints.toStdString();
+    }
 
     // Two scripts of one name cannot share a file that import reads by names in old/.
     ASSERT_TRUE(QDir().mkpath("other"));
@@ -259,7 +260,7 @@ TEST_F(ShellHabits, PoHeaderAsGettextWritesIt)
     const ToolRun second = runVelmora({"export"}, epoch);
     ASSERT_EQ(first.status, 0);
     EXPECT_EQ(first.out, second.out);  // the same scripts give the same bytes
-    for (const QByteArray field : {QByteArray("\"POT-Creation-Date: 2023-11-14 22:13+0000\\n\""),
+    for (const QByteArray& field : {QByteArray("\"POT-Creation-Date: 2023-11-14 22:13+0000\\n\""),
                                    QByteArray("\"PO-Revision-Date: YEAR-MO-DA HO:MI+ZONE\\n\""),
                                    QByteArray("\"Last-Translator: FULL NAME <EMAIL@ADDRESS>\\n\""),
                                    QByteArray("\"Language-Team: Russian\\n\""), QByteArray("\"Language: ru\\n\""),
