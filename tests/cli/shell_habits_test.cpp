@@ -108,38 +108,35 @@ TEST_F(ShellHabits, ExitStatusesAndMessages)
 {
     struct HabitCase {
         const char* what;
-        QString folder;
         QStringList arguments;
+        ToolInput input;  // standard input, working directory, environment
         int status;
         QByteArray out;  // standard output holds it (empty: not looked at)
         QByteArray err;  // standard error holds it
     };
     const QByteArray noOld = "old/: no such folder in ";
+    const ToolInput inElsewhere{{}, "elsewhere", {}};
+    const ToolInput damage{"x\n", {}, {}};
     const HabitCase cases[] = {
-        {"-C before the command", "elsewhere", {"-C", "..", "check"}, 0, "2 scripts", ""},
-        {"-C after the command", "elsewhere", {"export", "-C", "..", "--format", "csv"}, 0, "dialogue.ovl:0,", ""},
-        {"-C twice, each from the one before", "", {"-C", "elsewhere", "-C", "..", "check"}, 0, "2 scripts", ""},
-        {"-C into nothing", "", {"-C", "nowhere", "check"}, 2, "", "nowhere: no such folder"},
-        {"-C into a file", "", {"check", "-C", "old/notes.ovl"}, 2, "", "not a folder that can be entered"},
-        {"import without old/", "elsewhere", {"import", "../old/notes.ovl"}, 2, "", noOld},
-        {"check without old/", "elsewhere", {"check"}, 2, "", noOld},
-        {"export without old/", "elsewhere", {"export"}, 2, "", noOld},
-        {"check of one script", "", {"check", "old/notes.ovl"}, 0, "0 of 1 scripts", ""},
-        {"check of a script and its folder", "", {"check", "old/notes.ovl", "old"}, 0, "0 of 2 scripts", ""},
-        {"check of nothing", "", {"check", "old/none.ovl"}, 2, "", "old/none.ovl: no such script or folder"},
-        {"generate from standard input needs -o", "", {"generate", "-"}, 1, "", "give -o OUT"},
-        {"apply to standard input needs -o", "", {"apply", "-"}, 1, "", "give -o OUT"},
-        {"dump of empty standard input", "", {"dump", "-"}, 2, "", "<stdin>: nothing came"},
-        {"import of damage from standard input", "", {"import", "-"}, 2, "", "<stdin>:1: a keyword"},
-        {"a bad SOURCE_DATE_EPOCH", "", {"export"}, 1, "", "SOURCE_DATE_EPOCH"},
+        {"-C before the command", {"-C", "..", "check"}, inElsewhere, 0, "2 scripts", ""},
+        {"-C after the command", {"export", "-C", "..", "--format", "csv"}, inElsewhere, 0, "dialogue.ovl:0,", ""},
+        {"-C twice, each from the one before", {"-C", "elsewhere", "-C", "..", "check"}, {}, 0, "2 scripts", ""},
+        {"-C into nothing", {"-C", "nowhere", "check"}, {}, 2, "", "nowhere: no such folder"},
+        {"-C into a file", {"check", "-C", "old/notes.ovl"}, {}, 2, "", "not a folder that can be entered"},
+        {"import without old/", {"import", "../old/notes.ovl"}, inElsewhere, 2, "", noOld},
+        {"check without old/", {"check"}, inElsewhere, 2, "", noOld},
+        {"export without old/", {"export"}, inElsewhere, 2, "", noOld},
+        {"check of one script", {"check", "old/notes.ovl"}, {}, 0, "0 of 1 scripts", ""},
+        {"check of a script and its folder", {"check", "old/notes.ovl", "old"}, {}, 0, "0 of 2 scripts", ""},
+        {"check of nothing", {"check", "old/none.ovl"}, {}, 2, "", "old/none.ovl: no such script or folder"},
+        {"generate from standard input needs -o", {"generate", "-"}, damage, 1, "", "give -o OUT"},
+        {"apply to standard input needs -o", {"apply", "-"}, damage, 1, "", "give -o OUT"},
+        {"dump of empty standard input", {"dump", "-"}, {}, 2, "", "<stdin>: nothing came"},
+        {"import of damage from standard input", {"import", "-"}, damage, 2, "", "<stdin>:1: a keyword"},
+        {"a bad SOURCE_DATE_EPOCH", {"export"}, {{}, {}, {"SOURCE_DATE_EPOCH=yesterday"}}, 1, "", "SOURCE_DATE_EPOCH"},
     };
     for (const HabitCase& c : cases) {
-        ToolInput input{"x\n", c.folder, {}};
-        if (QByteArray(c.what).contains("SOURCE_DATE_EPOCH"))
-            input.environment = {"SOURCE_DATE_EPOCH=yesterday"};
-        if (QByteArray(c.what).contains("empty"))
-            input.standardInput.clear();
-        const ToolRun run = runVelmora(c.arguments, input);
+        const ToolRun run = runVelmora(c.arguments, c.input);
         EXPECT_EQ(run.status, c.status) << c.what << "\n" << run.err.toStdString();
         EXPECT_TRUE(run.out.contains(c.out)) << c.what << "\n" << run.out.toStdString();
         EXPECT_TRUE(run.err.contains(c.err)) << c.what << "\n" << run.err.toStdString();
