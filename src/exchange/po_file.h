@@ -3,7 +3,9 @@
 // The PO form of an exchange file (GNU gettext conventions, UTF-8), which Poedit,
 // OmegaT, Weblate and msgfmt read. Each phrase is one entry: its context is the
 // script's name, ":" and the phrase's index, so that equal lines in different places
-// stay apart; comments say what kind of phrase it is, its limit and where it stands.
+// stay apart, and its reference names it the same way for tools that drop contexts;
+// comments say what kind of phrase it is, its limit and where it stands, and a flag
+// gives the limit to the translation platforms that check one.
 
 #include <QByteArray>
 #include <QDateTime>
