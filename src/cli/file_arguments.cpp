@@ -24,11 +24,8 @@ Result<QByteArray> readStandardInput(qint64 limit)
 
 bool loadScriptArgument(Workspace& ws, RecordingPort& port, const QString& file)
 {
-    if (!isStandardStream(file)) {
-        ws.CurrentPath = file.toStdString();
-        LoadScript(ws, port);
-        return ws.Loaded();
-    }
+    if (!isStandardStream(file))
+        return loadScriptAt(ws, port, file.toStdString()).outcome != LoadOutcome::Unreadable;
     Result<QByteArray> input = readStandardInput(qint64(MaxScriptSize));
     if (input.ok() && input.value().isEmpty())
         input = FileError{StandardInputName, "nothing came, so there is no script to load"};

@@ -11,7 +11,7 @@
 
 #include "workspace/window_port.h"
 #include "workspace/workspace.h"
-#include "write/walk_fault.h"
+#include "workspace/walk_fault.h"
 
 namespace velmora {
 
