@@ -49,8 +49,8 @@ QString field(const QString& text)
 // The separator of the header row: the one of its candidates it holds most of.
 QChar separatorOf(const QString& text)
 {
-    const QStringView header = QStringView(text).first(text.indexOf(QChar('\n')) < 0 ? text.size()
-                                                                                       : text.indexOf(QChar('\n')));
+    const qsizetype end = text.indexOf(QChar('\n'));
+    const QStringView header = QStringView(text).first(end < 0 ? text.size() : end);
     QChar best(',');
     qsizetype most = 0;
     for (const QChar candidate : {QChar(','), QChar(';'), QChar('\t')}) {
