@@ -1,7 +1,9 @@
 // velmora as shell habits and translators' tools expect it: --version and --help,
 // "-" for standard input and output, -C DIR, one message for a missing old/,
-// diagnostics as FILE:LINE: message, and PO files that gettext's tools take as their
-// own.
+// diagnostics as FILE:LINE: message, a progress line only where a terminal can show
+// it, PO files that gettext's tools take as their own, and files that
+// translate-toolkit's converters carry there and back. The README's reference is
+// held to the help.
 
 #include <gtest/gtest.h>
 
