@@ -99,20 +99,36 @@ bool holdsCharacter(QChar character)
     return byteOf(character).has_value();
 }
 
-QString keepHeldCharacters(QStringView text)
+TypedText typedText(QStringView typed, std::string_view held)
 {
-    QString kept;
-    kept.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar character = text[i];
-        if (character == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
+    TypedText result;
+    const auto keepOut = [&](QStringView character) {
+        if (!result.keptOut.contains(character)) {
+            if (!result.keptOut.isEmpty())
+                result.keptOut += u", ";
+            result.keptOut += character;
+        }
+    };
+    for (qsizetype i = 0; i < typed.size(); ++i) {
+        const QChar character = typed[i];
+        if (character == u'\r' && i + 1 < typed.size() && typed[i + 1] == u'\n')
             continue;  // the '\n' of a CR LF pair stands for both
-        if (isLineBreak(character))
-            kept += u'\n';
-        else if (holdsCharacter(character))
-            kept += character;
+        if (isLineBreak(character)) {
+            result.text += u'\n';
+        } else if (const std::optional<uint8_t> byte = character == u'\t' ? uint8_t(0x09) : byteOf(character)) {
+            const NewText prepared = prepareNewText(std::string(1, char(*byte)), held);
+            addReports(result.reports, prepared);
+            if (!prepared.keptOut.empty())
+                keepOut(QString::fromStdString(windows1251ToUtf8(characterName(*byte))));
+            result.text += displayLine(prepared.text);
+        } else if (character.isHighSurrogate() && i + 1 < typed.size() && typed[i + 1].isLowSurrogate()) {
+            keepOut(typed.mid(i, 2));
+            ++i;
+        } else {
+            keepOut(typed.mid(i, 1));
+        }
     }
-    return kept;
+    return result;
 }
 
 std::vector<QString> memoLines(QStringView text)

@@ -14,6 +14,8 @@
 #include <string_view>
 #include <vector>
 
+#include "format/new_text.h"
+
 namespace velmora {
 
 // How the phrase list and the log show a LineSeparator, which is not part of any line.
@@ -30,8 +32,17 @@ inline constexpr char16_t LineMark = u'\u21B5';
 // a line may hold.
 [[nodiscard]] std::optional<std::string> lineBytes(QStringView line);
 [[nodiscard]] bool holdsCharacter(QChar character);
-// `text` without the characters a line cannot hold; its line breaks become '\n'.
-[[nodiscard]] QString keepHeldCharacters(QStringView text);
+
+// Text typed, pasted or composed into the memo: new Windows-1251 text, which takes
+// the plain forms of typographic marks and keeps out what the game's font has no
+// letter for, the phrase's own bytes (`held`) kept as they were.
+struct TypedText {
+    QString text;     // what the memo inserts; its line breaks are '\n'
+    NewText reports;  // what was replaced, and the "#"/"@" warning
+    QString keptOut;  // each character kept out once, in the order met
+};
+
+[[nodiscard]] TypedText typedText(QStringView typed, std::string_view held);
 
 // The memo's lines as the dialog counts them: split at every line break, and a last
 // empty line (text that ends in a line break) not counted.

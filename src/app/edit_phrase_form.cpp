@@ -106,11 +106,13 @@ void TForm2::showPhrase(const std::vector<std::string>& lines)
     QString text;
     for (const std::string& line : lines)
         text += displayLine(line) + u'\n';
+    Memo1->setHeldText(joinPhraseLines(lines));
     {
         // One verdict for the whole text, not one per line put in.
         const QSignalBlocker blocker(Memo1);
         Memo1->setPlainText(text);
     }
+    openedText_ = Memo1->memoText();
     // The loaded text's own verdict: labels, status, circle and OK all agree with it.
     Memo1Change();
 
@@ -127,7 +129,9 @@ void TForm2::Memo1Change()
     std::vector<size_t> lengths;
     for (const QString& line : memoLines(Memo1->memoText()))
         lengths.push_back(size_t(line.size()));
-    const PhraseCheck check = checkPhrase(lengths);
+    // A menu item that already holds a line break keeps it while its text is unchanged.
+    const bool oneLine = session_.openPhraseHoldsOneLine() && Memo1->memoText() != openedText_;
+    const PhraseCheck check = checkPhrase(lengths, oneLine);
 
     const std::array<QLabel*, 3> lengthLabels = {Label1, Label2, Label3};
     for (size_t i = 0; i < lengthLabels.size(); ++i) {
@@ -138,6 +142,24 @@ void TForm2::Memo1Change()
     setTextColour(*Label4, check.ok() ? BlueColour : RedColour);
     Shape1->setVisible(check.tooManyLines);
     Button1->setEnabled(check.ok());
+    if (check.ok())
+        showTypedNotice();
+}
+
+void TForm2::showTypedNotice()
+{
+    const TypedText& typed = Memo1->lastTyped();
+    const QString status = QString::fromStdString(std::string(StatusPrefix));
+    if (!typed.keptOut.isEmpty()) {
+        Label4->setText(status + typed.keptOut + QString::fromStdString(std::string(KeptOutReason)));
+        setTextColour(*Label4, RedColour);
+    } else if (!typed.reports.replaced.empty()) {
+        Label4->setText(status + "OK; " + displayLine(replacementText(typed.reports.replaced)));
+        setTextColour(*Label4, NavyColour);
+    } else if (typed.reports.drawnAsOtherLetters) {
+        Label4->setText(status + "OK; " + displayLine(DrawnAsOtherLetters));
+        setTextColour(*Label4, MaroonColour);
+    }
 }
 
 void TForm2::FormKeyPress(QChar key)

@@ -54,8 +54,13 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // What the last text typed or pasted replaced or kept out, or the "#"/"@" warning:
+    // the status line when the lines themselves are in order.
+    void showTypedNotice();
+
     EditorSession& session_;
     QWidget& mainWindow_;
+    QString openedText_;  // the memo's text as the phrase was opened
 };
 
 } // namespace velmora

@@ -15,6 +15,7 @@ inline const QColor SilverColour(192, 192, 192);
 inline const QColor BlueColour(0, 0, 255);
 inline const QColor RedColour(255, 0, 0);
 inline const QColor NavyColour(0, 0, 128);
+inline const QColor MaroonColour(128, 0, 0);
 
 // "MS Sans Serif", 11 pixels high: the default font of both windows.
 [[nodiscard]] QFont formFont();

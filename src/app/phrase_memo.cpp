@@ -25,29 +25,47 @@ QString PhraseMemo::memoText() const
     return document()->toRawText();
 }
 
+void PhraseMemo::setHeldText(std::string held)
+{
+    held_ = std::move(held);
+    lastTyped_ = {};
+}
+
+QString PhraseMemo::take(QStringView text)
+{
+    lastTyped_ = typedText(text, held_);
+    if (!lastTyped_.keptOut.isEmpty())
+        QApplication::beep();
+    return lastTyped_.text;
+}
+
 void PhraseMemo::keyPressEvent(QKeyEvent* event)
 {
     // Only printable text is typed into the memo; shortcuts carry control characters.
     const QString text = event->text();
     const bool types = !text.isEmpty() && text.front().isPrint() && !(event->modifiers() & Qt::ControlModifier);
-    if (types && keepHeldCharacters(text) != text) {
-        QApplication::beep();
-        event->accept();
+    if (!types) {
+        QPlainTextEdit::keyPressEvent(event);
         return;
     }
-    QPlainTextEdit::keyPressEvent(event);
+    const QString taken = take(text);
+    if (taken == text) {
+        QPlainTextEdit::keyPressEvent(event);
+        return;
+    }
+    insertPlainText(taken);
+    event->accept();
 }
 
 void PhraseMemo::insertFromMimeData(const QMimeData* source)
 {
-    insertPlainText(keepHeldCharacters(source->text()));
+    insertPlainText(take(source->text()));
 }
 
 void PhraseMemo::inputMethodEvent(QInputMethodEvent* event)
 {
     QInputMethodEvent kept(event->preeditString(), event->attributes());
-    kept.setCommitString(keepHeldCharacters(event->commitString()), event->replacementStart(),
-                         event->replacementLength());
+    kept.setCommitString(take(event->commitString()), event->replacementStart(), event->replacementLength());
     QPlainTextEdit::inputMethodEvent(&kept);
 }
 

@@ -6,6 +6,10 @@
 
 #include <QPlainTextEdit>
 
+#include <string>
+
+#include "app/display_text.h"
+
 namespace velmora {
 
 class PhraseMemo : public QPlainTextEdit {
@@ -17,10 +21,22 @@ public:
     // The text as the dialog measures it: non-breaking spaces kept, blocks ended by U+2029.
     [[nodiscard]] QString memoText() const;
 
+    // The bytes of the phrase being edited: typed text keeps them as they are.
+    void setHeldText(std::string held);
+    // What the last text typed, pasted or composed had replaced or kept out.
+    [[nodiscard]] const TypedText& lastTyped() const { return lastTyped_; }
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void insertFromMimeData(const QMimeData* source) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
+
+private:
+    // Prepares `text` as new text and notes what it replaced or kept out.
+    QString take(QStringView text);
+
+    std::string held_;
+    TypedText lastTyped_;
 };
 
 } // namespace velmora

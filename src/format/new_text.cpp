@@ -108,21 +108,25 @@ std::string replacementText(const std::vector<Replacement>& replaced)
     return text;
 }
 
+std::string characterName(uint8_t byte)
+{
+    // Neither has a character that can be seen.
+    if (byte == 0x98)
+        return "the byte 0x98";
+    if (byte == 0xAD)
+        return "the soft hyphen";
+    return std::string(1, char(byte));
+}
+
 std::string keptOutText(const std::vector<uint8_t>& keptOut)
 {
     std::string text;
     for (const uint8_t byte : keptOut) {
         if (!text.empty())
             text += ", ";
-        // Neither has a character that can be seen.
-        if (byte == 0x98)
-            text += "the byte 0x98";
-        else if (byte == 0xAD)
-            text += "the soft hyphen";
-        else
-            text += char(byte);
+        text += characterName(byte);
     }
-    return text + " kept out: the game's font has no such character";
+    return text + std::string(KeptOutReason);
 }
 
 } // namespace velmora

@@ -42,9 +42,13 @@ void addReports(NewText& reports, const NewText& line);
 // "« replaced by \"; — replaced by -": the replacements, for a status line or a report.
 [[nodiscard]] std::string replacementText(const std::vector<Replacement>& replaced);
 
+// A byte as a message names it: its character, or words for one that cannot be seen.
+[[nodiscard]] std::string characterName(uint8_t byte);
+
 // "•, © kept out: the game's font has no such character": why a text is refused.
 [[nodiscard]] std::string keptOutText(const std::vector<uint8_t>& keptOut);
 
+inline constexpr std::string_view KeptOutReason = " kept out: the game's font has no such character";
 inline constexpr std::string_view DrawnAsOtherLetters = "the game draws \"#\" as \xF9 and \"@\" as \xFA";
 
 } // namespace velmora

@@ -4,6 +4,7 @@
 #include "edit/phrase_commit.h"
 #include "format/phrase_entry.h"
 #include "load/load_script.h"
+#include "session/phrase_kind.h"
 #include "session/script_listing.h"
 #include "workspace/file_names.h"
 
@@ -58,6 +59,12 @@ std::optional<std::vector<std::string>> EditorSession::openPhrase(int index)
     }
     ws_.EditIndex = index;
     return splitPhraseLines(entryText(ws_.Entries[size_t(index)]));
+}
+
+bool EditorSession::openPhraseHoldsOneLine() const
+{
+    return ws_.EditIndex >= 0 && size_t(ws_.EditIndex) < ws_.Entries.size() &&
+           !holdsLines(phraseKindOf(ws_, size_t(ws_.EditIndex)));
 }
 
 std::optional<CommitRefusal> EditorSession::commitPhrase(const std::vector<std::string>& lines)

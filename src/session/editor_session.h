@@ -58,6 +58,9 @@ public:
     // Opens the entry at `index` for editing: its text split into the dialog's lines.
     // Nothing (EditIndex -1) when no entry is there.
     [[nodiscard]] std::optional<std::vector<std::string>> openPhrase(int index);
+    // The phrase open in the dialog is a menu item, which holds one line.
+    [[nodiscard]] bool openPhraseHoldsOneLine() const;
+
     // OK of the dialog, through the commit rule: the refusal, changing nothing, for
     // lines the rule does not take or when no phrase is open.
     std::optional<CommitRefusal> commitPhrase(const std::vector<std::string>& lines);

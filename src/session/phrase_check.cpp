@@ -6,7 +6,7 @@ namespace velmora {
 
 bool PhraseCheck::ok() const
 {
-    return !tooManyLines && std::none_of(tooLong.begin(), tooLong.end(), [](bool bad) { return bad; });
+    return !tooManyLines && !secondMenuLine && std::none_of(tooLong.begin(), tooLong.end(), [](bool bad) { return bad; });
 }
 
 std::string PhraseCheck::status() const
@@ -19,6 +19,8 @@ std::string PhraseCheck::status() const
         status += LineTooLong;
     if (tooManyLines)
         status += FourthLineLost;
+    if (secondMenuLine)
+        status += MenuItemOneLine;
     return status;
 }
 
@@ -27,8 +29,9 @@ std::string refusalStatus(const CommitRefusal& refusal)
     return std::string(StatusPrefix) + std::string(NotCommitted) + refusal.reason;
 }
 
-PhraseCheck checkPhrase(std::span<const size_t> lineLengths)
+PhraseCheck checkPhrase(std::span<const size_t> lineLengths, bool oneLine)
 {
+    const bool lineBreaks = lineLengths.size() > 1;
     // A last empty line is the line break that ends the text, not a line of its own.
     if (lineLengths.size() > 1 && lineLengths.back() == 0)
         lineLengths = lineLengths.first(lineLengths.size() - 1);
@@ -38,6 +41,7 @@ PhraseCheck checkPhrase(std::span<const size_t> lineLengths)
         check.tooLong[line] = lineLengths[line] > MaxLineLength;
     }
     check.tooManyLines = lineLengths.size() > size_t(MaxPhraseLines);
+    check.secondMenuLine = oneLine && lineBreaks;
     return check;
 }
 

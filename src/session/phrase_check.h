@@ -18,11 +18,13 @@ inline constexpr std::string_view StatusPrefix = "Status: ";
 inline constexpr std::string_view LineTooLong = "Line's length too big! ";
 inline constexpr std::string_view FourthLineLost = " 4-th string will be lost.";
 inline constexpr std::string_view NotCommitted = "Not committed: ";
+inline constexpr std::string_view MenuItemOneLine = "A menu item holds one line.";
 
 struct PhraseCheck {
     std::array<size_t, MaxPhraseLines> lengths{};  // of lines 1 to 3; 0 for a missing line
     std::array<bool, MaxPhraseLines> tooLong{};
     bool tooManyLines = false;
+    bool secondMenuLine = false;  // a menu item with a line break
 
     [[nodiscard]] bool ok() const;
     // One of the four status lines of the dialog.
@@ -34,6 +36,8 @@ struct PhraseCheck {
 
 // `lineLengths`: the lengths of the phrase's lines; a last empty line (the text ends
 // in a line break) is not counted.
-[[nodiscard]] PhraseCheck checkPhrase(std::span<const size_t> lineLengths);
+// `oneLine`: the phrase is a menu item, which a line break would not divide in the
+// game but reach it as a byte of its own.
+[[nodiscard]] PhraseCheck checkPhrase(std::span<const size_t> lineLengths, bool oneLine = false);
 
 } // namespace velmora

@@ -39,7 +39,6 @@ private slots:
     {
         QTest::addColumn<QString>("character");
         QTest::newRow("CJK") << QString::fromUtf8("中");
-        QTest::newRow("tab") << QString("\t");
         QTest::newRow("delete, the line separator") << QString(QChar(0x7F));
         QTest::newRow("the separator in the private use area") << QString(QChar(0xE07F));
         QTest::newRow("a letter in the private use area") << QString(QChar(0xE041));
@@ -51,12 +50,14 @@ private slots:
     {
         QFETCH(QString, character);
         QCOMPARE(lineBytes(QString("a") + character), std::nullopt);
-        QCOMPARE(keepHeldCharacters(QString("a") + character + "b"), QString("ab"));
+        const TypedText typed = typedText(QString("a") + character + "b", "");
+        QCOMPARE(typed.text, QString("ab"));
+        QCOMPARE(typed.keptOut, character);
     }
 
     void pastedLineBreaksBecomeOneBreakEach()
     {
-        QCOMPARE(keepHeldCharacters(u"a\r\nb\rc\u2029d\u2028e"), QString("a\nb\nc\nd\ne"));
+        QCOMPARE(typedText(u"a\r\nb\rc\u2029d\u2028e", "").text, QString("a\nb\nc\nd\ne"));
     }
 
     void theListShowsLineBreaksAsAMark()

@@ -14,6 +14,7 @@
 #include "format/game_text.h"
 #include "session/phrase_check.h"
 #include "support/commit_cases.h"
+#include "support/new_text_cases.h"
 #include "support/script_builder.h"
 
 namespace velmora::testing {
@@ -211,11 +212,14 @@ private slots:
         editor->typeIntoMemo(QString::fromUtf8("a中b"));
         QCOMPARE(form->Memo1->toPlainText(), QString("ab"));
 
+        // A tab is a space; the euro sign has no letter in the game's font.
         QApplication::clipboard()->setText(QString::fromUtf8("x\t€中y\r\nz"));
         form->Memo1->paste();
-        QCOMPARE(form->Memo1->toPlainText(), QString::fromUtf8("abx€y\nz"));
+        QCOMPARE(form->Memo1->toPlainText(), QString::fromUtf8("abx y\nz"));
+        QCOMPARE(form->Label4->text(), QString::fromUtf8("Status: €, 中 kept out: the game's font has no such character"));
+        QCOMPARE(textColour(form->Label4), RedColour);
         QTest::mouseClick(form->Button1, Qt::LeftButton);
-        QCOMPARE(editor->form->workspace().Entries[0], std::string("[005]abx\x88y") + LineSeparator + "z");
+        QCOMPARE(editor->form->workspace().Entries[0], std::string("[005]abx y") + LineSeparator + "z");
     }
 
     // OK runs the commit rule: a refusal keeps the dialog open with the rule's reason
@@ -254,6 +258,70 @@ private slots:
             QCOMPARE(textColour(form->Label4), RedColour);
             QVERIFY2(form->Button1->isEnabled(), c.name);
             QVERIFY2(editor->saveAndDiscardDisabled(), c.name);
+        }
+    }
+
+    // A line break in a menu item would reach the game as a byte of its own; one the
+    // item already holds stays while its text is unchanged.
+    void aMenuItemHoldsOneLine()
+    {
+        editor.reset();
+        editor = std::make_unique<EditorFixture>();
+        ScratchFolder::write("old/a.ovl", ScriptBuilder().menu({{{1, "Yes"}, {2, "N\x7Fo"}}}).text("Hi").build());
+        editor->start();
+        editor->clickScript(0);
+        form = editor->form->Form2;
+
+        editor->openPhrase(0);
+        editor->typeIntoMemo("Yes\nNo");
+        QVERIFY(!form->Button1->isEnabled());
+        QCOMPARE(form->Label4->text(), QString("Status: A menu item holds one line."));
+        QCOMPARE(textColour(form->Label4), RedColour);
+        editor->typeIntoMemo("Yes");
+        QVERIFY(form->Button1->isEnabled());
+        QTest::keyClick(form, Qt::Key_Escape);
+
+        editor->openPhrase(1);
+        QVERIFY(form->Button1->isEnabled());
+        QTest::mouseClick(form->Button1, Qt::LeftButton);
+        QCOMPARE(editor->form->workspace().Entries[1], std::string("[001]N\x7Fo"));
+    }
+
+    // Typographic marks take their plain forms, what the game's font has no letter for
+    // is kept out, "#" and "@" come with a warning: each said in the status line.
+    void pastedCharactersAreReplacedKeptOutOrWarnedOf()
+    {
+        for (const CharacterCase& c : characterCases()) {
+            editor->openPhrase(0);
+            form->Memo1->selectAll();
+            QApplication::clipboard()->setText("x" + QString::fromStdU32String(c.character) + "y");
+            form->Memo1->paste();
+            const QString memo = form->Memo1->toPlainText();
+            const QString status = form->Label4->text();
+            switch (c.outcome) {
+            case CharacterCase::Replaced:
+                QCOMPARE(memo, "x" + QString::fromStdString(c.becomes) + "y");
+                QVERIFY2(status.contains("replaced by"), c.name);
+                QCOMPARE(textColour(form->Label4), NavyColour);
+                break;
+            case CharacterCase::KeptOut:
+                QCOMPARE(memo, QString("xy"));
+                QVERIFY2(status.contains(QString::fromStdU32String(c.character) + " kept out"), c.name);
+                QCOMPARE(textColour(form->Label4), RedColour);
+                break;
+            case CharacterCase::Warned:
+                QCOMPARE(memo, "x" + QString::fromStdU32String(c.character) + "y");
+                QVERIFY2(status.contains(QString::fromUtf8("as щ")), c.name);
+                QCOMPARE(textColour(form->Label4), MaroonColour);
+                break;
+            case CharacterCase::Plain:
+                QCOMPARE(memo, "x" + QString::fromStdU32String(c.character) + "y");
+                QCOMPARE(status, QString("Status: OK"));
+                break;
+            }
+            QTest::mouseClick(form->Button1, Qt::LeftButton);
+            QVERIFY2(!form->isVisible(), c.name);
+            QVERIFY2(onlyLettersTheFontHas(editor->form->workspace().Entries[0]), c.name);
         }
     }
 

@@ -7,7 +7,10 @@
 
 #include "edit/phrase_commit.h"
 #include "format/game_text.h"
+#include "format/windows1251.h"
 #include "support/commit_cases.h"
+#include "support/loaded_script.h"
+#include "support/new_text_cases.h"
 #include "support/script_builder.h"
 #include "write/write_fixture.h"
 
@@ -136,6 +139,32 @@ TEST_F(Cli, ApplyRefusesEditsThatWouldDamageTheScript)
     EXPECT_EQ(run.status, 2) << run.errors.toStdString();
     EXPECT_TRUE(run.errors.contains("edit of phrase 0")) << run.errors.toStdString();
     EXPECT_EQ(readBack("old/found.ovl"), script);
+}
+
+// The characters a translator may type, through apply: replacements and the warning
+// on stderr, a refusal (exit 2, nothing written) for what the game's font cannot show.
+TEST_F(Cli, ApplyReplacesTypographicMarksAndRefusesWhatTheFontCannotShow)
+{
+    for (const CharacterCase& c : characterCases()) {
+        QFile::remove("old/out.ovl");
+        std::string line = "x";
+        for (const char32_t character : c.character)
+            line += char(unicodeToWindows1251(character).value_or(0x98));
+        line += "y";
+        // A character Windows-1251 cannot hold cannot be written as 8-bit text at all.
+        const bool outside = !unicodeToWindows1251(c.character[0]);
+        edits(outside ? R"([{"index": 0, "lines": ["x\u2713y"]}])" : editsJson(0, {line}));
+        const Finished run = velmora({"apply", "old/a.ovl", "--edits", "edits.json", "-o", "old/out.ovl"});
+        EXPECT_EQ(run.status, c.outcome == CharacterCase::KeptOut ? 2 : 0) << c.name << ": " << run.errors.toStdString();
+        if (c.outcome == CharacterCase::Replaced)
+            EXPECT_TRUE(run.errors.contains("replaced by")) << c.name;
+        if (c.outcome == CharacterCase::Warned)
+            EXPECT_TRUE(run.errors.contains(QString::fromUtf8("as щ"))) << c.name;
+        if (c.outcome == CharacterCase::Plain)
+            EXPECT_TRUE(run.errors.isEmpty()) << c.name;
+        if (fileExists("old/out.ovl"))
+            EXPECT_TRUE(onlyLettersTheFontHas(loadImage(readBack("old/out.ovl")).ws.Entries.at(0))) << c.name;
+    }
 }
 
 TEST_F(Cli, ExitStatusesOfApplyAndGenerate)

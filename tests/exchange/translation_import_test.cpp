@@ -10,6 +10,8 @@
 #include "exchange/exchange_text.h"
 #include "exchange/translation_import.h"
 #include "support/commit_cases.h"
+#include "support/loaded_script.h"
+#include "support/new_text_cases.h"
 #include "support/script_builder.h"
 
 namespace velmora::testing {
@@ -242,6 +244,28 @@ TEST_F(TranslationImport, TakesWhatTheCommitRuleTakes)
         EXPECT_EQ(report.allApplied(), !refused) << c.name;
         if (refused)
             EXPECT_EQ(readFile("old/rule.ovl"), commitCaseScript()) << c.name;
+    }
+}
+
+// The characters a translator may type, through import: the same outcome as in the
+// dialog, with a note for each replacement and the warning, a refusal for the rest.
+TEST_F(TranslationImport, ReplacesTypographicMarksAndRefusesWhatTheFontCannotShow)
+{
+    for (const CharacterCase& c : characterCases()) {
+        writeFile("old/dialogue.ovl", dialogueScript());
+        std::vector<ExchangeEntry> entries = exportOld();
+        ExchangeEntry& entry = entryOf(entries, "dialogue.ovl", 3);
+        entry.translation = "x" + QString::fromStdU32String(c.character) + "y";
+        const ImportReport report = importThrough({entry}, ExchangeFormat::Po);
+        const ScriptImport& script = reportOf(report, "dialogue.ovl");
+        EXPECT_EQ(script.applied(), c.outcome != CharacterCase::KeptOut) << c.name;
+        EXPECT_EQ(script.notes.size(), c.outcome == CharacterCase::Replaced || c.outcome == CharacterCase::Warned)
+            << c.name;
+        std::vector<ExchangeEntry> again = exportOld();
+        if (c.outcome == CharacterCase::Replaced)
+            EXPECT_EQ(entryOf(again, "dialogue.ovl", 3).source, "x" + QString::fromStdString(c.becomes) + "y") << c.name;
+        const LoadedScript saved = loadImage(readFile("old/dialogue.ovl"));
+        EXPECT_TRUE(onlyLettersTheFontHas(saved.ws.Entries.at(3))) << c.name;
     }
 }
 
