@@ -1,4 +1,4 @@
-// Save's rebuild and Generate's copy on the largest script there can be: 64 KiB of
+// Save's rebuild, Generate's copy and a commit on the largest script there can be: 64 KiB of
 // commands of every kind, address words and lists, names, and text runs of Cyrillic
 // phrases with line and phrase breaks, behind a menu. The disk is left out: the walks
 // are measured alone. The goal is 300 MB/s or more each (a 64 KiB script in 0.2 ms).
@@ -7,6 +7,7 @@
 
 #include "largest_script.h"
 #include "load/load_script.h"
+#include "session/commit_rule.h"
 #include "workspace/workspace.h"
 #include "write/game_copy.h"
 #include "write/script_rebuild.h"
@@ -83,6 +84,23 @@ void BM_GenerateCopy(benchmark::State& state)
     report(state, workspace);
 }
 BENCHMARK(BM_GenerateCopy)->Unit(benchmark::kMicrosecond);
+
+// OK of the Edit Phrase dialog on the largest script: the commit rule's trial Save and
+// load of the whole script, then the commit. Each round commits to a fresh copy.
+void BM_CommitThroughTheRule(benchmark::State& state)
+{
+    const Workspace loaded = loadedWorstCase();
+    const PhraseEdit edit{loaded.Entries.size() / 2, {Phrase, Phrase}};
+    for (auto _ : state) {
+        state.PauseTiming();
+        Workspace workspace = loaded;
+        state.ResumeTiming();
+        if (commitEdit(workspace, edit))
+            state.SkipWithError("the rule refused an ordinary phrase");
+    }
+    report(state, loaded);
+}
+BENCHMARK(BM_CommitThroughTheRule)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 } // namespace velmora
