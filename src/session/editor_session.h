@@ -61,7 +61,8 @@ public:
     // or when no phrase is open.
     bool commitPhrase(const std::vector<std::string>& lines);
 
-    // "RUS": false, changing nothing, when the list is empty.
+    // "RUS": false, changing nothing, when no phrase is left in font codes (a log line
+    // says so unless the list is empty).
     bool switchCodePage();
 
     SaveOutcome save();
