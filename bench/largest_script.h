@@ -1,14 +1,14 @@
 #pragma once
 
 // What the benchmarks share: a script grown scene by scene to the largest that a
-// script can be, and a window port that keeps nothing, so a walk is measured alone.
+// script can be. SilentPort keeps nothing, so a walk is measured alone.
 
 #include <cstdint>
 #include <functional>
 #include <vector>
 
 #include "support/script_builder.h"
-#include "workspace/window_port.h"
+#include "workspace/silent_port.h"
 
 namespace velmora {
 
@@ -16,15 +16,5 @@ using AddScene = std::function<void(testing::ScriptBuilder&, int scene)>;
 
 // Adds scenes 0, 1, 2, ... to `builder` while the script stays within 65,536 bytes.
 [[nodiscard]] std::vector<uint8_t> largestScript(testing::ScriptBuilder builder, const AddScene& addScene);
-
-class SilentPort : public WindowPort {
-public:
-    void clearLog() override {}
-    void appendLog(std::string_view) override {}
-    void showMessage(std::string_view) override {}
-    bool confirm(std::string_view) override { return true; }
-    void setGauge(int) override {}
-    void phraseListChanged() override {}
-};
 
 } // namespace velmora

@@ -59,9 +59,9 @@ void loadBenchmark(benchmark::State& state, const std::vector<uint8_t>& image)
     Workspace workspace;
     SilentPort port;
     for (auto _ : state) {
-        const bool checked = LoadImage(workspace, port, image);
-        benchmark::DoNotOptimize(checked);
-        if (workspace.ErrorFlag)
+        const LoadResult load = LoadImage(workspace, port, image);
+        benchmark::DoNotOptimize(load.phrases);
+        if (load.outcome != LoadOutcome::Loaded)
             state.SkipWithError("the script did not load cleanly");
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(image.size()));

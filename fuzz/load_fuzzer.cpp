@@ -16,8 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return -1;  // refused before it is read: see readScriptFile
     velmora::Workspace workspace;
     velmora::RecordingPort port;
-    const bool checked = velmora::LoadImage(workspace, port, std::vector<uint8_t>(data, data + size));
-    FUZZ_CHECK(checked == velmora::fuzz::passedHeaderCheck(port), "the header check and its log line disagree");
-    velmora::fuzz::checkLoadedScript(workspace, port, {data, size});
+    const velmora::LoadResult load = velmora::LoadImage(workspace, port, std::vector<uint8_t>(data, data + size));
+    velmora::fuzz::checkLoadedScript(workspace, port, load, {data, size});
     return 0;
 }

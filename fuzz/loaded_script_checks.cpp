@@ -31,14 +31,18 @@ void checkPhraseInPlace(std::span<const uint8_t> file, uint16_t offset, std::str
 
 } // namespace
 
-bool passedHeaderCheck(const RecordingPort& port)
+void checkLoadedScript(const Workspace& ws, const RecordingPort& port, const LoadResult& load,
+                       std::span<const uint8_t> file)
 {
-    return !logHas(port, "Check Encountered Error!");
-}
-
-void checkLoadedScript(const Workspace& ws, const RecordingPort& port, std::span<const uint8_t> file)
-{
-    const bool checked = passedHeaderCheck(port);
+    const bool checked = load.outcome != LoadOutcome::HeaderRefused;
+    FUZZ_CHECK(checked != logHas(port, "Check Encountered Error!"), "the header check and its log line disagree");
+    FUZZ_CHECK(load.complete() == (checked && !ws.ErrorFlag), "the load's outcome and ErrorFlag disagree");
+    FUZZ_CHECK(load.fault.has_value() == (load.outcome == LoadOutcome::Damaged ||
+                                          load.outcome == LoadOutcome::ScriptError ||
+                                          (!checked && ws.ErrorFlag)),
+               "the load names a fault it did not meet, or meets one it does not name");
+    FUZZ_CHECK(load.phrases == ws.Entries.size() && load.textLines == ws.TextLineCount,
+               "the load's counts differ from the phrase list");
     FUZZ_CHECK(std::equal(ws.InputImage.begin(), ws.InputImage.end(), file.begin(), file.end()),
                "the loader changed the image it read");
     FUZZ_CHECK(port.gauge >= 0 && port.gauge <= 100, "the gauge left 0 to 100");

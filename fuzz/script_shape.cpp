@@ -127,31 +127,13 @@ std::vector<std::string> dialogLines(const std::string& text)
     if (text.empty())
         return lines;
     size_t begin = 0;
-    while (lines.size() < size_t(MaxPhraseLines)) {
+    for (;;) {
         const size_t end = std::min(text.find('\n', begin), text.size());
-        lines.push_back(text.substr(begin, std::min(end - begin, MaxLineLength)));
+        lines.push_back(text.substr(begin, end - begin));
         if (end == text.size())
-            break;
+            return lines;
         begin = end + 1;
     }
-    return lines;
-}
-
-bool keepsStructure(PhraseKind kind, std::string_view old, const std::vector<std::string>& lines)
-{
-    if (lines.empty())
-        return false;
-    for (const std::string& line : lines) {
-        if (line.empty())
-            return false;
-        for (char c : line) {
-            if (c == LineSeparator || (kind == PhraseKind::Menu ? c == 0x00 : uint8_t(c) < 0x20))
-                return false;
-        }
-    }
-    if (kind == PhraseKind::Body && !old.empty() && (old.front() == char(LineBreak) || old.back() == LineSeparator))
-        return false;
-    return true;
 }
 
 bool sameEntries(const std::vector<std::string>& reloaded, const std::vector<std::string>& expected,

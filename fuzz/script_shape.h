@@ -40,17 +40,9 @@ enum class PhraseKind { Menu, Body, RawLine };
 // line break).
 [[nodiscard]] bool saveReproduces(const Workspace& workspace, bool loadedClean);
 
-// The dialog's lines for a fuzzer-chosen text: split at 0x0A, at most three, each
-// cut to the 65 characters the dialog allows.
+// The lines of a fuzzer-chosen text, split at 0x0A and nothing else: the commit
+// rule, not the fuzzer, says which of them a phrase can take.
 [[nodiscard]] std::vector<std::string> dialogLines(const std::string& text);
-
-// Whether committing `lines` in place of the entry text `old` keeps the script's
-// structure, so that Save and a reload give the committed text back: no empty text,
-// no empty line, no 0x7F; in a body phrase and a raw line only text bytes (0x20 and
-// above), and the old text neither begins a run with a character 10 nor ends it with
-// a line break (either would join the phrase to its neighbour once the new text has
-// replaced it); in a menu text no 0x00.
-[[nodiscard]] bool keepsStructure(PhraseKind kind, std::string_view old, const std::vector<std::string>& lines);
 
 // Entries equal, but for a body phrase's first character, where the letter я may
 // come back as the game's own code: Save writes 0xFF there as 0xA4 so that it does

@@ -14,10 +14,10 @@
 #include <vector>
 
 #include "edit/code_page_switch.h"
-#include "edit/phrase_commit.h"
 #include "format/phrase_entry.h"
 #include "fuzz_check.h"
 #include "load/load_script.h"
+#include "session/commit_rule.h"
 #include "loaded_script_checks.h"
 #include "script_shape.h"
 #include "session_input.h"
@@ -99,28 +99,29 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     writeBytes(folder.script, original);
 
     Workspace ws;
-    ws.CurrentPath = folder.script;
     RecordingPort loadPort;
-    LoadScript(ws, loadPort);
+    const LoadResult load = loadScriptAt(ws, loadPort, folder.script);
     FUZZ_CHECK(ws.Loaded(), "a readable script did not load");
-    checkLoadedScript(ws, loadPort, original);
-    const bool loadedClean = !ws.ErrorFlag && passedHeaderCheck(loadPort);
+    checkLoadedScript(ws, loadPort, load, original);
+    const bool loadedClean = load.complete();
     const bool reproducible = saveReproduces(ws, loadedClean);
     const std::vector<PhraseKind> kinds = phraseKinds(ws);
     const size_t loadedTextLength = textLength(ws.Entries);
 
-    // The translator's work: commits as OK does them, then perhaps "RUS".
+    // The translator's work: commits through the commit rule as OK does them, then
+    // perhaps "RUS". Whatever the rule takes must come back after Save and a reload.
     bool edited = false;
-    bool structureKept = true;
     for (const SessionCommit& commit : input.plan.commits) {
         if (ws.Entries.empty())
             break;
-        ws.EditIndex = int(commit.index % ws.Entries.size());
-        const std::string& entry = ws.Entries[size_t(ws.EditIndex)];
-        ws.NoCleanPending = isNoCleanEntry(entry);
-        const std::vector<std::string> lines = dialogLines(commit.text);
-        structureKept = structureKept && keepsStructure(kinds[size_t(ws.EditIndex)], entryText(entry), lines);
-        CommitPhrase(ws, joinPhraseLines(lines));
+        const Workspace before = ws;
+        const PhraseEdit edit{commit.index % ws.Entries.size(), dialogLines(commit.text)};
+        if (commitEdit(ws, edit)) {
+            FUZZ_CHECK(ws.Entries == before.Entries && ws.AddressTable == before.AddressTable &&
+                           ws.PhraseOffsets == before.PhraseOffsets && ws.OffsetOverflow == before.OffsetOverflow,
+                       "a refused commit changed the phrase list or the tables");
+            continue;
+        }
         edited = true;
     }
     if (input.plan.rus) {
@@ -154,11 +155,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     bool lastLoadClean = loadedClean;
     if (saved == SaveOutcome::Saved) {
         FUZZ_CHECK(ws.InputImage == onDisk, "the script was not loaded again from what Save wrote");
-        checkLoadedScript(ws, savePort, onDisk);
-        lastLoadClean = !ws.ErrorFlag && passedHeaderCheck(savePort);
+        Workspace reread;
+        RecordingPort rereadPort;
+        const LoadResult reload = LoadImage(reread, rereadPort, onDisk);
+        checkLoadedScript(reread, rereadPort, reload, onDisk);
+        FUZZ_CHECK(reread.Entries == ws.Entries && reread.AddressTable == ws.AddressTable,
+                   "Save's own load of the saved script differs from a load of the same bytes");
+        lastLoadClean = reload.complete();
         if (reproducible && !edited)
             FUZZ_CHECK(onDisk == original, "an unchanged Save changed the script");
-        if (reproducible && structureKept) {
+        if (reproducible) {
             FUZZ_CHECK(lastLoadClean, "the saved script no longer loads without error");
             FUZZ_CHECK(onDisk.size() == expectedSize, "the saved script's length is not the old one plus the edits");
             FUZZ_CHECK(sameEntries(ws.Entries, beforeSave.entries, kinds), "the reload gave other phrases back");

@@ -158,8 +158,12 @@ void TForm2::Button1Click()
         }
         lines.push_back(std::move(*bytes));
     }
-    if (!session_.commitPhrase(lines))
+    if (const auto refused = session_.commitPhrase(lines)) {
+        // The dialog stays open with the reason, and OK stays enabled for another try.
+        Label4->setText(QString::fromStdString(refusalStatus(*refused)));
+        setTextColour(*Label4, RedColour);
         return;
+    }
     emit phraseCommitted();
     close();
 }

@@ -12,21 +12,14 @@
 #include "cli/exit_status.h"
 #include "cli/json_text.h"
 #include "edit/code_page_switch.h"
-#include "edit/phrase_commit.h"
-#include "format/game_text.h"
-#include "format/phrase_entry.h"
 #include "load/load_script.h"
+#include "session/commit_rule.h"
 #include "workspace/recording_port.h"
 #include "write/save_script.h"
 
 namespace velmora {
 
 namespace {
-
-struct PhraseEdit {
-    qint64 index = 0;
-    std::vector<std::string> lines;
-};
 
 // Why an edit file or an edit is refused, or nothing when all is well.
 using Refusal = std::optional<std::string>;
@@ -44,8 +37,10 @@ Refusal readEdits(const QString& path, std::vector<PhraseEdit>& edits)
         const QJsonObject object = value.toObject();
         if (!object.value("index").isDouble() || !object.value("lines").isArray())
             return "an edit needs an \"index\" number and a \"lines\" array";
-        PhraseEdit edit;
-        edit.index = object.value("index").toInteger(-1);
+        const qint64 index = object.value("index").toInteger(-1);
+        if (index < 0)
+            return "an edit's \"index\" is not a phrase's index: " + std::to_string(index);
+        PhraseEdit edit{size_t(index), {}};
         for (const QJsonValue& line : object.value("lines").toArray()) {
             std::string bytes;
             if (!line.isString() || !textFromJson(line.toString(), bytes))
@@ -55,32 +50,6 @@ Refusal readEdits(const QString& path, std::vector<PhraseEdit>& edits)
         edits.push_back(std::move(edit));
     }
     return std::nullopt;
-}
-
-// What the Edit Phrase dialog lets through to OK. A line may not hold a line break or
-// LineSeparator of its own: either would add a line that escapes the count.
-Refusal checkEdit(const PhraseEdit& edit, size_t entryCount)
-{
-    const std::string which = "edit of phrase " + std::to_string(edit.index);
-    if (edit.index < 0 || size_t(edit.index) >= entryCount)
-        return which + ": the phrase list has " + std::to_string(entryCount) + " entries";
-    if (edit.lines.size() > size_t(MaxPhraseLines))
-        return which + ": more than " + std::to_string(MaxPhraseLines) + " lines";
-    for (const std::string& line : edit.lines) {
-        if (line.size() > MaxLineLength)
-            return which + ": a line longer than " + std::to_string(MaxLineLength) + " characters";
-        if (line.find_first_of(std::string{'\n', '\r', LineSeparator}) != std::string::npos)
-            return which + ": a line holds a line break";
-    }
-    return std::nullopt;
-}
-
-// OK of the Edit Phrase dialog, with the state its opening sets.
-void commitEdit(Workspace& ws, const PhraseEdit& edit)
-{
-    ws.EditIndex = int(edit.index);
-    ws.NoCleanPending = isNoCleanEntry(ws.Entries[size_t(edit.index)]);
-    CommitPhrase(ws, joinPhraseLines(edit.lines));
 }
 
 int exitStatusOf(SaveOutcome outcome)
@@ -129,28 +98,26 @@ int runApply(const QStringList& arguments)
 
     Workspace workspace;
     RecordingPort port;
-    workspace.CurrentPath = parser.positionalArguments().first().toStdString();
-    LoadScript(workspace, port);
-    if (!workspace.Loaded()) {
+    const LoadResult load = loadScriptAt(workspace, port, parser.positionalArguments().first().toStdString());
+    if (load.outcome == LoadOutcome::Unreadable) {
         printSince(port.messages, 0);
         return ExitFileProblem;
     }
-    // A script the loader could not read to its end is not rewritten by a batch.
+    // A script the loader could not read to its end is not rewritten by a batch; one
+    // that failed the header check Save refuses itself.
     if (workspace.ErrorFlag) {
         std::fprintf(stderr, "velmora: %s has an error; nothing was written\n", workspace.CurrentPath.c_str());
         return ExitScriptProblem;
     }
-    for (const PhraseEdit& edit : edits) {
-        if (Refusal refusal = checkEdit(edit, workspace.Entries.size())) {
-            std::fprintf(stderr, "velmora: %s; nothing was written\n", refusal->c_str());
-            return ExitFileProblem;
-        }
-    }
-
     if (parser.isSet("rus"))
         (void)SwitchCodePage(workspace);
-    for (const PhraseEdit& edit : edits)
-        commitEdit(workspace, edit);
+    const std::vector<CommitRefusal> refused = commitEdits(workspace, edits);
+    for (const CommitRefusal& refusal : refused)
+        std::fprintf(stderr, "velmora: edit of phrase %zu: %s\n", edits[refusal.edit].index, refusal.reason.c_str());
+    if (!refused.empty()) {
+        std::fprintf(stderr, "velmora: nothing was written\n");
+        return ExitFileProblem;
+    }
 
     const size_t messagesBefore = port.messages.size();
     const std::string target = parser.isSet("output") ? parser.value("output").toStdString() : workspace.CurrentPath;

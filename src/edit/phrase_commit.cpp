@@ -9,7 +9,7 @@ namespace velmora {
 std::string joinPhraseLines(const std::vector<std::string>& lines)
 {
     std::string text;
-    for (size_t i = 0; i < lines.size() && i < MaxPhraseLines; ++i) {
+    for (size_t i = 0; i < lines.size(); ++i) {
         if (i > 0)
             text += LineSeparator;
         text += lines[i];
@@ -17,46 +17,44 @@ std::string joinPhraseLines(const std::vector<std::string>& lines)
     return text;
 }
 
-std::vector<std::string> splitPhraseLines(const std::string& text)
+std::vector<std::string> splitPhraseLines(std::string_view text)
 {
     std::vector<std::string> lines;
-    std::string line;
+    if (text.empty())
+        return lines;
+    lines.emplace_back();
     for (char c : text) {
-        if (c == LineSeparator) {
-            lines.push_back(std::move(line));
-            line.clear();
-        } else {
-            line += c;
-        }
+        if (c == LineSeparator)
+            lines.emplace_back();
+        else
+            lines.back() += c;
     }
-    if (!line.empty())
-        lines.push_back(std::move(line));
     return lines;
 }
 
-void CommitPhrase(Workspace& ws, const std::string& text)
+int CommitPhrase(Workspace& ws, size_t index, std::string_view text)
 {
-    std::string& entry = ws.Entries[size_t(ws.EditIndex)];
-    ws.EditedText = text;
-    ws.EditDelta = int(text.size()) - int(entry.size() - EntryPrefixLength);
-    entry = makeEntry(text, ws.NoCleanPending);
+    std::string& entry = ws.Entries[index];
+    const int delta = int(text.size()) - int(entryText(entry).size());
+    entry = makeEntry(text, isNoCleanEntry(entry));
 
-    for (size_t i = size_t(ws.EditIndex) + 1; i < ws.PhraseOffsets.size(); ++i)
-        ws.PhraseOffsets[i] = uint16_t(ws.PhraseOffsets[i] + ws.EditDelta);
+    for (size_t i = index + 1; i < ws.PhraseOffsets.size(); ++i)
+        ws.PhraseOffsets[i] = uint16_t(ws.PhraseOffsets[i] + delta);
 
-    if (ws.AddressTable.empty() || ws.EditDelta == 0)
-        return;
-    const uint16_t phrase = ws.PhraseOffsets[size_t(ws.EditIndex)];
+    if (ws.AddressTable.empty() || delta == 0 || index >= ws.PhraseOffsets.size())
+        return delta;
+    const uint16_t phrase = ws.PhraseOffsets[index];
     // The first header word is W(0): never an offset that moves.
     for (size_t j = 1; j < ws.AddressTable.size(); ++j) {
         const uint16_t word = ws.AddressTable[j];
         if (word == ListEnd || word <= phrase)
             continue;
-        const int moved = int(word) + ws.EditDelta;
+        const int moved = int(word) + delta;
         if (moved < 0 || moved >= int(ListEnd))
             ws.OffsetOverflow = true;
         ws.AddressTable[j] = uint16_t(moved);
     }
+    return delta;
 }
 
 } // namespace velmora

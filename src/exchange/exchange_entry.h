@@ -5,7 +5,7 @@
 
 #include <QString>
 
-#include "exchange/phrase_kind.h"
+#include "session/phrase_kind.h"
 
 namespace velmora {
 

@@ -21,7 +21,7 @@
 #include <string_view>
 #include <vector>
 
-#include "exchange/phrase_kind.h"
+#include "session/phrase_kind.h"
 
 namespace velmora {
 

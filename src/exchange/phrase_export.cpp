@@ -1,11 +1,12 @@
 #include "exchange/phrase_export.h"
 
 #include "exchange/exchange_text.h"
-#include "exchange/script_load.h"
+#include "load/load_script.h"
 #include "format/game_text.h"
 #include "format/phrase_entry.h"
 #include "format/raw_text.h"
 #include "session/script_listing.h"
+#include "workspace/recording_port.h"
 
 namespace velmora {
 
@@ -73,12 +74,12 @@ ExportResult exportScripts(const std::vector<ScriptFile>& scripts, bool rus)
     for (const ScriptFile& script : scripts) {
         Workspace ws;
         RecordingPort port;
-        const ScriptLoad load = loadScriptAt(ws, port, script.path);
-        if (load == ScriptLoad::Unreadable) {
-            result.unreadable.push_back(port.messages.empty() ? script.path : port.messages.back());
+        const LoadResult load = loadScriptAt(ws, port, script.path);
+        if (load.outcome == LoadOutcome::Unreadable) {
+            result.unreadable.push_back(load.problem());
             continue;
         }
-        if (load != ScriptLoad::Loaded)
+        if (!load.complete())
             result.withErrors.push_back(script.path);
         for (ExchangeEntry& entry : exportScript(ws, script.name, rus))
             result.entries.push_back(std::move(entry));

@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "edit/phrase_commit.h"
-#include "exchange/phrase_kind.h"
+#include "session/phrase_kind.h"
 #include "format/hex_text.h"
 #include "format/phrase_entry.h"
-#include "exchange/script_load.h"
+#include "load/load_script.h"
 #include "session/phrase_check.h"
 #include "workspace/recording_port.h"
 #include "workspace/script_letters.h"
@@ -112,22 +112,16 @@ ScriptCheck checkScript(const std::string& folder, const std::string& name)
     check.script = name;
     Workspace ws;
     RecordingPort port;
-    const ScriptLoad load = loadScriptAt(ws, port, folder + name);
+    const LoadResult load = loadScriptAt(ws, port, folder + name);
     check.logLines = port.log.size();
-    if (load == ScriptLoad::Unreadable) {
-        check.unreadable = port.messages.empty() ? "cannot be read" : port.messages.back();
+    if (load.outcome == LoadOutcome::Unreadable) {
+        check.unreadable = load.problem();
         return check;
     }
-    if (load == ScriptLoad::HeaderFailed) {
-        check.scriptError = "the header check failed";
-        return check;
-    }
-    if (load == ScriptLoad::ScriptError) {
-        // The log says where: the lines after "ERROR".
-        const auto error = std::find(port.log.begin(), port.log.end(), "ERROR");
-        check.scriptError = "the load met an error";
-        if (error != port.log.end() && error + 1 != port.log.end())
-            check.scriptError += ": " + *(error + 1);
+    if (!load.complete()) {
+        check.scriptError = load.problem();
+        if (load.outcome == LoadOutcome::HeaderRefused)
+            return check;
     }
 
     const ScriptLetters letters = scriptLetters(ws);

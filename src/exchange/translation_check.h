@@ -1,17 +1,17 @@
 #pragma once
 
 // Whether a translation from an exchange file may replace its phrase: the source it
-// was made from must still be the phrase's text, and the translation must keep the
-// Edit Phrase dialog's limits, fit Windows-1251 and leave the script's structure as
-// it is.
+// was made from must still be the phrase's text, and the translation must fit
+// Windows-1251. Everything else a phrase may hold is the commit rule's to say.
 
 #include <QString>
 
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
-#include "exchange/phrase_kind.h"
+#include "session/phrase_kind.h"
 
 namespace velmora {
 
@@ -19,25 +19,23 @@ enum class Refusal {
     UnknownPhrase,       // no such script in old/, or no phrase of that index
     Duplicate,           // a second translation of the same phrase
     Stale,               // the script changed since the export
-    TooManyLines,
-    TooLong,
     OutsideWindows1251,  // a character the code page cannot hold
-    ControlByte,         // a control byte where the phrase cannot hold it
-    EmptyLine,           // a line break the script would read as the end of the text run
+    NotTaken,            // the commit rule refused it: the detail says why
 };
 
 [[nodiscard]] std::string_view refusalReason(Refusal refusal);
 
-struct CheckedTranslation {
-    std::string text;  // the 8-bit text to commit, when not refused
+struct ReadTranslation {
+    // The dialog's lines, a last empty line for a line break that ends the text;
+    // empty when refused.
+    std::vector<std::string> lines;
     std::optional<Refusal> refusal;
-    std::string detail;  // which line, which character
+    std::string detail;  // which character
 };
 
 // `current` is the phrase's text in the form the export wrote it.
 [[nodiscard]] bool sourceMatches(const QString& source, std::string_view current, PhraseKind kind);
 
-[[nodiscard]] CheckedTranslation checkTranslation(const QString& translation, std::string_view current,
-                                                  PhraseKind kind);
+[[nodiscard]] ReadTranslation readTranslation(const QString& translation);
 
 } // namespace velmora

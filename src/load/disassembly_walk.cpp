@@ -8,6 +8,7 @@
 #include "format/raw_text.h"
 #include "format/text_run.h"
 #include "workspace/report_error.h"
+#include "workspace/walk_fault.h"
 
 namespace velmora {
 
@@ -46,12 +47,13 @@ public:
     {
     }
 
-    void run()
+    std::optional<WalkFault> run()
     {
         walkHeader();
         if (layout_.hasMenu)
             walkMenu();
         walkBody();
+        return fault_.take();
     }
 
 private:
@@ -134,17 +136,20 @@ private:
         const Instruction instruction = decodeCommand(file_, at);
         if (instruction.damaged) {
             ReportDamage(ws_, port_, instruction.damage());
+            fault_.set(instruction.damage());
             return instruction.end();
         }
-        if (!instruction.listed())
+        if (!instruction.listed()) {
             ReportError(ws_, port_);
+            fault_.set(WalkFault::Kind::ScriptError, at, "a sub-code that the command set does not list");
+        }
         const size_t lines = writeCommandLog(instruction, file_, lines_);
         for (size_t i = 0; i < lines; ++i)
             port_.appendLog(lines_[i]);
         appendWords(instruction.addressOffset, instruction.addressCount);
         switch (instruction.row->effect) {
         case CommandEffect::MarksNextPhrase:
-            ws_.NoCleanPending = true;
+            noCleanPending_ = true;
             break;
         case CommandEffect::Returns:
             port_.showMessage("ret");
@@ -157,13 +162,15 @@ private:
 
     uint32_t walkTextRun(uint32_t start)
     {
-        if (file_[start] < 0x20 && file_[start] != LineBreak)
+        if (file_[start] < 0x20 && file_[start] != LineBreak) {
             ReportError(ws_, port_);
+            fault_.set(WalkFault::Kind::ScriptError, start, "a text run that begins with a control byte");
+        }
         return walkEditorRun(file_, start, [&](const PhraseSpan& span) {
-            std::string entry = phraseEntry(file_, span, start, ws_.NoCleanPending);
+            std::string entry = phraseEntry(file_, span, start, noCleanPending_);
             logPhrase(port_, line_, entryText(entry));
             addPhrase(std::move(entry), span.begin);
-            ws_.NoCleanPending = false;
+            noCleanPending_ = false;
             ++ws_.TextLineCount;
         });
     }
@@ -172,6 +179,9 @@ private:
     WindowPort& port_;
     const ScriptLayout& layout_;
     Bytes file_;
+    FirstFault fault_;
+    // The next phrase follows "wait_nocleen" and gets the prefix "[~~~]".
+    bool noCleanPending_ = false;
     // Kept from one instruction to the next so that their storage is reused.
     std::vector<std::string> lines_;
     std::string line_;
@@ -204,13 +214,13 @@ void ReadRawText(Workspace& workspace, WindowPort& port)
         [&](uint32_t readPos) { gauge.at(readPos); });
 }
 
-void WalkCompiledScript(Workspace& workspace, WindowPort& port, const LayoutReading& reading)
+std::optional<WalkFault> WalkCompiledScript(Workspace& workspace, WindowPort& port, const LayoutReading& reading)
 {
     if (reading.damage) {
         ReportDamage(workspace, port, *reading.damage);
-        return;
+        return WalkFault{WalkFault::Kind::Damaged, *reading.damage};
     }
-    CompiledWalk(workspace, port, reading.layout).run();
+    return CompiledWalk(workspace, port, reading.layout).run();
 }
 
 } // namespace velmora

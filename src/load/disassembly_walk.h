@@ -4,7 +4,10 @@
 // phrase list and records the phrase offsets, the address words in canonical order,
 // the control bytes of the body and one trace line per body instruction.
 
+#include <optional>
+
 #include "format/script_layout.h"
+#include "workspace/walk_fault.h"
 #include "workspace/window_port.h"
 #include "workspace/workspace.h"
 
@@ -14,8 +17,9 @@ namespace velmora {
 void ReadRawText(Workspace& workspace, WindowPort& port);
 
 // The compiled walk: header, menu section and body, over a layout that passed the
-// header check.
-void WalkCompiledScript(Workspace& workspace, WindowPort& port, const LayoutReading& reading);
+// header check. Returns the first error it met, when it met one.
+[[nodiscard]] std::optional<WalkFault> WalkCompiledScript(Workspace& workspace, WindowPort& port,
+                                                          const LayoutReading& reading);
 
 // Control bytes that begin a body instruction are recorded for Generate's check:
 // every byte below 0x20 but 0x01 and 0x0A.

@@ -1,5 +1,6 @@
 #include "load/load_script.h"
 
+#include "format/hex_text.h"
 #include "format/script_layout.h"
 #include "load/disassembly_walk.h"
 #include "workspace/file_names.h"
@@ -17,11 +18,40 @@ void resetCounters(Workspace& ws)
     ws.AddressTable.clear();
     ws.ControlTrail.clear();
     ws.ErrorFlag = false;
-    ws.NoCleanPending = false;
     ws.OffsetOverflow = false;
 }
 
+LoadResult counted(const Workspace& ws, LoadOutcome outcome, std::optional<Damage> fault = std::nullopt)
+{
+    LoadResult result;
+    result.outcome = outcome;
+    result.fault = std::move(fault);
+    result.phrases = ws.Entries.size();
+    result.textLines = ws.TextLineCount;
+    return result;
+}
+
 } // namespace
+
+std::string LoadResult::problem() const
+{
+    switch (outcome) {
+    case LoadOutcome::Loaded:
+    case LoadOutcome::RawText:
+        return {};
+    case LoadOutcome::Unreadable:
+        return unreadable;
+    case LoadOutcome::HeaderRefused:
+        return "the header check failed";
+    case LoadOutcome::Damaged:
+    case LoadOutcome::ScriptError:
+        break;
+    }
+    if (!fault)
+        return "the load met an error";
+    return std::string("the load met an error: ") + (outcome == LoadOutcome::Damaged ? "damaged " : "") + "at " +
+           hex4(fault->offset) + ": " + fault->what;
+}
 
 void ForgetScript(Workspace& ws)
 {
@@ -33,7 +63,7 @@ void ForgetScript(Workspace& ws)
     ws.HasMenu = false;
 }
 
-bool LoadImage(Workspace& ws, WindowPort& port, std::vector<uint8_t> image)
+LoadResult LoadImage(Workspace& ws, WindowPort& port, std::vector<uint8_t> image)
 {
     resetCounters(ws);
     ws.InputImage = std::move(image);
@@ -45,6 +75,7 @@ bool LoadImage(Workspace& ws, WindowPort& port, std::vector<uint8_t> image)
     ws.IsRaw = !isCompiledScript(ws.InputImage);
     port.appendLog(ws.IsRaw ? "filetype=raw !!!" : "filetype=2");
 
+    std::optional<WalkFault> stop;
     if (ws.IsRaw) {
         port.appendLog("Check OK!");
         ReadRawText(ws, port);
@@ -54,16 +85,19 @@ bool LoadImage(Workspace& ws, WindowPort& port, std::vector<uint8_t> image)
             if (reading.damage)
                 ReportDamage(ws, port, *reading.damage);
             port.appendLog("Check Encountered Error!");
-            return false;
+            return counted(ws, LoadOutcome::HeaderRefused, reading.damage);
         }
         port.appendLog("Check OK!");
-        WalkCompiledScript(ws, port, reading);
+        stop = WalkCompiledScript(ws, port, reading);
     }
     port.appendLog("text lines count=" + std::to_string(ws.TextLineCount));
-    return true;
+    if (stop)
+        return counted(ws, stop->kind == WalkFault::Kind::Damaged ? LoadOutcome::Damaged : LoadOutcome::ScriptError,
+                       stop->where);
+    return counted(ws, ws.IsRaw ? LoadOutcome::RawText : LoadOutcome::Loaded);
 }
 
-void LoadScript(Workspace& ws, WindowPort& port)
+LoadResult LoadScript(Workspace& ws, WindowPort& port)
 {
     Result<std::vector<uint8_t>> file = readScriptFile(ws.CurrentPath);
     if (!file.ok()) {
@@ -74,13 +108,22 @@ void LoadScript(Workspace& ws, WindowPort& port)
         const std::string message = "Cannot load " + file.error().message();
         port.appendLog(message);
         port.showMessage(message);
-        return;
+        LoadResult result = counted(ws, LoadOutcome::Unreadable);
+        result.unreadable = message;
+        return result;
     }
-    const bool checked = LoadImage(ws, port, std::move(file.value()));
-    if (checked && ws.TraceMode) {
+    LoadResult result = LoadImage(ws, port, std::move(file.value()));
+    if (result.outcome != LoadOutcome::HeaderRefused && ws.TraceMode) {
         if (auto error = writeTextLines(loadTracePath(ws.CurrentPath), ws.TraceList))
             port.showMessage("Cannot write the trace file " + error->message());
     }
+    return result;
+}
+
+LoadResult loadScriptAt(Workspace& ws, WindowPort& port, const std::string& path)
+{
+    ws.CurrentPath = path;
+    return LoadScript(ws, port);
 }
 
 } // namespace velmora

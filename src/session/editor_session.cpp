@@ -4,7 +4,6 @@
 #include "edit/phrase_commit.h"
 #include "format/phrase_entry.h"
 #include "load/load_script.h"
-#include "session/phrase_check.h"
 #include "session/script_listing.h"
 #include "workspace/file_names.h"
 
@@ -57,27 +56,20 @@ std::optional<std::vector<std::string>> EditorSession::openPhrase(int index)
         ws_.EditIndex = -1;
         return std::nullopt;
     }
-    const std::string& entry = ws_.Entries[size_t(index)];
     ws_.EditIndex = index;
-    ws_.EditedText = std::string(entryText(entry));
-    ws_.NoCleanPending = isNoCleanEntry(entry);
-    return splitPhraseLines(ws_.EditedText);
+    return splitPhraseLines(entryText(ws_.Entries[size_t(index)]));
 }
 
-bool EditorSession::commitPhrase(const std::vector<std::string>& lines)
+std::optional<CommitRefusal> EditorSession::commitPhrase(const std::vector<std::string>& lines)
 {
     if (ws_.EditIndex < 0 || size_t(ws_.EditIndex) >= ws_.Entries.size())
-        return false;
-    std::vector<size_t> lengths;
-    for (const std::string& line : lines)
-        lengths.push_back(line.size());
-    if (!checkPhrase(lengths).ok())
-        return false;
-    CommitPhrase(ws_, joinPhraseLines(lines));
+        return CommitRefusal{0, RuleBreak::NoSuchPhrase, "no phrase is open"};
+    if (auto refused = commitEdit(ws_, PhraseEdit{size_t(ws_.EditIndex), lines}))
+        return refused;
     port_.phraseListChanged();
     // Even an unchanged text counts as a change: the entry was rebuilt.
     modified_ = true;
-    return true;
+    return std::nullopt;
 }
 
 bool EditorSession::switchCodePage()

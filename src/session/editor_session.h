@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "session/commit_rule.h"
 #include "workspace/window_port.h"
 #include "workspace/workspace.h"
 #include "write/generate_copy.h"
@@ -57,9 +58,9 @@ public:
     // Opens the entry at `index` for editing: its text split into the dialog's lines.
     // Nothing (EditIndex -1) when no entry is there.
     [[nodiscard]] std::optional<std::vector<std::string>> openPhrase(int index);
-    // OK of the dialog: false, changing nothing, for lines the dialog would not accept
-    // or when no phrase is open.
-    bool commitPhrase(const std::vector<std::string>& lines);
+    // OK of the dialog, through the commit rule: the refusal, changing nothing, for
+    // lines the rule does not take or when no phrase is open.
+    std::optional<CommitRefusal> commitPhrase(const std::vector<std::string>& lines);
 
     // "RUS": false, changing nothing, when no phrase is left in font codes (a log line
     // says so unless the list is empty).

@@ -22,8 +22,16 @@ std::string PhraseCheck::status() const
     return status;
 }
 
+std::string refusalStatus(const CommitRefusal& refusal)
+{
+    return std::string(StatusPrefix) + std::string(NotCommitted) + refusal.reason;
+}
+
 PhraseCheck checkPhrase(std::span<const size_t> lineLengths)
 {
+    // A last empty line is the line break that ends the text, not a line of its own.
+    if (lineLengths.size() > 1 && lineLengths.back() == 0)
+        lineLengths = lineLengths.first(lineLengths.size() - 1);
     PhraseCheck check;
     for (size_t line = 0; line < check.lengths.size() && line < lineLengths.size(); ++line) {
         check.lengths[line] = lineLengths[line];

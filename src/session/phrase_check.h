@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "edit/phrase_commit.h"
+#include "session/commit_rule.h"
 
 namespace velmora {
 
@@ -16,6 +17,7 @@ inline constexpr std::string_view StatusOk = "Status: OK";
 inline constexpr std::string_view StatusPrefix = "Status: ";
 inline constexpr std::string_view LineTooLong = "Line's length too big! ";
 inline constexpr std::string_view FourthLineLost = " 4-th string will be lost.";
+inline constexpr std::string_view NotCommitted = "Not committed: ";
 
 struct PhraseCheck {
     std::array<size_t, MaxPhraseLines> lengths{};  // of lines 1 to 3; 0 for a missing line
@@ -27,7 +29,11 @@ struct PhraseCheck {
     [[nodiscard]] std::string status() const;
 };
 
-// `lineLengths`: the lengths of the memo's lines, a last empty line not counted.
+// The status line after OK was refused: "Status: Not committed: " and the rule's reason.
+[[nodiscard]] std::string refusalStatus(const CommitRefusal& refusal);
+
+// `lineLengths`: the lengths of the phrase's lines; a last empty line (the text ends
+// in a line break) is not counted.
 [[nodiscard]] PhraseCheck checkPhrase(std::span<const size_t> lineLengths);
 
 } // namespace velmora

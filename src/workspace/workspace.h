@@ -1,9 +1,9 @@
 #pragma once
 
 // The shared state of the editor: the loaded script, the tables that the loader
-// collects and each commit keeps up to date, and the flags passed between the
-// operations. The phrase entries here are the one store of the phrase texts; the
-// windows only show them.
+// collects and each commit keeps up to date, and the state the windows show. The
+// phrase entries here are the one store of the phrase texts; the windows only show
+// them.
 
 #include <cstdint>
 #include <string>
@@ -27,7 +27,6 @@ struct Workspace {
     bool IsRaw = false;
     bool HasMenu = false;
     bool ErrorFlag = false;
-    bool NoCleanPending = false;
     bool TraceMode = false;
 
     uint32_t ScriptStart = 0;
@@ -35,9 +34,7 @@ struct Workspace {
     uint32_t MenuTextEnd = 0;
     int TextLineCount = 0;
 
-    int EditIndex = -1;
-    std::string EditedText;
-    int EditDelta = 0;
+    int EditIndex = -1;  // the entry the Edit Phrase dialog holds; -1 while none
 
     // A commit moved an address word past what 16 bits can address; Save refuses.
     bool OffsetOverflow = false;

@@ -13,7 +13,7 @@
 
 #include "workspace/window_port.h"
 #include "workspace/workspace.h"
-#include "write/walk_fault.h"
+#include "workspace/walk_fault.h"
 
 namespace velmora {
 

@@ -12,7 +12,7 @@
 #include "format/byte_cursor.h"
 #include "workspace/window_port.h"
 #include "workspace/workspace.h"
-#include "write/walk_fault.h"
+#include "workspace/walk_fault.h"
 
 namespace velmora {
 

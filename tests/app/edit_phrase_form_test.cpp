@@ -201,7 +201,6 @@ private slots:
         QTest::mouseClick(form->Button1, Qt::LeftButton);
         QVERIFY(!form->isVisible());
         QCOMPARE(ws.Entries[3], entry);
-        QCOMPARE(ws.EditDelta, 0);
     }
 
     void charactersWithNoByteAreKeptOut()

@@ -153,7 +153,6 @@ private slots:
         editor->openPhrase(0);
         editor->typeIntoMemo("Hello");
         QTest::mouseClick(form.Form2->Button1, Qt::LeftButton);
-        QCOMPARE(ws.EditDelta, 3);
         QCOMPARE(ws.PhraseOffsets, (std::vector<uint16_t>{phrase, uint16_t(phrase + 6)}));
         QVERIFY(std::count(ws.AddressTable.begin(), ws.AddressTable.end(), script.offsetOf("end") + 3) == 1);
     }

@@ -79,6 +79,8 @@ TEST_F(Cli, ApplyRefusesAnEditTheDialogWouldRefuseAndWritesNothing)
         R"([{"index": 0, "lines": ["a\nb"]}])",
         R"([{"index": 0, "lines": ["\u0100"]}])",
         R"([{"index": 0, "lines": ["ok"]}, {"index": 9, "lines": ["x"]}])",
+        R"([{"index": 0, "lines": [")" + line65 + R"(", "", "z"]}])",
+        R"([{"index": 0, "lines": []}])",
         R"({"index": 0})",
         "not json",
     };
@@ -89,7 +91,7 @@ TEST_F(Cli, ApplyRefusesAnEditTheDialogWouldRefuseAndWritesNothing)
         EXPECT_FALSE(fileExists("old/b.ovl")) << json;
         EXPECT_EQ(readBack("old/a.ovl"), hello()) << json;
     }
-    edits(R"([{"index": 0, "lines": [")" + line65 + R"(", "", "z"]}])");
+    edits(R"([{"index": 0, "lines": [")" + line65 + R"(", "y", "z"]}])");
     EXPECT_EQ(velmora({"apply", "old/a.ovl", "--edits", "edits.json", "-o", "old/b.ovl"}).status, 0);
 }
 

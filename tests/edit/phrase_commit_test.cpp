@@ -25,25 +25,21 @@ Workspace tablesAround256()
     return ws;
 }
 
-void commit(Workspace& ws, int index, const std::string& text)
+int commit(Workspace& ws, size_t index, const std::string& text)
 {
-    ws.EditIndex = index;
-    ws.NoCleanPending = isNoCleanEntry(ws.Entries[size_t(index)]);
-    CommitPhrase(ws, text);
+    return CommitPhrase(ws, index, text);
 }
 
 TEST(PhraseCommit, GrowingThenShrinkingMovesWhatFollowsByTheTotalChange)
 {
     Workspace ws = tablesAround256();
-    commit(ws, 1, "0123456789abc");
-    EXPECT_EQ(ws.EditDelta, 3);
+    EXPECT_EQ(commit(ws, 1, "0123456789abc"), 3);
     EXPECT_EQ(ws.Entries[1], "[013]0123456789abc");
     EXPECT_EQ(ws.PhraseOffsets, (Words{100, 256, 403, 503}));
     // 255 and 256 do not lie past the phrase's first byte; 260 lies inside it.
     EXPECT_EQ(ws.AddressTable, (Words{0x050A, 255, 256, 303, 0xFFFF, 263}));
 
-    commit(ws, 1, "01234567");
-    EXPECT_EQ(ws.EditDelta, -5);
+    EXPECT_EQ(commit(ws, 1, "01234567"), -5);
     EXPECT_EQ(ws.PhraseOffsets, (Words{100, 256, 398, 498}));
     EXPECT_EQ(ws.AddressTable, (Words{0x050A, 255, 256, 298, 0xFFFF, 258}));
     EXPECT_FALSE(ws.OffsetOverflow);
@@ -53,8 +49,7 @@ TEST(PhraseCommit, UnchangedTextMovesNothingAndRebuildsTheSamePrefix)
 {
     Workspace ws = tablesAround256();
     const Workspace before = ws;
-    commit(ws, 1, "0123456789");
-    EXPECT_EQ(ws.EditDelta, 0);
+    EXPECT_EQ(commit(ws, 1, "0123456789"), 0);
     EXPECT_EQ(ws.Entries, before.Entries);
     EXPECT_EQ(ws.PhraseOffsets, before.PhraseOffsets);
     EXPECT_EQ(ws.AddressTable, before.AddressTable);
@@ -73,7 +68,7 @@ TEST(PhraseCommit, NoCleanEntryKeepsItsMarkAndLinesJoinWithTheSeparator)
 {
     Workspace ws = tablesAround256();
     ws.Entries[2] = makeEntry("third", true);
-    commit(ws, 2, joinPhraseLines({"abc", "", "de", "dropped"}));
+    commit(ws, 2, joinPhraseLines({"abc", "", "de"}));
     EXPECT_EQ(ws.Entries[2], std::string("[~~~]abc") + LineSeparator + LineSeparator + "de");
     commit(ws, 0, joinPhraseLines({"abc", ""}));
     EXPECT_EQ(ws.Entries[0], std::string("[003]abc") + LineSeparator);

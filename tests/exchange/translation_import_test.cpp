@@ -85,25 +85,26 @@ struct RefusalCase {
     int index;
     QString translation;
     Refusal reason;
-    QString source = {};  // empty: the exported one
+    std::string detail = {};  // a part of the refusal's detail
+    QString source = {};      // empty: the exported one
 };
 
 TEST_F(TranslationImport, RefusesAndLeavesTheScriptUntouched)
 {
     const RefusalCase cases[] = {
-        {"stale", "dialogue.ovl", 3, "Пока", Refusal::Stale, "Good bye"},
-        {"line of 66", "dialogue.ovl", 3, QString(66, QChar('a')), Refusal::TooLong},
-        {"four lines", "dialogue.ovl", 3, "a\nb\nc\nd", Refusal::TooManyLines},
-        {"menu of two lines", "dialogue.ovl", 0, "Да\nконечно", Refusal::TooManyLines},
-        {"snowman", "dialogue.ovl", 3, "Пока ☃", Refusal::OutsideWindows1251},
-        {"no such phrase", "dialogue.ovl", 99, "x", Refusal::UnknownPhrase, "x"},
-        {"no such script", "missing.ovl", 0, "x", Refusal::UnknownPhrase, "x"},
-        {"out of old/", "../outside.ovl", 0, "x", Refusal::UnknownPhrase, "x"},
-        {"zero byte", "dialogue.ovl", 3, "By\\x00e", Refusal::ControlByte},
-        {"phrase break", "dialogue.ovl", 3, "\\x01Bye", Refusal::ControlByte},
-        {"hidden line break", "dialogue.ovl", 3, "B\\x7Fye", Refusal::ControlByte},
-        {"empty line inside", "dialogue.ovl", 3, "a\n\nb", Refusal::EmptyLine},
-        {"empty first line", "dialogue.ovl", 3, "\nb", Refusal::EmptyLine},
+        {"stale", "dialogue.ovl", 3, "Пока", Refusal::Stale, "", "Good bye"},
+        {"line of 66", "dialogue.ovl", 3, QString(66, QChar('a')), Refusal::NotTaken, "line 1 has 66 characters"},
+        {"four lines", "dialogue.ovl", 3, "a\nb\nc\nd", Refusal::NotTaken, "4 lines"},
+        {"menu of two lines", "dialogue.ovl", 0, "Да\nконечно", Refusal::NotTaken, "a menu item holds one line"},
+        {"snowman", "dialogue.ovl", 3, "Пока ☃", Refusal::OutsideWindows1251, "U+2603"},
+        {"no such phrase", "dialogue.ovl", 99, "x", Refusal::UnknownPhrase, "", "x"},
+        {"no such script", "missing.ovl", 0, "x", Refusal::UnknownPhrase, "", "x"},
+        {"out of old/", "../outside.ovl", 0, "x", Refusal::UnknownPhrase, "", "x"},
+        {"zero byte", "dialogue.ovl", 3, "By\\x00e", Refusal::NotTaken, "control byte 0x00"},
+        {"phrase break", "dialogue.ovl", 3, "\\x01Bye", Refusal::NotTaken, "control byte 0x01"},
+        {"hidden line break", "dialogue.ovl", 3, "B\\x7Fye", Refusal::NotTaken, "a line break of its own"},
+        {"empty line inside", "dialogue.ovl", 3, "a\n\nb", Refusal::NotTaken, "line 2 is empty"},
+        {"empty first line", "dialogue.ovl", 3, "\nb", Refusal::NotTaken, "line 1 is empty"},
     };
     writeFile("outside.ovl", dialogueScript());
     for (const RefusalCase& c : cases) {
@@ -125,6 +126,7 @@ TEST_F(TranslationImport, RefusesAndLeavesTheScriptUntouched)
         const ScriptImport& script = reportOf(report, c.script);
         ASSERT_EQ(script.refused.size(), 1u) << c.what;
         EXPECT_EQ(script.refused[0].reason, c.reason) << c.what << ": " << refusalReason(script.refused[0].reason);
+        EXPECT_NE(script.refused[0].detail.find(c.detail), std::string::npos) << c.what << ": " << script.refused[0].detail;
         EXPECT_GT(script.refused[0].fileLine, 0) << c.what;
         if (c.script == "dialogue.ovl")
             EXPECT_EQ(readFile("old/dialogue.ovl"), dialogueScript()) << c.what;
@@ -209,7 +211,9 @@ TEST_F(TranslationImport, RefusesWhatWouldChangeTheScriptsPhrases)
     entryOf(entries, "awkward.ovl", 2).translation = "x\n";
     const ImportReport report = importThrough(entries, ExchangeFormat::Po);
     ASSERT_EQ(report.scripts.size(), 1u);
-    EXPECT_FALSE(report.scripts[0].failure.empty());
+    ASSERT_EQ(report.scripts[0].refused.size(), 1u);
+    EXPECT_EQ(report.scripts[0].refused[0].index, 2);
+    EXPECT_EQ(report.scripts[0].refused[0].reason, Refusal::NotTaken);
     EXPECT_EQ(readFile("old/awkward.ovl"), awkwardScript());
 }
 

@@ -87,7 +87,7 @@ std::vector<std::string> runSession(const SessionFault& fault)
     }
     if (fault.step == Step::Save) {
         (void)session.openPhrase(1);
-        if (!session.commitPhrase({"a phrase much longer than the one it replaces"}))
+        if (session.commitPhrase({"a phrase much longer than the one it replaces"}))
             return {"!the commit was refused"};
     }
     if (fault.beforeStep)
@@ -176,7 +176,7 @@ TEST(SessionFileFaults, ScriptChangedOnDiskAfterTheLoadIsOverwrittenOnlyWhenTheU
         session.start({});
         session.selectScript(0);
         (void)session.openPhrase(1);
-        ASSERT_TRUE(session.commitPhrase({"changed"}));
+        ASSERT_EQ(session.commitPhrase({"changed"}), std::nullopt);
         const std::vector<uint8_t> theirs = ScriptBuilder().text("someone else's script").bytes({0x00}).build();
         scratch.write("old/a.ovl", theirs);
 

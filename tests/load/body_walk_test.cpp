@@ -77,11 +77,11 @@ TEST(BodyWalk, TextRunsAndCommandsGiveTheirLinesEntriesAndOffsets)
     }
 }
 
-TEST(BodyWalk, WaitNoCleenWithoutAPhraseAfterItLeavesTheMarkPending)
+TEST(BodyWalk, WaitNoCleenWithoutAPhraseAfterItMarksNothing)
 {
     const LoadedScript loaded = loadImage(ScriptBuilder().text("AB").bytes({0x00, 0x08}).build());
     EXPECT_EQ(loaded.ws.Entries, (Lines{"[002]AB"}));
-    EXPECT_TRUE(loaded.ws.NoCleanPending);
+    EXPECT_EQ(loaded.result.outcome, LoadOutcome::Loaded);
 }
 
 // A port that keeps every gauge value, not only the last.
@@ -113,7 +113,7 @@ TEST(BodyWalk, RecordsAddressWordsControlBytesTraceLinesAndGaugePerInstruction)
     // clang-format on
     Workspace ws;
     GaugePort port;
-    ASSERT_TRUE(LoadImage(ws, port, image));
+    ASSERT_NE(LoadImage(ws, port, image).outcome, LoadOutcome::HeaderRefused);
     EXPECT_FALSE(ws.ErrorFlag);
     const Words bodyWords(ws.AddressTable.begin() + 8, ws.AddressTable.end());
     EXPECT_EQ(bodyWords, (Words{0x0010, 0x0010, 0x0020, 0xFFFF, 0x0030, 0xFFFF, 0x0040}));

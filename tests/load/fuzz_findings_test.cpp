@@ -24,7 +24,7 @@ TEST(FuzzFindings, MenuPhraseOffsetsPointAtTheirText)
                                             .build();
     Workspace ws;
     RecordingPort port;
-    ASSERT_TRUE(LoadImage(ws, port, script));
+    ASSERT_NE(LoadImage(ws, port, script).outcome, LoadOutcome::HeaderRefused);
     ASSERT_EQ(ws.PhraseOffsets.size(), 3u);
     EXPECT_EQ(ws.PhraseOffsets[0], ws.MenuInitPos + 1);  // "Yes", after its number byte
     EXPECT_EQ(ws.PhraseOffsets[1], ws.MenuInitPos + 8);  // "Back", after 0x00, 2, 0x00, 3

@@ -35,7 +35,7 @@ TEST(RawText, ControlBytesCutTheFileIntoListedLines)
     for (const RawCase& c : RawCases) {
         SCOPED_TRACE(c.what);
         const LoadedScript loaded = loadImage(bytesOf(c.file));
-        ASSERT_TRUE(loaded.checked);
+        ASSERT_TRUE(loaded.checked());
         EXPECT_TRUE(loaded.ws.IsRaw);
         EXPECT_EQ(loaded.ws.Entries, c.entries);
         Lines log{"filetype=raw !!!", "Check OK!", "script start=0"};
@@ -55,7 +55,7 @@ TEST(RawText, ARawFileIsNeverCheckedWhateverFollows)
 {
     // Bytes that would fail the header check of a compiled script.
     const LoadedScript loaded = loadImage(bytesOf("\x0B\x01\x02\x03\x04\x05\x06\x07\x08\x09\x0B\x0C"));
-    EXPECT_TRUE(loaded.checked);
+    EXPECT_TRUE(loaded.checked());
     EXPECT_TRUE(loaded.logHas("Check OK!"));
     EXPECT_FALSE(loaded.ws.ErrorFlag);
 }
@@ -70,7 +70,7 @@ TEST(RawText, GaugeIsSetAfterEveryByte)
 {
     Workspace ws;
     GaugePort port;
-    ASSERT_TRUE(LoadImage(ws, port, bytesOf("ABCDEFG\x0D")));
+    ASSERT_EQ(LoadImage(ws, port, bytesOf("ABCDEFG\x0D")).outcome, LoadOutcome::RawText);
     EXPECT_EQ(port.gauges, (std::vector<int>{12, 25, 38, 50, 62, 75, 88, 100}));
 }
 

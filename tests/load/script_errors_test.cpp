@@ -108,7 +108,7 @@ TEST(ScriptErrors, HeaderOffsetPointingOutsideTheFileIsDamage)
     std::vector<uint8_t> image = ScriptBuilder().menu({{{1, "Yes"}}}).text("AB").build();
     setWord(image, 2, 0x7000);
     const LoadedScript loaded = loadImage(image);
-    EXPECT_TRUE(loaded.checked);
+    EXPECT_TRUE(loaded.checked());
     EXPECT_EQ(loaded.port.log, (Lines{"filetype=2", "Check OK!", "ERROR",
                                       "damaged at 7000: the script start word at 7000 lies outside the file",
                                       "text lines count=0"}));
@@ -121,7 +121,7 @@ TEST(ScriptErrors, TerminatingZeroWordOutsideTheFileFailsTheCheck)
     std::vector<uint8_t> image = ScriptBuilder().text("AB").build();
     setWord(image, 8, 0x7000);
     const LoadedScript loaded = loadImage(image);
-    EXPECT_FALSE(loaded.checked);
+    EXPECT_FALSE(loaded.checked());
     EXPECT_EQ(loaded.port.log,
               (Lines{"filetype=2", "ERROR", "damaged at 7000: the terminating zero word at 7000 lies outside the file",
                      "Check Encountered Error!"}));
@@ -132,7 +132,7 @@ TEST(ScriptErrors, HeaderCheckFailureLogsOnlyTheCheck)
     std::vector<uint8_t> image = ScriptBuilder().text("AB").build();
     setWord(image, 14, 0x0001);  // the terminating zero word
     const LoadedScript loaded = loadImage(image);
-    EXPECT_FALSE(loaded.checked);
+    EXPECT_FALSE(loaded.checked());
     EXPECT_EQ(loaded.port.log, (Lines{"filetype=2", "Check Encountered Error!"}));
     EXPECT_TRUE(loaded.ws.Entries.empty());
     EXPECT_TRUE(loaded.ws.TraceList.empty());
@@ -157,7 +157,7 @@ TEST(ScriptErrors, ScriptCutOffAnywhereLoadsWithoutReadingPastItsEnd)
     for (size_t size = 1; size < whole.size(); ++size) {
         SCOPED_TRACE(size);
         const LoadedScript loaded = loadImage({whole.begin(), whole.begin() + long(size)});
-        EXPECT_TRUE(size >= builder.bodyStart() || !loaded.checked || loaded.ws.ErrorFlag);
+        EXPECT_TRUE(size >= builder.bodyStart() || !loaded.checked() || loaded.ws.ErrorFlag);
         EXPECT_EQ(loaded.port.messages.size(), loaded.ws.ErrorFlag ? 1u : 0u);
     }
     EXPECT_FALSE(loadImage(whole).ws.ErrorFlag);

@@ -55,7 +55,7 @@ protected:
     void modify()
     {
         ASSERT_TRUE(session.openPhrase(1));
-        ASSERT_TRUE(session.commitPhrase({"DEF"}));
+        ASSERT_EQ(session.commitPhrase({"DEF"}), std::nullopt);
     }
 
     ScratchFolder folder;
@@ -117,30 +117,30 @@ TEST_F(EditorSessionTest, OpeningAPhraseTakesItsTextAndMark)
     session.selectScript(2);
     ASSERT_EQ(ws.Entries.size(), 1u);
 
-    EXPECT_EQ(session.openPhrase(0), (Lines{"ab", "cd"}));
+    // The line break that ends the text comes back as a last empty line.
+    EXPECT_EQ(session.openPhrase(0), (Lines{"ab", "cd", ""}));
     EXPECT_EQ(ws.EditIndex, 0);
-    EXPECT_EQ(ws.EditedText, "ab" + Sep + "cd" + Sep);
-    EXPECT_TRUE(ws.NoCleanPending);
 
     EXPECT_EQ(session.openPhrase(-1), std::nullopt);
     EXPECT_EQ(ws.EditIndex, -1);
-    EXPECT_FALSE(session.commitPhrase({"x"})) << "no phrase is open";
+    EXPECT_NE(session.commitPhrase({"x"}), std::nullopt) << "no phrase is open";
 }
 
-TEST_F(EditorSessionTest, CommitAcceptsOnlyWhatTheDialogAccepts)
+TEST_F(EditorSessionTest, CommitTakesOnlyWhatTheCommitRuleTakes)
 {
     session.selectScript(0);
     ASSERT_TRUE(session.openPhrase(0));
-    EXPECT_FALSE(session.commitPhrase({"a", "b", "c", "d"}));
-    EXPECT_FALSE(session.commitPhrase({std::string(66, 'x')}));
+    EXPECT_EQ(session.commitPhrase({"a", "b", "c", "d"})->kind, RuleBreak::TooManyLines);
+    EXPECT_EQ(session.commitPhrase({std::string(66, 'x')})->kind, RuleBreak::TooLong);
+    EXPECT_EQ(session.commitPhrase({std::string(65, 'x'), "", "z"})->kind, RuleBreak::EmptyLine);
     EXPECT_FALSE(session.modified());
     EXPECT_EQ(ws.Entries.front(), "[002]AB" + Sep + "C");
 
-    EXPECT_TRUE(session.commitPhrase({"AB", "C"})) << "unchanged";
+    EXPECT_EQ(session.commitPhrase({"AB", "C"}), std::nullopt) << "unchanged";
     EXPECT_TRUE(session.modified());
     EXPECT_EQ(ws.Entries.front(), "[002]AB" + Sep + "C");
-    EXPECT_TRUE(session.commitPhrase({std::string(65, 'x'), "", "z"}));
-    EXPECT_EQ(ws.Entries.front(), "[065]" + std::string(65, 'x') + Sep + Sep + "z");
+    EXPECT_EQ(session.commitPhrase({std::string(65, 'x'), "y", "z"}), std::nullopt);
+    EXPECT_EQ(ws.Entries.front(), "[065]" + std::string(65, 'x') + Sep + "y" + Sep + "z");
 }
 
 TEST_F(EditorSessionTest, CodePageSwitchTurnsFontCodesOnceAndSaysWhenNothingIsLeft)

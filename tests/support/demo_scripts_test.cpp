@@ -35,7 +35,7 @@ TEST(DemoScripts, EveryScriptLoadsWithoutErrorAndOnlyOneReturns)
     for (const DemoScript& script : demoScripts()) {
         SCOPED_TRACE(script.fileName);
         const LoadedScript loaded = loadImage(script.bytes);
-        EXPECT_TRUE(loaded.checked);
+        EXPECT_TRUE(loaded.checked());
         EXPECT_FALSE(loaded.ws.ErrorFlag);
         EXPECT_FALSE(loaded.logHas("ERROR"));
         EXPECT_FALSE(loaded.ws.Entries.empty());

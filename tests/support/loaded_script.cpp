@@ -22,7 +22,7 @@ bool LoadedScript::logHas(std::string_view line) const
 LoadedScript loadImage(std::vector<uint8_t> image)
 {
     LoadedScript loaded;
-    loaded.checked = LoadImage(loaded.ws, loaded.port, std::move(image));
+    loaded.result = LoadImage(loaded.ws, loaded.port, std::move(image));
     return loaded;
 }
 

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "load/load_script.h"
 #include "workspace/recording_port.h"
 #include "workspace/workspace.h"
 
@@ -16,7 +17,9 @@ namespace velmora::testing {
 struct LoadedScript {
     Workspace ws;
     RecordingPort port;
-    bool checked = false;  // the header check passed
+    LoadResult result;
+
+    [[nodiscard]] bool checked() const { return result.outcome != LoadOutcome::HeaderRefused; }
 
     // The log lines after the first line equal to `marker`; empty when there is none.
     [[nodiscard]] std::vector<std::string> logAfter(std::string_view marker) const;

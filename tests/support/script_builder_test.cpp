@@ -29,7 +29,7 @@ TEST(ScriptBuilder, BuiltScriptLoadsWithTheOffsetsItClaims)
     EXPECT_EQ(image[builder.offsetOf("second")], 'T');
 
     const LoadedScript loaded = loadImage(image);
-    ASSERT_TRUE(loaded.checked);
+    ASSERT_TRUE(loaded.checked());
     EXPECT_FALSE(loaded.ws.ErrorFlag) << ::testing::PrintToString(loaded.port.log);
     EXPECT_EQ(loaded.ws.ScriptStart, builder.bodyStart());
     EXPECT_EQ(readScriptLayout(image).layout.bodyStart, builder.bodyStart());

@@ -21,9 +21,7 @@ LoadedForWrite loadForWrite(std::vector<uint8_t> image, const std::string& path)
 
 void commitEntry(Workspace& ws, size_t index, const std::string& text)
 {
-    ws.EditIndex = int(index);
-    ws.NoCleanPending = isNoCleanEntry(ws.Entries.at(index));
-    CommitPhrase(ws, text);
+    (void)CommitPhrase(ws, index, text);
 }
 
 ScratchFolder::ScratchFolder() : previous_(QDir::currentPath())

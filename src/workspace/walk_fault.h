@@ -1,6 +1,7 @@
 #pragma once
 
-// Why Save's or Generate's walk stopped. Each is reported as a script error.
+// Why a walk over a script (the load, Save or Generate) stopped. Each is reported
+// as a script error.
 
 #include <cstdint>
 #include <optional>

@@ -1,4 +1,4 @@
-#include "write/walk_fault.h"
+#include "workspace/walk_fault.h"
 
 #include "format/hex_text.h"
 #include "workspace/report_error.h"

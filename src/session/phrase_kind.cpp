@@ -1,4 +1,4 @@
-#include "exchange/phrase_kind.h"
+#include "session/phrase_kind.h"
 
 #include "edit/phrase_commit.h"
 #include "format/phrase_entry.h"

@@ -1,0 +1,183 @@
+#include "session/commit_rule.h"
+
+#include "edit/phrase_commit.h"
+#include "format/game_text.h"
+#include "format/hex_text.h"
+#include "format/phrase_entry.h"
+#include "format/text_run.h"
+#include "load/load_script.h"
+#include "session/phrase_kind.h"
+#include "workspace/silent_port.h"
+#include "write/script_rebuild.h"
+
+namespace velmora {
+
+namespace {
+
+constexpr uint8_t SmallYa = 0xFF;  // я, and at an instruction's start the command "return"
+
+struct Verdict {
+    RuleBreak kind;
+    std::string reason;
+};
+
+std::string lineName(size_t line)
+{
+    return "line " + std::to_string(line + 1);
+}
+
+// A byte that, inside a line, would end the text run, cut it into two phrases or add
+// a line. A menu item's text ends at 0x00 only, and every other byte stands in the
+// menu as itself; a body phrase and a raw text line hold text from 0x20 on. The first
+// byte of a run is text whatever it is, so a body phrase keeps a byte it already
+// begins with.
+std::optional<Verdict> misplacedByte(const std::vector<std::string>& lines, std::string_view current, PhraseKind kind)
+{
+    for (size_t l = 0; l < lines.size(); ++l) {
+        for (size_t i = 0; i < lines[l].size(); ++i) {
+            const uint8_t byte = uint8_t(lines[l][i]);
+            if (kind == PhraseKind::MenuItem) {
+                if (byte == 0x00)
+                    return Verdict{RuleBreak::ControlByte, "a menu item cannot hold the byte 0x00: it ends the item"};
+                continue;
+            }
+            if (isBodyPhrase(kind) && l == 0 && i == 0 && !current.empty() && uint8_t(current[0]) == byte)
+                continue;
+            if (byte == uint8_t(LineSeparator) || byte == LineBreak)
+                return Verdict{RuleBreak::ControlByte, lineName(l) + " holds a line break of its own"};
+            if (byte < 0x20) {
+                return Verdict{RuleBreak::ControlByte,
+                               lineName(l) + " holds the control byte 0x" + hex2(byte) + ", which would end or cut the text"};
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+// What can be told from the lines alone.
+std::optional<Verdict> linesVerdict(const Workspace& ws, const PhraseEdit& edit)
+{
+    if (edit.index >= ws.Entries.size()) {
+        return Verdict{RuleBreak::NoSuchPhrase, "there is no phrase " + std::to_string(edit.index) + ": the script has " +
+                                                    std::to_string(ws.Entries.size())};
+    }
+    const std::string_view current = entryText(ws.Entries[edit.index]);
+    // The phrase as it stands goes back as it came: whatever it holds, the script held it.
+    if (joinPhraseLines(edit.lines) == current)
+        return std::nullopt;
+
+    const PhraseKind kind = phraseKindOf(ws, edit.index);
+    std::vector<std::string> lines = edit.lines;
+    if (holdsLines(kind) && lines.size() > 1 && lines.back().empty())
+        lines.pop_back();  // the line break that ends the text
+    if (lines.empty() || (lines.size() == 1 && lines[0].empty()))
+        return Verdict{RuleBreak::EmptyText, "the text is empty: the phrase would vanish from the script"};
+    if (!holdsLines(kind) && edit.lines.size() > 1)
+        return Verdict{RuleBreak::TooManyLines, "a menu item holds one line"};
+    if (lines.size() > size_t(MaxPhraseLines)) {
+        return Verdict{RuleBreak::TooManyLines, std::to_string(lines.size()) + " lines: a phrase holds at most " +
+                                                    std::to_string(MaxPhraseLines)};
+    }
+    for (size_t l = 0; l < lines.size(); ++l) {
+        if (lines[l].size() > MaxLineLength) {
+            return Verdict{RuleBreak::TooLong, lineName(l) + " has " + std::to_string(lines[l].size()) +
+                                                   " characters: a line holds at most " + std::to_string(MaxLineLength)};
+        }
+        // A raw text file's lines may begin with a line break of their own.
+        if (lines[l].empty() && isBodyPhrase(kind))
+            return Verdict{RuleBreak::EmptyLine, lineName(l) + " is empty: the game would read the text as ended there"};
+    }
+    return misplacedByte(lines, current, kind);
+}
+
+// Save writes a я that begins an instruction in the game's own code, so that the game
+// does not read it as "return".
+bool readsBackAs(std::string_view reread, std::string_view committed)
+{
+    if (reread == committed)
+        return true;
+    return !committed.empty() && reread.size() == committed.size() && uint8_t(committed[0]) == SmallYa &&
+           uint8_t(reread[0]) == EncodeGameChar(SmallYa) && reread.substr(1) == committed.substr(1);
+}
+
+// The script as Save would write it, loaded again in memory. Where Save itself would
+// refuse (an offset past 16 bits, a script too long, a layout it cannot write), it
+// says so with its own message, and the rule leaves it to Save.
+std::optional<Verdict> readBackVerdict(const Workspace& ws)
+{
+    if (ws.OffsetOverflow)
+        return std::nullopt;
+    SilentPort quiet;
+    RebuiltScript rebuilt = RebuildScript(ws, quiet);
+    if (rebuilt.fault || rebuilt.image.size() > MaxScriptSize)
+        return std::nullopt;
+    Workspace reread;
+    const LoadResult load = LoadImage(reread, quiet, std::move(rebuilt.image));
+    const auto changes = [](std::string what) { return Verdict{RuleBreak::ChangesScript, std::move(what)}; };
+    if (!load.complete() || reread.IsRaw != ws.IsRaw)
+        return changes("the saved script would not load again: " + load.problem());
+    if (reread.Entries.size() != ws.Entries.size()) {
+        return changes("the saved script would hold " + std::to_string(reread.Entries.size()) + " phrases instead of " +
+                       std::to_string(ws.Entries.size()));
+    }
+    for (size_t i = 0; i < ws.Entries.size(); ++i) {
+        if (!readsBackAs(entryText(reread.Entries[i]), entryText(ws.Entries[i])))
+            return changes("phrase " + std::to_string(i) + " would read back otherwise after Save");
+    }
+    if (reread.PhraseOffsets != ws.PhraseOffsets || reread.AddressTable != ws.AddressTable ||
+        reread.ControlTrail != ws.ControlTrail)
+        return changes("the saved script's offsets or instructions would read back otherwise");
+    return std::nullopt;
+}
+
+std::optional<Verdict> commitChecked(Workspace& ws, const PhraseEdit& edit)
+{
+    if (auto verdict = linesVerdict(ws, edit))
+        return verdict;
+    CommitPhrase(ws, edit.index, joinPhraseLines(edit.lines));
+    return std::nullopt;
+}
+
+} // namespace
+
+std::vector<CommitRefusal> commitEdits(Workspace& ws, std::span<const PhraseEdit> edits)
+{
+    std::vector<CommitRefusal> refused;
+    Workspace trial = ws;
+    for (size_t e = 0; e < edits.size(); ++e) {
+        if (auto verdict = commitChecked(trial, edits[e]))
+            refused.push_back({e, verdict->kind, std::move(verdict->reason)});
+    }
+    if (!refused.empty())
+        return refused;
+    // Texts given back unchanged cannot change what Save writes.
+    if (trial.Entries == ws.Entries || !readBackVerdict(trial)) {
+        ws = std::move(trial);
+        return refused;
+    }
+
+    // The batch does not read back: find the edits at fault, each one tried on top of
+    // those before it that do.
+    trial = ws;
+    for (size_t e = 0; e < edits.size(); ++e) {
+        Workspace before = trial;
+        (void)commitChecked(trial, edits[e]);
+        if (auto verdict = readBackVerdict(trial)) {
+            refused.push_back({e, verdict->kind, std::move(verdict->reason)});
+            trial = std::move(before);
+        }
+    }
+    if (refused.empty())
+        refused.push_back({edits.size() - 1, RuleBreak::ChangesScript, "together the edits would change the script"});
+    return refused;
+}
+
+std::optional<CommitRefusal> commitEdit(Workspace& ws, const PhraseEdit& edit)
+{
+    std::vector<CommitRefusal> refused = commitEdits(ws, std::span(&edit, 1));
+    if (refused.empty())
+        return std::nullopt;
+    return std::move(refused.front());
+}
+
+} // namespace velmora
