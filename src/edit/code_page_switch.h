@@ -13,8 +13,7 @@
 namespace velmora {
 
 // The log line of a press that found nothing to turn.
-inline constexpr std::string_view NothingToTurn =
-    "RUS: no phrase is in the game's font codes; nothing was changed.";
+inline constexpr std::string_view NothingToTurn = "RUS: no phrase is in the game's font codes; nothing was changed.";
 
 // Turns the font phrases, and the ambiguous phrases of a font script (docs/letters.md).
 // Returns how many phrases it turned; 0 when none was left to turn, nothing changed.

@@ -48,7 +48,9 @@ PhraseLetters phraseLetters(std::string_view text, bool bodyPhrase)
 
 LetterForm letterFormOf(const std::vector<PhraseLetters>& verdicts)
 {
-    auto any = [&](PhraseLetters letters) { return std::find(verdicts.begin(), verdicts.end(), letters) != verdicts.end(); };
+    auto any = [&](PhraseLetters letters) {
+        return std::find(verdicts.begin(), verdicts.end(), letters) != verdicts.end();
+    };
     const bool font = any(PhraseLetters::Font);
     const bool windows1251 = any(PhraseLetters::Windows1251);
     if (font && windows1251)
