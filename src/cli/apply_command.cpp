@@ -12,6 +12,7 @@
 #include "cli/exit_status.h"
 #include "cli/json_text.h"
 #include "edit/code_page_switch.h"
+#include "format/windows1251.h"
 #include "load/load_script.h"
 #include "session/commit_rule.h"
 #include "workspace/recording_port.h"
@@ -67,6 +68,11 @@ int exitStatusOf(SaveOutcome outcome)
     return ExitFileProblem;
 }
 
+void printEditNote(size_t index, const std::string& note)
+{
+    std::fprintf(stderr, "velmora: edit of phrase %zu: %s\n", index, windows1251ToUtf8(note).c_str());
+}
+
 void printSince(const std::vector<std::string>& lines, size_t from)
 {
     for (size_t i = from; i < lines.size(); ++i)
@@ -111,10 +117,24 @@ int runApply(const QStringList& arguments)
     }
     if (parser.isSet("rus"))
         (void)SwitchCodePage(workspace);
-    const std::vector<CommitRefusal> refused = commitEdits(workspace, edits);
+    // New text goes through the same step as text typed into the dialog.
+    bool keptOut = false;
+    for (PhraseEdit& edit : edits) {
+        PreparedEdit prepared = prepareEdit(workspace, std::move(edit));
+        edit = std::move(prepared.edit);
+        const NewText& reports = prepared.reports;
+        if (!reports.keptOut.empty())
+            printEditNote(edit.index, keptOutText(reports.keptOut));
+        if (!reports.replaced.empty())
+            printEditNote(edit.index, replacementText(reports.replaced));
+        if (reports.drawnAsOtherLetters)
+            printEditNote(edit.index, std::string(DrawnAsOtherLetters));
+        keptOut |= !reports.keptOut.empty();
+    }
+    const std::vector<CommitRefusal> refused = keptOut ? std::vector<CommitRefusal>{} : commitEdits(workspace, edits);
     for (const CommitRefusal& refusal : refused)
-        std::fprintf(stderr, "velmora: edit of phrase %zu: %s\n", edits[refusal.edit].index, refusal.reason.c_str());
-    if (!refused.empty()) {
+        printEditNote(edits[refusal.edit].index, refusal.reason);
+    if (keptOut || !refused.empty()) {
         std::fprintf(stderr, "velmora: nothing was written\n");
         return ExitFileProblem;
     }

@@ -20,20 +20,20 @@ void printReport(const ImportReport& report)
         if (script.applied()) {
             std::printf("%s: %d phrase%s replaced\n", name.constData(), script.replaced,
                         script.replaced == 1 ? "" : "s");
-            continue;
-        }
-        if (!script.failure.empty()) {
+        } else if (!script.failure.empty()) {
             std::printf("%s: not written: %s\n", name.constData(), script.failure.c_str());
-            continue;
+        } else {
+            std::printf("%s: not written, %zu entr%s refused\n", name.constData(), script.refused.size(),
+                        script.refused.size() == 1 ? "y" : "ies");
+            for (const RefusedEntry& refused : script.refused) {
+                std::string reason(refusalReason(refused.reason));
+                if (!refused.detail.empty())
+                    reason += " (" + refused.detail + ")";
+                std::printf("  line %d, phrase %d: %s\n", refused.fileLine, refused.index, reason.c_str());
+            }
         }
-        std::printf("%s: not written, %zu entr%s refused\n", name.constData(), script.refused.size(),
-                    script.refused.size() == 1 ? "y" : "ies");
-        for (const RefusedEntry& refused : script.refused) {
-            std::string reason(refusalReason(refused.reason));
-            if (!refused.detail.empty())
-                reason += " (" + refused.detail + ")";
-            std::printf("  line %d, phrase %d: %s\n", refused.fileLine, refused.index, reason.c_str());
-        }
+        for (const EntryNote& note : script.notes)
+            std::printf("  line %d, phrase %d: %s\n", note.fileLine, note.index, note.text.c_str());
     }
     if (report.untranslated > 0)
         std::printf("%d entr%s without a translation\n", report.untranslated, report.untranslated == 1 ? "y" : "ies");

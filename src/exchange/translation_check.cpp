@@ -16,6 +16,8 @@ std::string_view refusalReason(Refusal refusal)
         return "stale: the phrase changed since the export";
     case Refusal::OutsideWindows1251:
         return "character outside Windows-1251";
+    case Refusal::NotInTheFont:
+        return "a character the game would not show as it is";
     case Refusal::NotTaken:
         return "the phrase cannot take it";
     }

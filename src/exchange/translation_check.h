@@ -20,6 +20,7 @@ enum class Refusal {
     Duplicate,           // a second translation of the same phrase
     Stale,               // the script changed since the export
     OutsideWindows1251,  // a character the code page cannot hold
+    NotInTheFont,        // a character the game's font would draw as another letter, or not at all
     NotTaken,            // the commit rule refused it: the detail says why
 };
 

@@ -6,6 +6,7 @@
 
 #include "edit/code_page_switch.h"
 #include "exchange/phrase_export.h"
+#include "format/windows1251.h"
 #include "load/load_script.h"
 #include "session/commit_rule.h"
 #include "session/script_listing.h"
@@ -28,7 +29,7 @@ std::string messagesOf(const RecordingPort& port, std::string_view fallback)
 ScriptImport importScript(const QString& script, std::vector<const ExchangeEntry*> entries,
                           const std::vector<std::string>& known, bool rus)
 {
-    ScriptImport result{script, 0, {}, {}, false};
+    ScriptImport result{script, 0, {}, {}, {}, false};
     const std::string name = script.toLocal8Bit().toStdString();
     if (std::find(known.begin(), known.end(), name) == known.end()) {
         // Only the names of the file list: a name that leads out of old/ is no script of it.
@@ -84,6 +85,22 @@ ScriptImport importScript(const QString& script, std::vector<const ExchangeEntry
 
     if (rus)
         SwitchCodePage(ws);
+    // The translations go through the same step as text typed into the dialog.
+    for (size_t e = 0; e < edits.size(); ++e) {
+        PreparedEdit prepared = prepareEdit(ws, std::move(edits[e]));
+        edits[e] = std::move(prepared.edit);
+        const ExchangeEntry& entry = *editEntries[e];
+        const NewText& reports = prepared.reports;
+        if (!reports.keptOut.empty())
+            result.refused.push_back({entry.fileLine, entry.index, Refusal::NotInTheFont,
+                                      windows1251ToUtf8(keptOutText(reports.keptOut))});
+        if (!reports.replaced.empty())
+            result.notes.push_back({entry.fileLine, entry.index, windows1251ToUtf8(replacementText(reports.replaced))});
+        if (reports.drawnAsOtherLetters)
+            result.notes.push_back({entry.fileLine, entry.index, windows1251ToUtf8(DrawnAsOtherLetters)});
+    }
+    if (!result.refused.empty())
+        return result;
     for (CommitRefusal& refusal : commitEdits(ws, edits)) {
         const ExchangeEntry& entry = *editEntries[refusal.edit];
         result.refused.push_back({entry.fileLine, entry.index, Refusal::NotTaken, std::move(refusal.reason)});

@@ -22,10 +22,18 @@ struct RefusedEntry {
     std::string detail;
 };
 
+// Typographic marks of a translation that took their plain forms, or a warning.
+struct EntryNote {
+    int fileLine = 0;
+    int index = -1;
+    std::string text;  // UTF-8, as every detail of the report
+};
+
 struct ScriptImport {
     QString script;
     int replaced = 0;  // phrases committed and saved
     std::vector<RefusedEntry> refused;
+    std::vector<EntryNote> notes;
     // The script could not be loaded, has an error, or Save did not write it: why.
     std::string failure;
     bool fileFailed = false;  // the failure was the system's, not the script's

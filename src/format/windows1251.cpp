@@ -51,4 +51,24 @@ std::optional<uint8_t> unicodeToWindows1251(char32_t character)
     return std::nullopt;
 }
 
+std::string windows1251ToUtf8(std::string_view text)
+{
+    std::string utf8;
+    utf8.reserve(text.size() * 2);
+    for (const char c : text) {
+        const char32_t character = windows1251ToUnicode(uint8_t(c)).value_or(U'\uFFFD');
+        if (character < 0x80) {
+            utf8 += char(character);
+        } else if (character < 0x800) {
+            utf8 += char(0xC0 | character >> 6);
+            utf8 += char(0x80 | (character & 0x3F));
+        } else {
+            utf8 += char(0xE0 | character >> 12);
+            utf8 += char(0x80 | (character >> 6 & 0x3F));
+            utf8 += char(0x80 | (character & 0x3F));
+        }
+    }
+    return utf8;
+}
+
 } // namespace velmora

@@ -172,6 +172,21 @@ std::vector<CommitRefusal> commitEdits(Workspace& ws, std::span<const PhraseEdit
     return refused;
 }
 
+PreparedEdit prepareEdit(const Workspace& ws, PhraseEdit edit)
+{
+    PreparedEdit prepared;
+    const std::string_view held = edit.index < ws.Entries.size() ? entryText(ws.Entries[edit.index]) : "";
+    if (joinPhraseLines(edit.lines) != held) {
+        for (std::string& line : edit.lines) {
+            NewText text = prepareNewText(line, held);
+            addReports(prepared.reports, text);
+            line = std::move(text.text);
+        }
+    }
+    prepared.edit = std::move(edit);
+    return prepared;
+}
+
 std::optional<CommitRefusal> commitEdit(Workspace& ws, const PhraseEdit& edit)
 {
     std::vector<CommitRefusal> refused = commitEdits(ws, std::span(&edit, 1));

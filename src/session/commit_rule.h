@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "format/new_text.h"
 #include "workspace/workspace.h"
 
 namespace velmora {
@@ -45,5 +46,15 @@ struct CommitRefusal {
 
 // One edit, as the dialog's OK commits it.
 [[nodiscard]] std::optional<CommitRefusal> commitEdit(Workspace& workspace, const PhraseEdit& edit);
+
+// An edit from outside the dialog (apply, import) after the new-text step: each line
+// with its typographic marks in their plain forms and the characters the game would
+// draw as other letters kept out, the phrase's own bytes kept as they were.
+struct PreparedEdit {
+    PhraseEdit edit;
+    NewText reports;  // its text unused; kept-out bytes mean the edit must not be committed
+};
+
+[[nodiscard]] PreparedEdit prepareEdit(const Workspace& workspace, PhraseEdit edit);
 
 } // namespace velmora

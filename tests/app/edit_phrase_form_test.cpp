@@ -12,6 +12,8 @@
 #include "app/editor_fixture.h"
 #include "app/form_style.h"
 #include "format/game_text.h"
+#include "session/phrase_check.h"
+#include "support/commit_cases.h"
 #include "support/script_builder.h"
 
 namespace velmora::testing {
@@ -214,6 +216,45 @@ private slots:
         QCOMPARE(form->Memo1->toPlainText(), QString::fromUtf8("abx€y\nz"));
         QTest::mouseClick(form->Button1, Qt::LeftButton);
         QCOMPARE(editor->form->workspace().Entries[0], std::string("[005]abx\x88y") + LineSeparator + "z");
+    }
+
+    // OK runs the commit rule: a refusal keeps the dialog open with the rule's reason
+    // in red and OK enabled; what it takes closes the dialog.
+    void okCommitsOnlyWhatTheCommitRuleTakes()
+    {
+        for (const CommitCase& c : commitCases()) {
+            // The window opens only phrases that are there, and its memo shows 0x7F
+            // only as a line break.
+            const auto holdsSeparator = [](const std::string& line) { return line.find('\x7F') != line.npos; };
+            if (c.refusal == RuleBreak::NoSuchPhrase || std::any_of(c.lines.begin(), c.lines.end(), holdsSeparator))
+                continue;
+            editor.reset();  // its scratch folder goes first, then the next one is made
+            editor = std::make_unique<EditorFixture>();
+            ScratchFolder::write("old/a.ovl", commitCaseScript());
+            editor->start();
+            editor->clickScript(0);
+            form = editor->form->Form2;
+            const std::vector<std::string> entries = editor->form->workspace().Entries;
+
+            editor->openPhrase(int(c.index));
+            QString text;
+            for (const std::string& line : c.lines)
+                text += displayLine(line) + u'\n';
+            form->Memo1->setPlainText(text);
+            // The live status already holds OK back for too many or too long lines.
+            const bool heldBack = !form->Button1->isEnabled();
+            QTest::mouseClick(form->Button1, Qt::LeftButton);
+
+            const std::string reason = ruleReason(c);
+            QVERIFY2(form->isVisible() == !reason.empty(), c.name);
+            QVERIFY2(editor->form->workspace().Entries == entries || reason.empty(), c.name);
+            if (reason.empty() || heldBack)
+                continue;
+            QCOMPARE(form->Label4->text(), QString::fromStdString(std::string(StatusPrefix) + std::string(NotCommitted) + reason));
+            QCOMPARE(textColour(form->Label4), RedColour);
+            QVERIFY2(form->Button1->isEnabled(), c.name);
+            QVERIFY2(editor->saveAndDiscardDisabled(), c.name);
+        }
     }
 
 private:

@@ -14,6 +14,7 @@
 
 #include "edit/phrase_commit.h"
 #include "format/game_text.h"
+#include "support/commit_cases.h"
 #include "support/script_builder.h"
 #include "write/write_fixture.h"
 
@@ -93,6 +94,57 @@ TEST_F(Cli, ApplyRefusesAnEditTheDialogWouldRefuseAndWritesNothing)
     }
     edits(R"([{"index": 0, "lines": [")" + line65 + R"(", "y", "z"]}])");
     EXPECT_EQ(velmora({"apply", "old/a.ovl", "--edits", "edits.json", "-o", "old/b.ovl"}).status, 0);
+}
+
+// Each line as JSON, every byte as the code point of its value.
+std::string editsJson(size_t index, const std::vector<std::string>& lines)
+{
+    std::string json = "[{\"index\": " + std::to_string(index) + ", \"lines\": [";
+    for (size_t i = 0; i < lines.size(); ++i) {
+        json += i > 0 ? ", \"" : "\"";
+        for (char c : lines[i]) {
+            char escape[8];
+            std::snprintf(escape, sizeof escape, "\\u%04x", unsigned(uint8_t(c)));
+            json += escape;
+        }
+        json += "\"";
+    }
+    return json + "]}]";
+}
+
+// The commit rule's table through apply: the dialog's verdict, its reason on stderr,
+// and nothing written for a refusal.
+TEST_F(Cli, ApplyTakesWhatTheCommitRuleTakes)
+{
+    writeFile("old/rule.ovl", commitCaseScript());
+    for (const CommitCase& c : commitCases()) {
+        QFile::remove("old/out.ovl");
+        edits(editsJson(c.index, c.lines));
+        const Finished run = velmora({"apply", "old/rule.ovl", "--edits", "edits.json", "-o", "old/out.ovl"});
+        const std::string reason = ruleReason(c);
+        EXPECT_EQ(run.status, reason.empty() ? 0 : 2) << c.name << ": " << run.errors.toStdString();
+        EXPECT_EQ(fileExists("old/out.ovl"), reason.empty()) << c.name;
+        if (!reason.empty())
+            EXPECT_TRUE(run.errors.contains(QString::fromStdString(reason))) << c.name << ": " << run.errors.toStdString();
+    }
+    EXPECT_EQ(readBack("old/rule.ovl"), commitCaseScript());
+}
+
+// Found by fuzzing: the first edit moved a header word that points into the first
+// phrase, and the new text made the saved script look as if it had a menu.
+TEST_F(Cli, ApplyRefusesEditsThatWouldDamageTheScript)
+{
+    const std::vector<uint8_t> script = {0x0a, 0x00, 0x0c, 0x00, 0x15, 0x00, 0x0e, 0x00, 0x0e, 0x00, 0x1a, 0x00,
+                                         0x10, 0x00, 0x00, 0x00, 0x53, 0x74, 0x61, 0x72, 0xff, 0xff, 0xff, 0xff,
+                                         0xff, 0x3e, 0x00, 0x00, 0x00, 0xd7, 0xd7, 0xd7, 0x33, 0xd7, 0xd7, 0xae,
+                                         0xae, 0xae, 0xae, 0x01, 0x78, 0x10};
+    writeFile("old/found.ovl", script);
+    edits(R"([{"index":0,"lines":["a much noel rgtex\u00fa"]},{"index":1,"lines":["x"]},)"
+          R"({"index":2,"lines":["one","two","three"]}])");
+    const Finished run = velmora({"apply", "old/found.ovl", "--edits", "edits.json"});
+    EXPECT_EQ(run.status, 2) << run.errors.toStdString();
+    EXPECT_TRUE(run.errors.contains("edit of phrase 0")) << run.errors.toStdString();
+    EXPECT_EQ(readBack("old/found.ovl"), script);
 }
 
 TEST_F(Cli, ExitStatusesOfApplyAndGenerate)

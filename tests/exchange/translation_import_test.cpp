@@ -7,7 +7,9 @@
 #include "edit/code_page_switch.h"
 #include "exchange/exchange_file.h"
 #include "exchange/exchange_workspace.h"
+#include "exchange/exchange_text.h"
 #include "exchange/translation_import.h"
+#include "support/commit_cases.h"
 #include "support/script_builder.h"
 
 namespace velmora::testing {
@@ -215,6 +217,32 @@ TEST_F(TranslationImport, RefusesWhatWouldChangeTheScriptsPhrases)
     EXPECT_EQ(report.scripts[0].refused[0].index, 2);
     EXPECT_EQ(report.scripts[0].refused[0].reason, Refusal::NotTaken);
     EXPECT_EQ(readFile("old/awkward.ovl"), awkwardScript());
+}
+
+// The commit rule's table through import: the same verdict as the dialog's OK. An
+// empty translation is no case for import: it leaves the phrase untranslated.
+TEST_F(TranslationImport, TakesWhatTheCommitRuleTakes)
+{
+    for (const CommitCase& c : commitCases()) {
+        if (c.refusal == RuleBreak::EmptyText)
+            continue;
+        writeFile("old/rule.ovl", commitCaseScript());
+        std::vector<ExchangeEntry> entries = exportOld();
+        ExchangeEntry edit;
+        edit.script = "rule.ovl";
+        edit.index = int(c.index);
+        edit.source = c.index < entries.size() ? entries[c.index].source : QString("x");
+        const PhraseKind kind = c.index == 0 ? PhraseKind::MenuItem : PhraseKind::Dialogue;
+        QStringList lines;  // as a translator writes them, a newline between two lines
+        for (const std::string& line : c.lines)
+            lines.append(exchangeText(line, kind));
+        edit.translation = lines.join(u'\n');
+        const ImportReport report = importThrough({edit}, ExchangeFormat::Po);
+        const bool refused = !ruleReason(c).empty();
+        EXPECT_EQ(report.allApplied(), !refused) << c.name;
+        if (refused)
+            EXPECT_EQ(readFile("old/rule.ovl"), commitCaseScript()) << c.name;
+    }
 }
 
 TEST_F(TranslationImport, SkipsEntriesWithoutTranslationAndFuzzyOnes)

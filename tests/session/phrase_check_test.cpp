@@ -19,6 +19,8 @@ const CheckCase Cases[] = {
     {{65, 0, 65},       {false, false, false}, "Status: OK"},
     {{66},              {true,  false, false}, "Status: Line's length too big! "},
     {{1, 70, 80},       {false, true,  true},  "Status: Line's length too big! "},
+    {{65, 65, 65, 0},   {false, false, false}, "Status: OK"},  // the line break that ends the text
+    {{1, 2, 3, 0, 0},   {false, false, false}, "Status:  4-th string will be lost."},
     {{1, 2, 3, 4},      {false, false, false}, "Status:  4-th string will be lost."},
     {{1, 2, 3, 500},    {false, false, false}, "Status:  4-th string will be lost."},
     {{66, 2, 3, 4, 5},  {true,  false, false}, "Status: Line's length too big!  4-th string will be lost."},
