@@ -10,10 +10,10 @@
 #include "cli/command_line.h"
 #include "cli/commands.h"
 #include "cli/exit_status.h"
+#include "cli/file_arguments.h"
 #include "cli/json_text.h"
 #include "edit/code_page_switch.h"
 #include "format/windows1251.h"
-#include "load/load_script.h"
 #include "session/commit_rule.h"
 #include "workspace/recording_port.h"
 #include "write/save_script.h"
@@ -86,13 +86,18 @@ int runApply(const QStringList& arguments)
     QCommandLineParser parser;
     parser.setApplicationDescription("Loads a script, presses RUS if asked, commits each edit as OK in the Edit "
                                      "Phrase dialog does, and saves the script to OUT or over FILE.");
-    parser.addPositionalArgument("FILE", "The script to edit.");
+    parser.addPositionalArgument("FILE", "The script to edit; - reads it from standard input, with -o.");
     parser.addOption({"rus", "Turn the phrases from the game's font codes into Windows-1251 first."});
     parser.addOption({"edits", "The edits: [{\"index\": N, \"lines\": [\"...\"]}, ...].", "EDITS.json"});
-    parser.addOption({{"o", "output"}, "Save to OUT and leave FILE untouched.", "OUT"});
-    parser.addHelpOption();
+    parser.addOption({{"o", "output"}, "Save to OUT and leave FILE untouched; - writes to standard output.", "OUT"});
+    addCommonOptions(parser);
     if (auto done = parseCommandLine(parser, arguments, "usage: velmora apply FILE [--rus] [--edits EDITS.json] [-o OUT]\n", 1, 1))
         return *done;
+    const QString file = parser.positionalArguments().first();
+    if (isStandardStream(file) && !parser.isSet("output")) {
+        std::fputs("velmora: a script from standard input cannot be saved over; give -o OUT\n", stderr);
+        return ExitUsage;
+    }
 
     std::vector<PhraseEdit> edits;
     if (parser.isSet("edits")) {
@@ -104,8 +109,7 @@ int runApply(const QStringList& arguments)
 
     Workspace workspace;
     RecordingPort port;
-    const LoadResult load = loadScriptAt(workspace, port, parser.positionalArguments().first().toStdString());
-    if (load.outcome == LoadOutcome::Unreadable) {
+    if (!loadScriptArgument(workspace, port, file)) {
         printSince(port.messages, 0);
         return ExitFileProblem;
     }
@@ -140,10 +144,20 @@ int runApply(const QStringList& arguments)
     }
 
     const size_t messagesBefore = port.messages.size();
-    const std::string target = parser.isSet("output") ? parser.value("output").toStdString() : workspace.CurrentPath;
+    const QString output = parser.value("output");
+    const StandardOutputFile standardOutput(QStringLiteral("script.ovl"));
+    const std::string target = isStandardStream(output) ? standardOutput.path()
+                               : parser.isSet("output") ? output.toStdString()
+                                                        : workspace.CurrentPath;
     const SaveOutcome outcome = SaveScript(workspace, port, target);
     if (outcome != SaveOutcome::Saved)
         printSince(port.messages, messagesBefore);
+    if (outcome == SaveOutcome::Saved && isStandardStream(output)) {
+        if (auto error = standardOutput.send()) {
+            std::fprintf(stderr, "velmora: %s\n", error->c_str());
+            return ExitFileProblem;
+        }
+    }
     return exitStatusOf(outcome);
 }
 

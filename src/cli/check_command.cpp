@@ -5,13 +5,14 @@
 #include <QJsonObject>
 
 #include <cstdio>
+#include <limits>
 #include <unistd.h>
 
 #include "cli/command_line.h"
 #include "cli/commands.h"
 #include "cli/exit_status.h"
+#include "cli/script_arguments.h"
 #include "exchange/script_check.h"
-#include "session/script_listing.h"
 #include "workspace/file_names.h"
 
 namespace velmora {
@@ -111,51 +112,65 @@ void printTable(const std::vector<ScriptCheck>& checks)
                 withProblems, checks.size(), cyrillic, phrases);
 }
 
+// A progress line that rewrites itself needs a terminal that can move its cursor.
+bool terminalShowsProgress()
+{
+    return isatty(fileno(stderr)) && qEnvironmentVariable("TERM") != QStringLiteral("dumb");
+}
+
 } // namespace
 
 int runCheck(const QStringList& arguments)
 {
     QCommandLineParser parser;
-    parser.setApplicationDescription("Checks every script of a folder before it ships, writing nothing: it loads "
-                                     "without error, an unchanged Save reproduces it, Generate finds no "
-                                     "control-byte mismatch, its phrases keep the dialog's limits and hold nothing "
-                                     "the game reads otherwise; which letters each script holds (font, "
-                                     "windows-1251, mixed or none); and how many phrases are in Windows-1251 "
-                                     "letters.");
-    parser.addPositionalArgument("FOLDER", "The folder of scripts (default: old/).", "[FOLDER]");
+    parser.setApplicationDescription("Checks scripts before they ship, writing nothing: each loads without error, "
+                                     "an unchanged Save reproduces it, Generate finds no control-byte mismatch, its "
+                                     "phrases keep the dialog's limits and hold nothing the game reads otherwise; "
+                                     "which letters each script holds (font, windows-1251, mixed or none); and how "
+                                     "many phrases are in Windows-1251 letters.");
+    parser.addPositionalArgument("SCRIPT|FOLDER", "Scripts, or folders of scripts (default: old/).",
+                                 "[SCRIPT|FOLDER...]");
     parser.addOption({"json", "Print the findings as JSON."});
-    parser.addHelpOption();
-    if (auto done = parseCommandLine(parser, arguments, "usage: velmora check [FOLDER] [--json]\n", 0, 1))
+    addCommonOptions(parser);
+    if (auto done = parseCommandLine(parser, arguments, "usage: velmora check [SCRIPT|FOLDER]... [--json]\n", 0,
+                                     std::numeric_limits<qsizetype>::max()))
         return *done;
-    std::string folder = parser.positionalArguments().isEmpty()
-                             ? std::string(OldFolder)
-                             : parser.positionalArguments().first().toLocal8Bit().toStdString();
-    if (!QFileInfo(QString::fromLocal8Bit(folder.data(), qsizetype(folder.size()))).isDir()) {
-        std::fprintf(stderr, "velmora: %s: no such folder\n", folder.c_str());
+    QStringList sources = parser.positionalArguments();
+    if (sources.isEmpty()) {
+        if (auto missing = requireOldFolder())
+            return *missing;
+        sources.append(QString::fromLatin1(OldFolder.data(), qsizetype(OldFolder.size())));
+    }
+    std::vector<ScriptFile> scripts;
+    if (auto missing = collectScripts(sources, scripts)) {
+        std::fprintf(stderr, "velmora: %s: no such script or folder\n", qPrintable(*missing));
         return ExitFileProblem;
     }
-    if (folder.back() != '/')
-        folder += '/';
 
-    const std::vector<std::string> names = listScripts(folder);
-    const bool showProgress = isatty(fileno(stderr));
+    const bool showProgress = terminalShowsProgress();
     std::vector<ScriptCheck> checks;
-    for (size_t i = 0; i < names.size(); ++i) {
+    for (size_t i = 0; i < scripts.size(); ++i) {
+        const std::string name = scripts[i].name.toLocal8Bit().toStdString();
         if (showProgress)
-            std::fprintf(stderr, "\r\033[Kchecking %zu/%zu %s", i + 1, names.size(), names[i].c_str());
-        checks.push_back(checkScript(folder, names[i]));
+            std::fprintf(stderr, "\r\033[Kchecking %zu/%zu %s", i + 1, scripts.size(), name.c_str());
+        const std::string& path = scripts[i].path;
+        checks.push_back(checkScript(path.substr(0, path.size() - name.size()), name));
     }
-    if (showProgress && !names.empty())
+    if (showProgress && !scripts.empty())
         std::fprintf(stderr, "\r\033[K");
 
     bool problem = false;
     for (const ScriptCheck& check : checks)
         problem = problem || check.hasProblem();
     if (parser.isSet("json")) {
-        QJsonArray scripts;
+        QJsonArray checked;
         for (const ScriptCheck& check : checks)
-            scripts.append(checkJson(check));
-        const QJsonObject result{{"folder", utf8(folder)}, {"scripts", scripts}, {"problem", problem}};
+            checked.append(checkJson(check));
+        // "folder" when one folder was checked, as before scripts could be named.
+        QJsonValue folder;
+        if (sources.size() == 1 && QFileInfo(sources.first()).isDir())
+            folder = sources.first().endsWith(QChar('/')) ? sources.first() : sources.first() + QChar('/');
+        const QJsonObject result{{"folder", folder}, {"scripts", checked}, {"problem", problem}};
         std::fputs(QJsonDocument(result).toJson(QJsonDocument::Indented).constData(), stdout);
     } else {
         printTable(checks);

@@ -1,10 +1,26 @@
 #include "cli/command_line.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 #include <cstdio>
 
 #include "cli/exit_status.h"
+#include "workspace/file_names.h"
 
 namespace velmora {
+
+QString versionLine()
+{
+    return QStringLiteral("velmora " VELMORA_VERSION);
+}
+
+void addCommonOptions(QCommandLineParser& parser)
+{
+    parser.addOption({"C", "Work in DIR, as if velmora were started there.", "DIR"});
+    parser.addOption({{"h", "help"}, "Show this help."});
+    parser.addOption({{"V", "version"}, "Show the version of velmora."});
+}
 
 std::optional<int> parseCommandLine(QCommandLineParser& parser, const QStringList& arguments, const char* usage,
                                     qsizetype fewest, qsizetype most)
@@ -14,7 +30,14 @@ std::optional<int> parseCommandLine(QCommandLineParser& parser, const QStringLis
         return ExitUsage;
     }
     if (parser.isSet("help")) {
-        std::fputs(qPrintable(parser.helpText()), stdout);
+        // Qt's first line names the program by its full path and no command.
+        const QString help = parser.helpText();
+        std::fputs(usage, stdout);
+        std::fputs(qPrintable(help.sliced(help.indexOf(QChar('\n')) + 1)), stdout);
+        return ExitOk;
+    }
+    if (parser.isSet("version")) {
+        std::puts(qPrintable(versionLine()));
         return ExitOk;
     }
     const qsizetype given = parser.positionalArguments().size();
@@ -22,7 +45,24 @@ std::optional<int> parseCommandLine(QCommandLineParser& parser, const QStringLis
         std::fputs(usage, stderr);
         return ExitUsage;
     }
+    // Each -C from the one before, as git takes several.
+    for (const QString& folder : parser.values("C")) {
+        if (!QDir::setCurrent(folder)) {
+            const char* why = QFileInfo(folder).exists() ? "not a folder that can be entered" : "no such folder";
+            std::fprintf(stderr, "velmora: %s: %s\n", qPrintable(folder), why);
+            return ExitFileProblem;
+        }
+    }
     return std::nullopt;
+}
+
+std::optional<int> requireOldFolder()
+{
+    if (QFileInfo(QString::fromLatin1(OldFolder.data(), qsizetype(OldFolder.size()))).isDir())
+        return std::nullopt;
+    std::fprintf(stderr, "velmora: %s: no such folder in %s; run velmora where the scripts' old/ is, or give -C DIR\n",
+                 OldFolder.data(), qPrintable(QDir::currentPath()));
+    return ExitFileProblem;
 }
 
 } // namespace velmora

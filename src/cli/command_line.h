@@ -1,7 +1,7 @@
 #pragma once
 
-// What every command does with its arguments before its own work: --help, and a
-// usage error for arguments it cannot take.
+// What every command does with its arguments before its own work: --help,
+// --version, -C DIR, and a usage error for arguments it cannot take.
 
 #include <QCommandLineParser>
 #include <QStringList>
@@ -10,10 +10,26 @@
 
 namespace velmora {
 
+// "velmora 0.1.0": what --version prints and what a PO file names as its generator.
+[[nodiscard]] QString versionLine();
+
+// Adds the options every command takes: -h/--help, -V/--version and -C DIR. Not
+// QCommandLineParser's help option, whose --help-all would list Qt's own options,
+// which velmora does not take.
+void addCommonOptions(QCommandLineParser& parser);
+
 // Parses `arguments` for a command that takes `fewest` to `most` positional
-// arguments. Returns the exit status when the command is done already: its help
-// printed, or a usage error reported with `usage`.
+// arguments. `usage` is the command's usage line ("usage: velmora dump FILE\n").
+// Changes to the folder of -C before anything names a file, so that every path is
+// taken from there, as make -C and git -C do. Returns the exit status when the
+// command is done already: its help or version printed, a usage error reported, or
+// the folder of -C not entered.
 [[nodiscard]] std::optional<int> parseCommandLine(QCommandLineParser& parser, const QStringList& arguments,
                                                   const char* usage, qsizetype fewest, qsizetype most);
+
+// Import, check and export without sources work on old/ in the working directory.
+// Returns the exit status when it is missing, after one message that says how to
+// name the folder that holds it.
+[[nodiscard]] std::optional<int> requireOldFolder();
 
 } // namespace velmora

@@ -8,8 +8,8 @@
 #include "cli/command_line.h"
 #include "cli/commands.h"
 #include "cli/exit_status.h"
+#include "cli/file_arguments.h"
 #include "cli/json_text.h"
-#include "load/load_script.h"
 #include "workspace/recording_port.h"
 #include "workspace/script_letters.h"
 
@@ -19,16 +19,14 @@ int runDump(const QStringList& arguments)
 {
     QCommandLineParser parser;
     parser.setApplicationDescription("Loads a script as the editor does and prints what the load found, as JSON.");
-    parser.addPositionalArgument("FILE", "The script to load.");
-    parser.addHelpOption();
+    parser.addPositionalArgument("FILE", "The script to load; - reads it from standard input.");
+    addCommonOptions(parser);
     if (auto done = parseCommandLine(parser, arguments, "usage: velmora dump FILE\n", 1, 1))
         return *done;
 
     Workspace workspace;
     RecordingPort port;
-    workspace.CurrentPath = parser.positionalArguments().first().toStdString();
-    LoadScript(workspace, port);
-    if (!workspace.Loaded()) {
+    if (!loadScriptArgument(workspace, port, parser.positionalArguments().first())) {
         std::fprintf(stderr, "velmora: %s\n", port.messages.back().c_str());
         return ExitFileProblem;
     }

@@ -1,37 +1,49 @@
 #include <QCommandLineParser>
+#include <QDateTime>
 #include <QFileInfo>
 
 #include <cstdio>
 #include <limits>
+#include <map>
+#include <optional>
 
 #include "cli/command_line.h"
 #include "cli/commands.h"
 #include "cli/exit_status.h"
+#include "cli/file_arguments.h"
+#include "cli/script_arguments.h"
 #include "exchange/exchange_file.h"
 #include "exchange/phrase_export.h"
 #include "workspace/file_names.h"
-#include "workspace/script_file.h"
 
 namespace velmora {
 
 namespace {
 
-// A folder stands for its scripts in the order of the editor's file list.
-bool collectScripts(const QString& argument, std::vector<ScriptFile>& scripts)
+// The time a PO file's header names: SOURCE_DATE_EPOCH when the environment sets it,
+// so that the same scripts export to the same bytes.
+std::optional<QDateTime> creationTime()
 {
-    const QFileInfo info(argument);
-    if (info.isDir()) {
-        std::string folder = argument.toLocal8Bit().toStdString();
-        if (folder.back() != '/')
-            folder += '/';
-        for (ScriptFile& script : scriptsOfFolder(folder))
-            scripts.push_back(std::move(script));
-        return true;
+    if (!qEnvironmentVariableIsSet("SOURCE_DATE_EPOCH"))
+        return QDateTime::currentDateTimeUtc();
+    bool number = false;
+    const qint64 seconds = qEnvironmentVariable("SOURCE_DATE_EPOCH").toLongLong(&number);
+    if (!number || seconds < 0)
+        return std::nullopt;
+    return QDateTime::fromSecsSinceEpoch(seconds, Qt::UTC);
+}
+
+// Import finds a script by its name in old/, so two scripts of one name cannot share
+// an exchange file: their entries would be one entry twice.
+std::optional<std::pair<std::string, std::string>> sharedName(const std::vector<ScriptFile>& scripts)
+{
+    std::map<QString, const ScriptFile*> byName;
+    for (const ScriptFile& script : scripts) {
+        const auto [at, added] = byName.emplace(script.name, &script);
+        if (!added)
+            return std::pair{at->second->path, script.path};
     }
-    if (!info.exists())
-        return false;
-    scripts.push_back({argument.toLocal8Bit().toStdString(), info.fileName()});
-    return true;
+    return std::nullopt;
 }
 
 } // namespace
@@ -44,14 +56,14 @@ int runExport(const QStringList& arguments)
                                      "list. Scripts are named by their file names, as import looks them up in old/.");
     parser.addPositionalArgument("SCRIPT|FOLDER", "Scripts, or folders of scripts (default: old/).",
                                  "[SCRIPT|FOLDER...]");
-    parser.addOption({{"o", "output"}, "Write to FILE instead of standard output.", "FILE"});
+    parser.addOption({{"o", "output"}, "Write to FILE instead of standard output (- is standard output).", "FILE"});
     parser.addOption({"format", "po or csv (default: po, or csv for an output file named *.csv).", "FORMAT"});
     parser.addOption({"rus", "Decode the phrases from the game's font codes first, as RUS does."});
-    parser.addHelpOption();
+    addCommonOptions(parser);
     const char* const usage = "usage: velmora export [SCRIPT|FOLDER]... [-o FILE] [--format po|csv] [--rus]\n";
     if (auto done = parseCommandLine(parser, arguments, usage, 0, std::numeric_limits<qsizetype>::max()))
         return *done;
-    const QString output = parser.value("output");
+    const QString output = parser.isSet("output") ? parser.value("output") : QStringLiteral("-");
     const QString formatName = parser.isSet("format") ? parser.value("format").toLower()
                                : QFileInfo(output).suffix().toLower() == "csv" ? QStringLiteral("csv")
                                                                                : QStringLiteral("po");
@@ -59,16 +71,27 @@ int runExport(const QStringList& arguments)
         std::fprintf(stderr, "velmora: unknown format '%s'\n%s", qPrintable(formatName), usage);
         return ExitUsage;
     }
+    const std::optional<QDateTime> created = creationTime();
+    if (!created) {
+        std::fputs("velmora: SOURCE_DATE_EPOCH is not a number of seconds since 1970\n", stderr);
+        return ExitUsage;
+    }
 
     QStringList sources = parser.positionalArguments();
-    if (sources.isEmpty())
+    if (sources.isEmpty()) {
+        if (auto missing = requireOldFolder())
+            return *missing;
         sources.append(QString::fromLatin1(OldFolder.data(), qsizetype(OldFolder.size())));
+    }
     std::vector<ScriptFile> scripts;
-    for (const QString& source : sources) {
-        if (!collectScripts(source, scripts)) {
-            std::fprintf(stderr, "velmora: %s: no such script or folder\n", qPrintable(source));
-            return ExitFileProblem;
-        }
+    if (auto missing = collectScripts(sources, scripts)) {
+        std::fprintf(stderr, "velmora: %s: no such script or folder\n", qPrintable(*missing));
+        return ExitFileProblem;
+    }
+    if (auto shared = sharedName(scripts)) {
+        std::fprintf(stderr, "velmora: %s and %s have one name; import could not tell them apart in old/\n",
+                     shared->first.c_str(), shared->second.c_str());
+        return ExitUsage;
     }
 
     const ExportResult exported = exportScripts(scripts, parser.isSet("rus"));
@@ -79,21 +102,14 @@ int runExport(const QStringList& arguments)
     // Their phrases are still worth translating, but Save will not write them as they are.
     for (const std::string& path : exported.withErrors)
         std::fprintf(stderr, "velmora: %s has an error; its phrases up to it are exported\n", path.c_str());
-    const int status = exported.withErrors.empty() ? ExitOk : ExitScriptProblem;
 
-    const QByteArray file =
-        writeExchangeFile(exported.entries, formatName == "csv" ? ExchangeFormat::Csv : ExchangeFormat::Po);
-    if (output.isEmpty()) {
-        std::fwrite(file.constData(), 1, size_t(file.size()), stdout);
-        return status;
-    }
-    const std::string target = output.toLocal8Bit().toStdString();
-    if (auto error =
-            writeFileAtomically(target, {reinterpret_cast<const uint8_t*>(file.constData()), size_t(file.size())})) {
-        std::fprintf(stderr, "velmora: cannot write %s\n", error->message().c_str());
+    const QByteArray file = writeExchangeFile(
+        exported.entries, formatName == "csv" ? ExchangeFormat::Csv : ExchangeFormat::Po, *created);
+    if (auto error = writeOutputArgument(output, file)) {
+        std::fprintf(stderr, "velmora: cannot write %s\n", error->c_str());
         return ExitFileProblem;
     }
-    return status;
+    return exported.withErrors.empty() ? ExitOk : ExitScriptProblem;
 }
 
 } // namespace velmora

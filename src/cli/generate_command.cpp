@@ -1,4 +1,5 @@
 #include <QCommandLineParser>
+#include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -7,7 +8,7 @@
 #include "cli/command_line.h"
 #include "cli/commands.h"
 #include "cli/exit_status.h"
-#include "load/load_script.h"
+#include "cli/file_arguments.h"
 #include "workspace/file_names.h"
 #include "workspace/recording_port.h"
 #include "write/generate_copy.h"
@@ -38,6 +39,29 @@ int exitStatusOf(GenerateOutcome outcome)
     return ExitFileProblem;
 }
 
+// Generate writes files only: the copy and the comparison lines are made in a folder
+// of their own, then the copy goes to standard output and the comparison lines to
+// standard error.
+GenerateOutcome generateToStandardOutput(Workspace& workspace, RecordingPort& port)
+{
+    const StandardOutputFile output(QStringLiteral("copy.ovl"));
+    if (output.path().empty()) {
+        port.showMessage("Cannot make a temporary folder for the copy");
+        return GenerateOutcome::FileFailed;
+    }
+    const GenerateOutcome outcome = GenerateCopy(workspace, port, output.path());
+    if (outcome == GenerateOutcome::Refused || outcome == GenerateOutcome::FileFailed)
+        return outcome;
+    if (auto error = output.send()) {
+        port.showMessage(*error);
+        return GenerateOutcome::FileFailed;
+    }
+    QFile comparison(QString::fromLocal8Bit(output.pathOf(QStringLiteral("copy.err"))));  // beside the copy
+    if (comparison.open(QIODevice::ReadOnly))
+        std::fputs(comparison.readAll().replace("\r\n", "\n").constData(), stderr);
+    return outcome;
+}
+
 } // namespace
 
 int runGenerate(const QStringList& arguments)
@@ -46,25 +70,33 @@ int runGenerate(const QStringList& arguments)
     parser.setApplicationDescription("Loads a script and writes its game-ready copy, checking its control bytes "
                                      "against the load; on a mismatch the comparison lines go beside the copy, "
                                      "with \"err\" for its last three characters.");
-    parser.addPositionalArgument("FILE", "The script to copy.");
-    parser.addOption({{"o", "output"}, "Where the copy goes (default: new/ + FILE's stem + \"ovl\").", "OUT"});
-    parser.addHelpOption();
+    parser.addPositionalArgument("FILE", "The script to copy; - reads it from standard input, with -o.");
+    parser.addOption({{"o", "output"},
+                      "Where the copy goes (default: new/ + FILE's stem + \"ovl\"); - writes it to standard output "
+                      "and a mismatch's comparison lines to standard error.",
+                      "OUT"});
+    addCommonOptions(parser);
     if (auto done = parseCommandLine(parser, arguments, "usage: velmora generate FILE [-o OUT]\n", 1, 1))
         return *done;
 
     const QString file = parser.positionalArguments().first();
+    if (isStandardStream(file) && !parser.isSet("output")) {
+        std::fputs("velmora: a script from standard input has no name to form new/'s from; give -o OUT\n", stderr);
+        return ExitUsage;
+    }
     Workspace workspace;
     RecordingPort port;
-    workspace.CurrentPath = file.toStdString();
-    LoadScript(workspace, port);
-    if (!workspace.Loaded()) {
+    if (!loadScriptArgument(workspace, port, file)) {
         std::fprintf(stderr, "velmora: %s\n", port.messages.back().c_str());
         return ExitFileProblem;
     }
 
     const size_t messagesBefore = port.messages.size();
-    const std::string target = parser.isSet("output") ? parser.value("output").toStdString() : defaultCopyPath(file);
-    const GenerateOutcome outcome = GenerateCopy(workspace, port, target);
+    const QString output = parser.value("output");
+    const GenerateOutcome outcome =
+        isStandardStream(output)
+            ? generateToStandardOutput(workspace, port)
+            : GenerateCopy(workspace, port, parser.isSet("output") ? output.toStdString() : defaultCopyPath(file));
     for (size_t i = messagesBefore; i < port.messages.size(); ++i)
         std::fprintf(stderr, "velmora: %s\n", port.messages[i].c_str());
     return exitStatusOf(outcome);

@@ -6,6 +6,7 @@
 #include "cli/command_line.h"
 #include "cli/commands.h"
 #include "cli/exit_status.h"
+#include "cli/file_arguments.h"
 #include "exchange/exchange_file.h"
 #include "exchange/translation_import.h"
 
@@ -13,8 +14,11 @@ namespace velmora {
 
 namespace {
 
-void printReport(const ImportReport& report)
+// The refusals go to standard error as compilers and msgfmt write theirs, so that an
+// editor can jump to each; the summary stays on standard output.
+void printReport(const ImportReport& report, const QString& file)
 {
+    const QByteArray fileName = file.toUtf8();
     for (const ScriptImport& script : report.scripts) {
         const QByteArray name = script.script.toUtf8();
         if (script.applied()) {
@@ -23,22 +27,37 @@ void printReport(const ImportReport& report)
         } else if (!script.failure.empty()) {
             std::printf("%s: not written: %s\n", name.constData(), script.failure.c_str());
         } else {
-            std::printf("%s: not written, %zu entr%s refused\n", name.constData(), script.refused.size(),
-                        script.refused.size() == 1 ? "y" : "ies");
             for (const RefusedEntry& refused : script.refused) {
                 std::string reason(refusalReason(refused.reason));
                 if (!refused.detail.empty())
                     reason += " (" + refused.detail + ")";
-                std::printf("  line %d, phrase %d: %s\n", refused.fileLine, refused.index, reason.c_str());
+                std::fprintf(stderr, "%s:%d: %s, phrase %d: %s\n", fileName.constData(), refused.fileLine,
+                             name.constData(), refused.index, reason.c_str());
             }
+            std::printf("%s: not written, %zu entr%s refused\n", name.constData(), script.refused.size(),
+                        script.refused.size() == 1 ? "y" : "ies");
         }
-        for (const EntryNote& note : script.notes)
-            std::printf("  line %d, phrase %d: %s\n", note.fileLine, note.index, note.text.c_str());
+        for (const EntryNote& note : script.notes) {
+            std::fprintf(stderr, "%s:%d: %s, phrase %d: %s\n", fileName.constData(), note.fileLine, name.constData(),
+                         note.index, note.text.c_str());
+        }
     }
     if (report.untranslated > 0)
         std::printf("%d entr%s without a translation\n", report.untranslated, report.untranslated == 1 ? "y" : "ies");
     if (report.fuzzy > 0)
         std::printf("%d fuzzy entr%s not imported\n", report.fuzzy, report.fuzzy == 1 ? "y" : "ies");
+}
+
+Result<std::vector<ExchangeEntry>> readEntries(const QString& file)
+{
+    if (!isStandardStream(file))
+        return readExchangeFile(file);
+    // Far more than any team's file; an endless pipe is refused, not swallowed.
+    constexpr qint64 Limit = qint64(1) << 30;
+    Result<QByteArray> input = readStandardInput(Limit);
+    if (!input.ok())
+        return input.error();
+    return readExchangeBytes(input.value(), QString::fromLatin1(StandardInputName));
 }
 
 } // namespace
@@ -49,19 +68,23 @@ int runImport(const QStringList& arguments)
     parser.setApplicationDescription("Commits the translations of a PO or CSV file to the scripts of old/, each as "
                                      "OK of the Edit Phrase dialog does, and saves each script once. A script with "
                                      "any refused entry is left untouched.");
-    parser.addPositionalArgument("FILE", "The exchange file: PO or CSV, told by its extension or its content.");
+    parser.addPositionalArgument("FILE", "The exchange file: PO or CSV, told by its extension or its content; - "
+                                         "reads it from standard input.");
     parser.addOption({"rus", "Press RUS before the commits; give it when the export had it too."});
-    parser.addHelpOption();
+    addCommonOptions(parser);
     if (auto done = parseCommandLine(parser, arguments, "usage: velmora import FILE [--rus]\n", 1, 1))
         return *done;
 
-    Result<std::vector<ExchangeEntry>> entries = readExchangeFile(parser.positionalArguments().first());
+    if (auto missing = requireOldFolder())
+        return *missing;
+    const QString file = parser.positionalArguments().first();
+    Result<std::vector<ExchangeEntry>> entries = readEntries(file);
     if (!entries.ok()) {
         std::fprintf(stderr, "velmora: %s\n", entries.error().message().c_str());
         return ExitFileProblem;
     }
     const ImportReport report = importTranslations(entries.value(), parser.isSet("rus"));
-    printReport(report);
+    printReport(report, isStandardStream(file) ? QString::fromLatin1(StandardInputName) : file);
     if (report.allApplied())
         return ExitOk;
     // A refusal or a script error is the translator's to mend; a file the system

@@ -6,13 +6,14 @@
 #include <functional>
 #include <map>
 
+#include "cli/command_line.h"
 #include "cli/commands.h"
 #include "cli/exit_status.h"
 
 namespace {
 
 const char* const Usage =
-    "usage: velmora COMMAND [ARGUMENTS]\n"
+    "usage: velmora [-C DIR] COMMAND [ARGUMENTS]\n"
     "\n"
     "Commands:\n"
     "  dump FILE        load a script as the editor does and print the log, the\n"
@@ -26,9 +27,12 @@ const char* const Usage =
     "                   write every phrase into a PO or CSV file for translation\n"
     "  import FILE [--rus]\n"
     "                   commit the translations of a PO or CSV file to old/\n"
-    "  check [FOLDER] [--json]\n"
-    "                   check every script before it ships, writing nothing\n"
+    "  check [SCRIPT|FOLDER]... [--json]\n"
+    "                   check scripts before they ship, writing nothing\n"
+    "  version          print the version, as --version and -V do\n"
     "\n"
+    "-C DIR works in DIR, as if velmora were started there; every command takes it.\n"
+    "A FILE or OUT of \"-\" is standard input or standard output.\n"
     "Run 'velmora COMMAND --help' for the arguments of a command.\n"
     "Exit status: 0 success, 1 usage error, 2 a file cannot be read or written or\n"
     "is refused, 3 the script has an error or a check fails.\n";
@@ -49,9 +53,20 @@ int main(int argc, char* argv[])
         {"import", velmora::runImport},
         {"check", velmora::runCheck},
     };
+    // "velmora -C DIR COMMAND ..." as git takes it: the command's own parser enters DIR.
+    qsizetype folderArguments = 0;
+    while (arguments.size() > 2 + folderArguments && arguments[1 + folderArguments] == "-C")
+        folderArguments += 2;
+    const QStringList folder = arguments.mid(1, folderArguments);
+    arguments.remove(1, folderArguments);
+
     if (arguments.size() < 2 || arguments[1] == "--help" || arguments[1] == "-h" || arguments[1] == "help") {
         std::fputs(Usage, arguments.size() < 2 ? stderr : stdout);
         return arguments.size() < 2 ? velmora::ExitUsage : velmora::ExitOk;
+    }
+    if (arguments[1] == "--version" || arguments[1] == "-V" || arguments[1] == "version") {
+        std::puts(qPrintable(velmora::versionLine()));
+        return velmora::ExitOk;
     }
     const auto command = commands.find(arguments[1]);
     if (command == commands.end()) {
@@ -59,5 +74,5 @@ int main(int argc, char* argv[])
         return velmora::ExitUsage;
     }
     arguments.removeAt(1);  // the parser of a command sees "velmora ARGUMENTS"
-    return command->second(arguments);
+    return command->second(arguments.first(1) + folder + arguments.sliced(1));
 }

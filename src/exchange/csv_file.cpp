@@ -1,10 +1,13 @@
 #include "exchange/csv_file.h"
 
+#include <QRegularExpression>
 #include <QStringList>
 
 #include <map>
+#include <optional>
 
 #include "exchange/exchange_file.h"
+#include "exchange/po_file.h"
 
 namespace velmora {
 
@@ -31,20 +34,48 @@ QString formulaRestored(const QString& text)
     return number && FormulaStarts.contains(character) ? character + text.sliced(4) : text;
 }
 
+// Quoted when it holds a separator of any of the forms, so that it reads back the
+// same whichever the spreadsheet saves with.
 QString field(const QString& text)
 {
-    if (!text.contains(QChar(',')) && !text.contains(QChar('"')) && !text.contains(QChar('\n')) &&
-        !text.contains(QChar('\r')))
+    static const QRegularExpression needsQuotes(QStringLiteral("[,;\t\"\r\n]"));
+    if (!text.contains(needsQuotes))
         return text;
     QString doubled = text;
     doubled.replace(QChar('"'), QStringLiteral("\"\""));
     return QChar('"') + doubled + QChar('"');
 }
 
-// Splits the text into records of fields. A quoted field may hold commas, quotes
+// The separator of the header row: the one of its candidates it holds most of.
+QChar separatorOf(const QString& text)
+{
+    const qsizetype end = text.indexOf(QChar('\n'));
+    const QStringView header = QStringView(text).first(end < 0 ? text.size() : end);
+    QChar best(',');
+    qsizetype most = 0;
+    for (const QChar candidate : {QChar(','), QChar(';'), QChar('\t')}) {
+        const qsizetype count = header.count(candidate);
+        if (count > most) {
+            best = candidate;
+            most = count;
+        }
+    }
+    return best;
+}
+
+// What a spreadsheet shows for a formula it could not compute: LibreOffice's Err:509
+// and the #NAME?, #VALUE! and #REF! that every spreadsheet writes.
+bool isSpreadsheetError(const QString& cell)
+{
+    static const QRegularExpression errorValue(QStringLiteral("^(Err:\\d{3}|#NAME\\?|#VALUE!|#REF!)$"));
+    return errorValue.match(cell.trimmed()).hasMatch();
+}
+
+// Splits the text into records of fields. A quoted field may hold separators, quotes
 // (doubled) and line breaks; a line break inside a field reads as one newline,
 // however the spreadsheet ended its lines.
-bool parseRecords(const QString& text, std::vector<std::pair<int, QStringList>>& records, int& badLine)
+bool parseRecords(const QString& text, QChar separator, std::vector<std::pair<int, QStringList>>& records,
+                  int& badLine)
 {
     QStringList fields;
     QString current;
@@ -72,7 +103,7 @@ bool parseRecords(const QString& text, std::vector<std::pair<int, QStringList>>&
         if (c == QChar('"') && current.isEmpty()) {
             quoted = true;
             inRecord = true;
-        } else if (c == QChar(',')) {
+        } else if (c == separator) {
             fields.append(current);
             current.clear();
             inRecord = true;
@@ -113,13 +144,12 @@ QByteArray writeCsv(const std::vector<ExchangeEntry>& entries)
     QString out = QString::fromLatin1(CsvColumns) + QStringLiteral("\r\n");
     for (const ExchangeEntry& entry : entries) {
         const QStringList row = {
-            field(entry.script),
-            QString::number(entry.index),
-            QString::number(entry.position),
-            QString::fromStdString(std::string(kindName(entry.kind))),
-            QString::fromStdString(limitText(entry.kind)),
+            field(phraseContext(entry.script, entry.index)),
             field(formulaSafe(entry.source)),
             field(formulaSafe(entry.translation)),
+            QString::fromStdString(std::string(kindName(entry.kind))),
+            QString::fromStdString(limitText(entry.kind)),
+            QString::number(entry.position),
         };
         out += row.join(QChar(',')) + QStringLiteral("\r\n");
     }
@@ -133,34 +163,55 @@ Result<std::vector<ExchangeEntry>> readCsv(const QByteArray& file, const std::st
         return text.error();
     std::vector<std::pair<int, QStringList>> records;
     int badLine = 0;
-    if (!parseRecords(text.value(), records, badLine))
-        return FileError{path, "line " + std::to_string(badLine) + ": a quote that does not close its field"};
+    if (!parseRecords(text.value(), separatorOf(text.value()), records, badLine))
+        return lineError(path, badLine, "a quote that does not close its field");
     if (records.empty())
         return FileError{path, "no column names"};
 
     std::map<QString, qsizetype> columns;
     const QStringList& names = records.front().second;
     for (qsizetype i = 0; i < names.size(); ++i)
-        columns[names[i].trimmed().toLower()] = i;
-    for (const char* required : {"script", "index", "source", "translation"}) {
-        if (!columns.count(QString::fromLatin1(required)))
-            return FileError{path, std::string("no column named ") + required};
-    }
+        columns.emplace(names[i].trimmed().toLower(), i);
+    auto columnOf = [&columns](std::initializer_list<const char*> aliases) -> std::optional<qsizetype> {
+        for (const char* name : aliases) {
+            if (const auto at = columns.find(QString::fromLatin1(name)); at != columns.end())
+                return at->second;
+        }
+        return std::nullopt;
+    };
+    const std::optional<qsizetype> location = columnOf({"location", "context"});
+    const std::optional<qsizetype> script = columnOf({"script"});
+    const std::optional<qsizetype> index = columnOf({"index"});
+    const std::optional<qsizetype> source = columnOf({"source"});
+    const std::optional<qsizetype> translation = columnOf({"target", "translation"});
+    if (!location && !(script && index))
+        return FileError{path, "no column named location, or script and index"};
+    if (!source)
+        return FileError{path, "no column named source"};
+    if (!translation)
+        return FileError{path, "no column named target or translation"};
 
     std::vector<ExchangeEntry> entries;
     for (size_t r = 1; r < records.size(); ++r) {
         const auto& [line, fields] = records[r];
-        auto cell = [&fields = fields, &columns](const char* name) {
-            const qsizetype at = columns.at(QString::fromLatin1(name));
-            return at < fields.size() ? fields[at] : QString();
-        };
+        auto cell = [&fields = fields](qsizetype at) { return at < fields.size() ? fields[at] : QString(); };
         ExchangeEntry entry;
-        entry.script = cell("script");
-        bool number = false;
-        const int index = cell("index").trimmed().toInt(&number);
-        entry.index = number && index >= 0 ? index : -1;
-        entry.source = formulaRestored(cell("source"));
-        entry.translation = formulaRestored(cell("translation"));
+        if (location) {
+            parsePhraseContext(cell(*location), entry);
+        } else {
+            entry.script = cell(*script);
+            bool number = false;
+            const int value = cell(*index).trimmed().toInt(&number);
+            entry.index = number && value >= 0 ? value : -1;
+        }
+        entry.source = formulaRestored(cell(*source));
+        entry.translation = formulaRestored(cell(*translation));
+        if (isSpreadsheetError(entry.translation)) {
+            return lineError(path, line,
+                             "the translation is \"" + entry.translation.trimmed().toStdString() +
+                                 "\", a spreadsheet's error for a cell it took as a formula; open the file "
+                                 "with every column as text");
+        }
         entry.fileLine = line;
         entries.push_back(std::move(entry));
     }

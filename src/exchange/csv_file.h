@@ -1,8 +1,9 @@
 #pragma once
 
 // The CSV form of an exchange file (RFC 4180, UTF-8) for spreadsheets: one row per
-// phrase under the column names script, index, offset, kind, limit, source,
-// translation. A spreadsheet takes a cell that begins with =, +, - or @ for a
+// phrase under the column names location ("script:index", as in msgctxt), source,
+// target, kind, limit and offset. translate-toolkit's csv2po reads the first three
+// by these names. A spreadsheet takes a cell that begins with =, +, - or @ for a
 // formula, so such a first character of a text is written as its escape (\x3D ...),
 // which reads back as the same byte.
 
@@ -16,12 +17,16 @@
 
 namespace velmora {
 
-inline constexpr const char* CsvColumns = "script,index,offset,kind,limit,source,translation";
+inline constexpr const char* CsvColumns = "location,source,target,kind,limit,offset";
 
 [[nodiscard]] QByteArray writeCsv(const std::vector<ExchangeEntry>& entries);
 
-// Columns are found by their names, so a spreadsheet may reorder them or add its own;
-// script, index, source and translation must be there.
+// Columns are found by their names, so a spreadsheet may reorder them or add its own:
+// the phrase by location or context ("script:index"), or by script and index; its
+// source; the translation as target or translation. The separator is the one of
+// ",", ";" and tab that the header row holds most of: a spreadsheet in a Russian
+// locale saves with ";". A translation that is a spreadsheet's error value (Err:509,
+// #NAME? ...) is refused: the spreadsheet took the text for a formula.
 [[nodiscard]] Result<std::vector<ExchangeEntry>> readCsv(const QByteArray& file, const std::string& path);
 
 } // namespace velmora

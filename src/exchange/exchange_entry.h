@@ -18,7 +18,8 @@ struct ExchangeEntry {
     QString source;       // the phrase's text in exchange form
     QString translation;  // empty: not translated
     bool fuzzy = false;   // a PO entry marked fuzzy: a guess the translator has not confirmed
-    int fileLine = 0;     // where the entry begins in the exchange file, for the report
+    // Where the report points: a PO entry's msgstr, the first line of a CSV row.
+    int fileLine = 0;
 };
 
 } // namespace velmora

@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QStringDecoder>
 
 #include "exchange/csv_file.h"
@@ -14,19 +15,25 @@ ExchangeFormat exchangeFormatOf(const QString& path, const QByteArray& file)
     const QString suffix = QFileInfo(path).suffix().toLower();
     if (suffix == QStringLiteral("po") || suffix == QStringLiteral("pot"))
         return ExchangeFormat::Po;
-    if (suffix == QStringLiteral("csv"))
+    if (suffix == QStringLiteral("csv") || suffix == QStringLiteral("tsv"))
         return ExchangeFormat::Csv;
+    // A CSV file begins with its column names, one that names the phrase or its source
+    // among them; a PO file with a comment or a keyword.
     QByteArray start = file.left(256);
     if (start.startsWith("\xEF\xBB\xBF"))
         start.remove(0, 3);
     const QByteArray firstLine = start.left(start.indexOf('\n')).trimmed().toLower();
-    return firstLine.startsWith("script,") || firstLine.contains(",source,") ? ExchangeFormat::Csv
-                                                                             : ExchangeFormat::Po;
+    static const QRegularExpression column(
+        QStringLiteral("(^|[,;\t])\"?(location|context|script|source)\"?([,;\t]|$)"));
+    if (firstLine.startsWith('#') || firstLine.startsWith("msg"))
+        return ExchangeFormat::Po;
+    return column.match(QString::fromUtf8(firstLine)).hasMatch() ? ExchangeFormat::Csv : ExchangeFormat::Po;
 }
 
-QByteArray writeExchangeFile(const std::vector<ExchangeEntry>& entries, ExchangeFormat format)
+QByteArray writeExchangeFile(const std::vector<ExchangeEntry>& entries, ExchangeFormat format,
+                             const QDateTime& created)
 {
-    return format == ExchangeFormat::Po ? writePo(entries) : writeCsv(entries);
+    return format == ExchangeFormat::Po ? writePo(entries, created) : writeCsv(entries);
 }
 
 Result<std::vector<ExchangeEntry>> readExchangeFile(const QString& path)
@@ -37,9 +44,19 @@ Result<std::vector<ExchangeEntry>> readExchangeFile(const QString& path)
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
         return FileError{path.toStdString(), file.errorString().toStdString()};
-    if (exchangeFormatOf(path, bytes) == ExchangeFormat::Po)
-        return readPo(bytes, path.toStdString());
-    return readCsv(bytes, path.toStdString());
+    return readExchangeBytes(bytes, path);
+}
+
+Result<std::vector<ExchangeEntry>> readExchangeBytes(const QByteArray& file, const QString& path)
+{
+    if (exchangeFormatOf(path, file) == ExchangeFormat::Po)
+        return readPo(file, path.toStdString());
+    return readCsv(file, path.toStdString());
+}
+
+FileError lineError(const std::string& path, int line, const std::string& why)
+{
+    return FileError{path + ":" + std::to_string(line), why};
 }
 
 Result<QString> utf8Text(const QByteArray& file, const std::string& path)

@@ -3,6 +3,7 @@
 // An exchange file as a whole: which of the two forms it has, and its text.
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QString>
 
 #include <string>
@@ -15,14 +16,23 @@ namespace velmora {
 
 enum class ExchangeFormat { Po, Csv };
 
-// Told by the extension (.po, .pot, .csv, any case), else by the content: a CSV file
-// begins with its column names.
+// Told by the extension (.po, .pot, .csv, .tsv, any case), else by the content: a CSV
+// file begins with its column names.
 [[nodiscard]] ExchangeFormat exchangeFormatOf(const QString& path, const QByteArray& file);
 
-[[nodiscard]] QByteArray writeExchangeFile(const std::vector<ExchangeEntry>& entries, ExchangeFormat format);
+// `created` is the time a PO file's header names.
+[[nodiscard]] QByteArray writeExchangeFile(const std::vector<ExchangeEntry>& entries, ExchangeFormat format,
+                                           const QDateTime& created = QDateTime::currentDateTimeUtc());
 
 // Reads and parses the file at `path`.
 [[nodiscard]] Result<std::vector<ExchangeEntry>> readExchangeFile(const QString& path);
+
+// Parses the bytes of a file; `path` is its name for the form and the messages.
+[[nodiscard]] Result<std::vector<ExchangeEntry>> readExchangeBytes(const QByteArray& file, const QString& path);
+
+// A refusal that points at a line of the file, as compilers and msgfmt write one:
+// "team.po:12: why".
+[[nodiscard]] FileError lineError(const std::string& path, int line, const std::string& why);
 
 // The file's bytes as UTF-8 text, a byte order mark dropped; refused when they are not UTF-8.
 [[nodiscard]] Result<QString> utf8Text(const QByteArray& file, const std::string& path);

@@ -1,23 +1,40 @@
 #include "exchange/po_file.h"
 
+#include <QDateTime>
+#include <QRegularExpression>
 #include <QStringList>
 
+#include "edit/phrase_commit.h"
 #include "exchange/exchange_file.h"
 
 namespace velmora {
 
 namespace {
 
-const char* const Header = "msgid \"\"\n"
-                           "msgstr \"\"\n"
-                           "\"Project-Id-Version: Velmora\\n\"\n"
-                           "\"PO-Revision-Date: \\n\"\n"
-                           "\"Last-Translator: \\n\"\n"
-                           "\"Language-Team: \\n\"\n"
-                           "\"Language: ru\\n\"\n"
-                           "\"MIME-Version: 1.0\\n\"\n"
-                           "\"Content-Type: text/plain; charset=UTF-8\\n\"\n"
-                           "\"Content-Transfer-Encoding: 8bit\\n\"\n";
+// As gettext's own tools write a template's header: the translator's fields hold
+// gettext's placeholders until an editor such as Poedit fills them in.
+QString header(const QDateTime& created)
+{
+    const QString lines[] = {
+        QStringLiteral("Project-Id-Version: Velmora"),
+        QStringLiteral("Report-Msgid-Bugs-To: "),
+        QStringLiteral("POT-Creation-Date: ") + created.toUTC().toString(QStringLiteral("yyyy-MM-dd HH:mm+0000")),
+        QStringLiteral("PO-Revision-Date: YEAR-MO-DA HO:MI+ZONE"),
+        QStringLiteral("Last-Translator: FULL NAME <EMAIL@ADDRESS>"),
+        QStringLiteral("Language-Team: Russian"),
+        QStringLiteral("Language: ru"),
+        QStringLiteral("MIME-Version: 1.0"),
+        QStringLiteral("Content-Type: text/plain; charset=UTF-8"),
+        QStringLiteral("Content-Transfer-Encoding: 8bit"),
+        QStringLiteral("Plural-Forms: nplurals=3; plural=(n%10==1 && n%100!=11 ? 0 : n%10>=2 && n%10<=4 && "
+                       "(n%100<10 || n%100>=20) ? 1 : 2);"),
+        QStringLiteral("X-Generator: velmora " VELMORA_VERSION),
+    };
+    QString out = QStringLiteral("msgid \"\"\nmsgstr \"\"\n");
+    for (const QString& line : lines)
+        out += QChar('"') + line + QStringLiteral("\\n\"\n");
+    return out;
+}
 
 QString quoted(const QString& text)
 {
@@ -66,6 +83,17 @@ QString keyword(const char* name, const QString& text)
         from = end;
     }
     return out;
+}
+
+// The limit in the flag form translation platforms check as a translator types: the
+// length of the whole translation, its line breaks included. The lines' own limit is
+// import's to check; the #. comment states it for people.
+QString flagsOf(const ExchangeEntry& entry)
+{
+    const int lines = maxLinesOf(entry.kind);
+    const size_t length = size_t(lines) * MaxLineLength + size_t(lines - 1);
+    const QString limit = QStringLiteral("max-length:%1").arg(length);
+    return entry.fuzzy ? QStringLiteral("fuzzy, ") + limit : limit;
 }
 
 QString positionComment(const ExchangeEntry& entry)
@@ -119,8 +147,9 @@ bool unquote(QStringView line, QString& text)
 struct PoReading {
     std::vector<ExchangeEntry> entries;
     QString context, id, translation;
+    QString reference;  // the first #: of the entry, which names the phrase when msgctxt is missing
     bool hasContext = false, hasId = false, hasTranslation = false, fuzzy = false;
-    int entryLine = 0;
+    int translationLine = 0;  // of msgstr, where msgfmt points at a translation
     QString* open = nullptr;
 
     void finish()
@@ -128,18 +157,19 @@ struct PoReading {
         // The header (empty msgid without context) describes the file, not a phrase.
         if (hasId && (hasContext || !id.isEmpty())) {
             ExchangeEntry entry;
-            parsePhraseContext(context, entry);
+            parsePhraseContext(hasContext ? context : reference, entry);
             entry.source = id;
             entry.translation = translation;
             entry.fuzzy = fuzzy;
-            entry.fileLine = entryLine;
+            entry.fileLine = translationLine;
             entries.push_back(std::move(entry));
         }
         context.clear();
+        reference.clear();
         id.clear();
         translation.clear();
         hasContext = hasId = hasTranslation = fuzzy = false;
-        entryLine = 0;
+        translationLine = 0;
         open = nullptr;
     }
 };
@@ -160,16 +190,20 @@ void parsePhraseContext(const QString& context, ExchangeEntry& entry)
     entry.index = number && index >= 0 ? index : -1;
 }
 
-QByteArray writePo(const std::vector<ExchangeEntry>& entries)
+QByteArray writePo(const std::vector<ExchangeEntry>& entries, const QDateTime& created)
 {
-    QString out = QString::fromLatin1(Header);
+    QString out = header(created);
     for (const ExchangeEntry& entry : entries) {
         out += QStringLiteral("\n#. %1 %2; %3\n")
                    .arg(QString::fromStdString(std::string(kindName(entry.kind))), positionComment(entry),
                         QString::fromStdString(limitText(entry.kind)));
-        out += QStringLiteral("#: %1:%2\n").arg(entry.script).arg(entry.position);
-        if (entry.fuzzy)
-            out += QStringLiteral("#, fuzzy\n");
+        // The reference names the phrase as msgctxt does, for the tools that keep
+        // references but drop contexts (translate-toolkit's po2csv). gettext splits
+        // references at white space, and msgcat --sort-by-file would tear such a name
+        // apart, so a name with a space has none.
+        if (!entry.script.contains(QRegularExpression(QStringLiteral("\\s"))))
+            out += QStringLiteral("#: ") + phraseContext(entry.script, entry.index) + QChar('\n');
+        out += QStringLiteral("#, ") + flagsOf(entry) + QChar('\n');
         out += keyword("msgctxt", phraseContext(entry.script, entry.index));
         out += keyword("msgid", entry.source);
         out += keyword("msgstr", entry.translation);
@@ -184,9 +218,7 @@ Result<std::vector<ExchangeEntry>> readPo(const QByteArray& file, const std::str
         return text.error();
     const QStringList lines = text.value().split(QChar('\n'));
     PoReading reading;
-    auto refuse = [&path](int line, const char* why) {
-        return FileError{path, "line " + std::to_string(line) + ": " + why};
-    };
+    auto refuse = [&path](int line, const char* why) { return lineError(path, line, why); };
     for (qsizetype n = 0; n < lines.size(); ++n) {
         const int lineNumber = int(n) + 1;
         const QStringView line = QStringView(lines[n]).trimmed();
@@ -200,8 +232,8 @@ Result<std::vector<ExchangeEntry>> readPo(const QByteArray& file, const std::str
                 reading.finish();
             if (line.startsWith(QStringLiteral("#,")) && line.contains(QStringLiteral("fuzzy")))
                 reading.fuzzy = true;
-            if (reading.entryLine == 0 && !line.startsWith(QStringLiteral("#~")))
-                reading.entryLine = lineNumber;
+            if (line.startsWith(QStringLiteral("#:")) && reading.reference.isEmpty())
+                reading.reference = line.sliced(2).trimmed().split(QChar(' ')).first().toString();
             reading.open = nullptr;
             continue;
         }
@@ -218,8 +250,6 @@ Result<std::vector<ExchangeEntry>> readPo(const QByteArray& file, const std::str
         if (name == QStringLiteral("msgctxt") || name == QStringLiteral("msgid")) {
             if (reading.hasTranslation || (name == QStringLiteral("msgctxt") && (reading.hasId || reading.hasContext)))
                 reading.finish();
-            if (reading.entryLine == 0)
-                reading.entryLine = lineNumber;
         }
         if (name == QStringLiteral("msgctxt") && !reading.hasId) {
             reading.hasContext = true;
@@ -229,6 +259,7 @@ Result<std::vector<ExchangeEntry>> readPo(const QByteArray& file, const std::str
             reading.open = &reading.id;
         } else if (name == QStringLiteral("msgstr") && reading.hasId && !reading.hasTranslation) {
             reading.hasTranslation = true;
+            reading.translationLine = lineNumber;
             reading.open = &reading.translation;
         } else {
             return refuse(lineNumber, "a keyword that a velmora PO file does not hold here");

@@ -3,9 +3,12 @@
 // The PO form of an exchange file (GNU gettext conventions, UTF-8), which Poedit,
 // OmegaT, Weblate and msgfmt read. Each phrase is one entry: its context is the
 // script's name, ":" and the phrase's index, so that equal lines in different places
-// stay apart; comments say what kind of phrase it is, its limit and where it stands.
+// stay apart, and its reference names it the same way for tools that drop contexts;
+// comments say what kind of phrase it is, its limit and where it stands, and a flag
+// gives the limit to the translation platforms that check one.
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QString>
 
 #include <vector>
@@ -15,7 +18,8 @@
 
 namespace velmora {
 
-[[nodiscard]] QByteArray writePo(const std::vector<ExchangeEntry>& entries);
+// A template: the header names `created` as its POT-Creation-Date.
+[[nodiscard]] QByteArray writePo(const std::vector<ExchangeEntry>& entries, const QDateTime& created);
 
 // The entries of a PO file, the header and obsolete entries left out. A file that is
 // not UTF-8 or breaks the PO syntax is refused with the line where reading stopped.

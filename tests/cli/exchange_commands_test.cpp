@@ -6,28 +6,16 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 
+#include "cli/tool_run.h"
 #include "exchange/exchange_workspace.h"
 
 namespace velmora::testing {
 namespace {
 
-struct ToolRun {
-    int status = -1;
-    QByteArray out;
-    QByteArray err;
-};
-
 class ExchangeCommands : public ExchangeWorkspace {
 protected:
-    static ToolRun velmora(const QStringList& arguments)
-    {
-        QProcess process;
-        process.start(VELMORA_CLI, arguments);
-        process.waitForFinished(60000);
-        return {process.exitCode(), process.readAllStandardOutput(), process.readAllStandardError()};
-    }
+    static ToolRun velmora(const QStringList& arguments) { return runVelmora(arguments); }
 };
 
 TEST_F(ExchangeCommands, ExportImportCheckRoad)
@@ -39,12 +27,12 @@ TEST_F(ExchangeCommands, ExportImportCheckRoad)
     ASSERT_EQ(exported.status, 0) << exported.err.toStdString();
     std::vector<uint8_t> csv = readFile("team.csv");
     const std::string text(csv.begin(), csv.end());
-    ASSERT_EQ(text.rfind("script,index,offset,kind,limit,source,translation\r\n", 0), 0u) << text;
+    ASSERT_EQ(text.rfind("location,source,target,kind,limit,offset\r\n", 0), 0u) << text;
     // The last phrase of dialogue.ovl, "End", gets a translation in the spreadsheet.
-    const std::string row = "dialogue.ovl,6,";
+    const std::string row = "dialogue.ovl:6,End,";
     const size_t at = text.find(row);
     ASSERT_NE(at, std::string::npos);
-    const size_t end = text.find("\r\n", at);
+    const size_t end = at + row.size();
     std::string translated = text.substr(0, end) + "\xD0\x9A\xD0\xBE\xD0\xBD\xD0\xB5\xD1\x86" + text.substr(end);
     writeFile("team.csv", std::vector<uint8_t>(translated.begin(), translated.end()));
 
@@ -57,7 +45,7 @@ TEST_F(ExchangeCommands, ExportImportCheckRoad)
     const std::vector<uint8_t> saved = readFile("old/dialogue.ovl");
     const ToolRun again = velmora({"import", "team.csv"});
     EXPECT_EQ(again.status, 3);
-    EXPECT_TRUE(again.out.contains("stale")) << again.out.toStdString();
+    EXPECT_TRUE(again.err.contains("stale")) << again.err.toStdString();
     EXPECT_EQ(readFile("old/dialogue.ovl"), saved);
 
     const ToolRun checked = velmora({"check"});

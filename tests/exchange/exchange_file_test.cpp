@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QProcess>
 #include <QStandardPaths>
 
@@ -58,12 +59,40 @@ void expectSameEntries(const std::vector<ExchangeEntry>& read, const std::vector
 TEST(ExchangeFile, EveryEntryReadsBackFromBothForms)
 {
     const std::vector<ExchangeEntry> entries = awkwardEntries();
-    Result<std::vector<ExchangeEntry>> po = readPo(writePo(entries), "t.po");
+    Result<std::vector<ExchangeEntry>> po = readPo(writePo(entries, QDateTime::currentDateTimeUtc()), "t.po");
     ASSERT_TRUE(po.ok()) << po.error().message();
     expectSameEntries(po.value(), entries);
     Result<std::vector<ExchangeEntry>> csv = readCsv(writeCsv(entries), "t.csv");
     ASSERT_TRUE(csv.ok()) << csv.error().message();
     expectSameEntries(csv.value(), entries);
+}
+
+TEST(ExchangeFile, PoStatesEachLimitAsAFlagPlatformsCheck)
+{
+    struct LimitCase {
+        PhraseKind kind;
+        bool fuzzy;
+        const char* flags;
+    };
+    const LimitCase cases[] = {
+        {PhraseKind::MenuItem, false, "#, max-length:65\n"},
+        {PhraseKind::Dialogue, false, "#, max-length:197\n"},  // three lines and their two breaks
+        {PhraseKind::AfterNoClean, false, "#, max-length:197\n"},
+        {PhraseKind::TextLine, true, "#, fuzzy, max-length:197\n"},
+    };
+    for (const LimitCase& c : cases) {
+        ExchangeEntry entry;
+        entry.script = "a.ovl";
+        entry.index = 0;
+        entry.kind = c.kind;
+        entry.fuzzy = c.fuzzy;
+        entry.source = "x";
+        const QByteArray po = writePo({entry}, QDateTime::currentDateTimeUtc());
+        EXPECT_TRUE(po.contains(c.flags)) << po.toStdString();
+        Result<std::vector<ExchangeEntry>> read = readPo(po, "t.po");
+        ASSERT_TRUE(read.ok());
+        EXPECT_EQ(read.value().at(0).fuzzy, c.fuzzy) << c.flags;
+    }
 }
 
 TEST(ExchangeFile, CsvKeepsFormulasOutOfSpreadsheets)
@@ -99,20 +128,26 @@ TEST(ExchangeFile, ReadsPoAsEditorsWriteItBack)
                           "#~ msgstr \"old\"\r\n"
                           "msgctxt \"notes.ovl:2\"\n"
                           "msgid \"tab\\there \\\"q\\\" \\101\"\n"
+                          "msgstr \"\"\n"
+                          "\n"
+                          "#: intro.ovl:7 other.ovl:3\n"  // no context: the first reference names the phrase
+                          "msgid \"Ref\"\n"
                           "msgstr \"\"\n";
     Result<std::vector<ExchangeEntry>> read = readPo(po, "t.po");
     ASSERT_TRUE(read.ok()) << read.error().message();
     const std::vector<ExchangeEntry>& entries = read.value();
-    ASSERT_EQ(entries.size(), 3u);
+    ASSERT_EQ(entries.size(), 4u);
     EXPECT_EQ(entries[0].script, "intro.ovl");
     EXPECT_EQ(entries[0].index, 0);
     EXPECT_EQ(entries[0].source, "Hello\nthere");
     EXPECT_EQ(entries[0].translation, QString::fromUtf8("Привет\nтам"));
-    EXPECT_EQ(entries[0].fileLine, 5);
+    EXPECT_EQ(entries[0].fileLine, 11);  // its msgstr
     EXPECT_FALSE(entries[0].fuzzy);
     EXPECT_TRUE(entries[1].fuzzy);
     EXPECT_EQ(entries[2].script, "notes.ovl");
     EXPECT_EQ(entries[2].source, "tab\there \"q\" A");
+    EXPECT_EQ(entries[3].script, "intro.ovl");
+    EXPECT_EQ(entries[3].index, 7);
 }
 
 TEST(ExchangeFile, RefusesDamagedFilesWithTheLine)
@@ -123,19 +158,21 @@ TEST(ExchangeFile, RefusesDamagedFilesWithTheLine)
         std::string reason;
     };
     const DamageCase cases[] = {
-        {"msgctxt \"a.ovl:0\"\nmsgid \"open\nmsgstr \"\"\n", "t.po", "line 2: a string that is not closed"},
-        {"\"stray\"\n", "t.po", "line 1: a string that belongs to no keyword"},
-        {"msgctxt \"a.ovl:0\"\nmsgid \"x\"\nmsgid_plural \"xs\"\n", "t.po", "line 3:"},
+        {"msgctxt \"a.ovl:0\"\nmsgid \"open\nmsgstr \"\"\n", "t.po", "t.po:2: a string that is not closed"},
+        {"\"stray\"\n", "t.po", "t.po:1: a string that belongs to no keyword"},
+        {"msgctxt \"a.ovl:0\"\nmsgid \"x\"\nmsgid_plural \"xs\"\n", "t.po", "t.po:3"},
         {"msgctxt \"a.ovl:0\"\nmsgid \"x\"\n", "t.po", "an entry without msgstr"},
         {"msgid \"\xC0\"\nmsgstr \"\"\n", "t.po", "not UTF-8"},
-        {"script,index,source,translation\r\na.ovl,0,\"open,\r\n", "t.csv", "line 2: a quote"},
-        {"script,index,source\r\n", "t.csv", "no column named translation"},
+        {"script,index,source,translation\r\na.ovl,0,\"open,\r\n", "t.csv", "t.csv:2: a quote"},
+        {"script,index,source\r\n", "t.csv", "no column named target or translation"},
+        {"location,target\r\n", "t.csv", "no column named source"},
+        {"source,target\r\n", "t.csv", "no column named location"},
     };
     for (const DamageCase& c : cases) {
         Result<std::vector<ExchangeEntry>> read =
             QByteArray(c.path).endsWith(".po") ? readPo(c.file, c.path) : readCsv(c.file, c.path);
         ASSERT_FALSE(read.ok()) << c.file.toStdString();
-        EXPECT_NE(read.error().reason.find(c.reason), std::string::npos) << read.error().reason;
+        EXPECT_NE(read.error().message().find(c.reason), std::string::npos) << read.error().message();
     }
 }
 
@@ -157,12 +194,57 @@ TEST(ExchangeFile, ReadsCsvAsSpreadsheetsWriteItBack)
     EXPECT_TRUE(read.value()[1].translation.isEmpty());
 }
 
+// The dialects a team's tools save: a spreadsheet in a Russian locale (";"), a TSV,
+// translate-toolkit's po2csv, and our own columns of before.
+TEST(ExchangeFile, ReadsEveryDialectOfCsv)
+{
+    struct DialectCase {
+        const char* what;
+        QByteArray file;
+    };
+    const DialectCase cases[] = {
+        {"semicolons", "location;source;target\r\nintro.ovl:3;\"a;b\";\"\xD0\xB4\xD0\xB0\"\r\n"},
+        {"tabs", "location\tsource\ttarget\nintro.ovl:3\ta;b\t\xD0\xB4\xD0\xB0\n"},
+        {"po2csv", "\"location\",\"source\",\"target\"\n\"intro.ovl:3\",\"a;b\",\"\xD0\xB4\xD0\xB0\"\n"},
+        {"context", "context,source,target\r\nintro.ovl:3,a;b,\xD0\xB4\xD0\xB0\r\n"},
+        {"script and index", "script,index,source,translation\r\nintro.ovl,3,a;b,\xD0\xB4\xD0\xB0\r\n"},
+    };
+    for (const DialectCase& c : cases) {
+        Result<std::vector<ExchangeEntry>> read = readCsv(c.file, "t.csv");
+        ASSERT_TRUE(read.ok()) << c.what << ": " << read.error().message();
+        ASSERT_EQ(read.value().size(), 1u) << c.what;
+        EXPECT_EQ(read.value()[0].script, "intro.ovl") << c.what;
+        EXPECT_EQ(read.value()[0].index, 3) << c.what;
+        EXPECT_EQ(read.value()[0].source, "a;b") << c.what;
+        EXPECT_EQ(read.value()[0].translation, QString::fromUtf8("да")) << c.what;
+        EXPECT_EQ(read.value()[0].fileLine, 2) << c.what;
+    }
+}
+
+TEST(ExchangeFile, RefusesWhatASpreadsheetMadeOfAFormula)
+{
+    for (const char* mangled : {"Err:509", "#NAME?", "#VALUE!", "#REF!"}) {
+        const QByteArray csv = QByteArray("location,source,target\r\na.ovl:0,x,ok\r\na.ovl:1,=No,") + mangled + "\r\n";
+        Result<std::vector<ExchangeEntry>> read = readCsv(csv, "t.csv");
+        ASSERT_FALSE(read.ok()) << mangled;
+        EXPECT_EQ(read.error().message().rfind("t.csv:3: the translation is \"" + std::string(mangled), 0), 0u)
+            << read.error().message();
+    }
+    // The same characters inside a text are the translator's.
+    Result<std::vector<ExchangeEntry>> read = readCsv("location,source,target\r\na.ovl:0,x,#NAME? here\r\n", "t.csv");
+    EXPECT_TRUE(read.ok());
+}
+
 TEST(ExchangeFile, TellsTheFormByNameOrContent)
 {
     EXPECT_EQ(exchangeFormatOf("a.PO", "script,"), ExchangeFormat::Po);
     EXPECT_EQ(exchangeFormatOf("a.csv", "msgid"), ExchangeFormat::Csv);
     EXPECT_EQ(exchangeFormatOf("a.txt", "\xEF\xBB\xBFscript,index,offset\r\n"), ExchangeFormat::Csv);
     EXPECT_EQ(exchangeFormatOf("a.txt", "msgid \"\"\n"), ExchangeFormat::Po);
+    EXPECT_EQ(exchangeFormatOf("a.txt", "\"location\";\"source\";\"target\"\n"), ExchangeFormat::Csv);
+    EXPECT_EQ(exchangeFormatOf("a.txt", "location\tsource\ttarget\n"), ExchangeFormat::Csv);
+    EXPECT_EQ(exchangeFormatOf("a.tsv", "msgid"), ExchangeFormat::Csv);
+    EXPECT_EQ(exchangeFormatOf("-", "msgid \"source\"\n"), ExchangeFormat::Po);
 }
 
 class ExportedPo : public ExchangeWorkspace {};
@@ -176,7 +258,7 @@ TEST_F(ExportedPo, PassesMsgfmtCheck)
     std::vector<ExchangeEntry> entries = exportOld();
     // A translated entry too, so the check compares msgid and msgstr.
     entryOf(entries, "dialogue.ovl", 2).translation = QString::fromUtf8("Привет\nтам");
-    const QByteArray po = writePo(entries);
+    const QByteArray po = writePo(entries, QDateTime::currentDateTimeUtc());
     writeFile("t.po", std::vector<uint8_t>(po.begin(), po.end()));
 
     QProcess process;

@@ -1,0 +1,70 @@
+#include "cli/file_arguments.h"
+
+#include <QFile>
+
+#include <cstdio>
+
+#include "load/load_script.h"
+#include "workspace/script_file.h"
+
+namespace velmora {
+
+Result<QByteArray> readStandardInput(qint64 limit)
+{
+    QFile input;
+    if (!input.open(stdin, QIODevice::ReadOnly))
+        return FileError{StandardInputName, input.errorString().toStdString()};
+    QByteArray bytes = input.read(limit + 1);
+    if (input.error() != QFileDevice::NoError)
+        return FileError{StandardInputName, input.errorString().toStdString()};
+    if (bytes.size() > limit)
+        return FileError{StandardInputName, "more than " + std::to_string(limit) + " bytes"};
+    return bytes;
+}
+
+bool loadScriptArgument(Workspace& ws, RecordingPort& port, const QString& file)
+{
+    if (!isStandardStream(file))
+        return loadScriptAt(ws, port, file.toStdString()).outcome != LoadOutcome::Unreadable;
+    Result<QByteArray> input = readStandardInput(qint64(MaxScriptSize));
+    if (input.ok() && input.value().isEmpty())
+        input = FileError{StandardInputName, "nothing came, so there is no script to load"};
+    if (!input.ok()) {
+        port.showMessage("Cannot load " + input.error().message());
+        return false;
+    }
+    // A name that forms no file name: FileStem of it is empty, so no trace file is written.
+    ws.CurrentPath = file.toStdString();
+    const QByteArray& bytes = input.value();
+    (void)LoadImage(ws, port, std::vector<uint8_t>(bytes.begin(), bytes.end()));
+    return true;
+}
+
+std::optional<std::string> writeOutputArgument(const QString& output, const QByteArray& bytes)
+{
+    if (!isStandardStream(output)) {
+        const auto* data = reinterpret_cast<const uint8_t*>(bytes.constData());
+        if (auto error = writeFileAtomically(output.toLocal8Bit().toStdString(), {data, size_t(bytes.size())}))
+            return error->message();
+        return std::nullopt;
+    }
+    if (std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout) != size_t(bytes.size()) ||
+        std::fflush(stdout) != 0)
+        return "standard output: cannot write";
+    return std::nullopt;
+}
+
+std::string StandardOutputFile::pathOf(const QString& name) const
+{
+    return folder_.isValid() ? folder_.filePath(name).toLocal8Bit().toStdString() : std::string();
+}
+
+std::optional<std::string> StandardOutputFile::send() const
+{
+    QFile file(folder_.filePath(name_));
+    if (!file.open(QIODevice::ReadOnly))
+        return "cannot read the output back: " + file.errorString().toStdString();
+    return writeOutputArgument(QStringLiteral("-"), file.readAll());
+}
+
+} // namespace velmora

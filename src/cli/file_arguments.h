@@ -1,0 +1,57 @@
+#pragma once
+
+// Files named on the command line, where "-" stands for standard input when a file
+// is read and for standard output when one is written, as in other shell tools.
+
+#include <QByteArray>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <optional>
+#include <string>
+
+#include "workspace/recording_port.h"
+#include "workspace/result.h"
+#include "workspace/workspace.h"
+
+namespace velmora {
+
+[[nodiscard]] inline bool isStandardStream(const QString& argument)
+{
+    return argument == QStringLiteral("-");
+}
+
+// What a message calls standard input, as compilers do.
+inline constexpr const char* StandardInputName = "<stdin>";
+
+// All of standard input, refused past `limit` bytes.
+[[nodiscard]] Result<QByteArray> readStandardInput(qint64 limit);
+
+// Loads `file` as the editor does, or the script on standard input for "-". False
+// when no script was loaded; the port's last message says why.
+[[nodiscard]] bool loadScriptArgument(Workspace& workspace, RecordingPort& port, const QString& file);
+
+// Writes the bytes to standard output for "-", else replaces `output` whole and at
+// once. Returns why the write failed.
+[[nodiscard]] std::optional<std::string> writeOutputArgument(const QString& output, const QByteArray& bytes);
+
+// For the commands whose work ends in a file of their own (Save, Generate): a place
+// for that file, whose bytes then go to standard output.
+class StandardOutputFile {
+public:
+    // `name`: the file's name in a temporary folder of its own.
+    explicit StandardOutputFile(const QString& name) : name_(name) {}
+
+    // Where the command writes; empty when no temporary folder could be made.
+    [[nodiscard]] std::string path() const { return pathOf(name_); }
+    // Another file of the folder, for what the command writes beside its output.
+    [[nodiscard]] std::string pathOf(const QString& name) const;
+    // Copies the file to standard output; returns why that failed.
+    [[nodiscard]] std::optional<std::string> send() const;
+
+private:
+    QTemporaryDir folder_;
+    QString name_;
+};
+
+} // namespace velmora
