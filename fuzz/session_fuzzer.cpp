@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -21,6 +22,7 @@
 #include "script_shape.h"
 #include "session_input.h"
 #include "workspace/recording_port.h"
+#include "workspace/script_letters.h"
 #include "write/generate_copy.h"
 #include "write/save_script.h"
 
@@ -122,8 +124,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         }
         edited = true;
     }
-    if (input.plan.rus)
-        edited = SwitchCodePage(ws) || edited;
+    if (input.plan.rus) {
+        edited = SwitchCodePage(ws) > 0 || edited;
+        // A second press turns nothing, unless every letter left is a capital, which
+        // counts as the game's font codes (docs/letters.md).
+        Workspace again = ws;
+        FUZZ_CHECK(SwitchCodePage(again) == 0 || scriptLetterForm(ws) == LetterForm::Font,
+                   "RUS turned Windows-1251 letters a second time");
+    }
 
     const Snapshot beforeSave(ws);
     const size_t expectedSize = original.size() + textLength(ws.Entries) - loadedTextLength;
@@ -180,5 +188,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (lastLoadClean)
         FUZZ_CHECK(generated == GenerateOutcome::Generated,
                    "Generate found a control-byte mismatch or an error in a script that loaded without error");
+    // A script in the game's font codes reaches the copy as it is; only the number
+    // bytes and terminators of a menu text block are mapped whatever the letters.
+    const bool listMatchesFile = saved == SaveOutcome::Saved || !edited;
+    if (lastLoadClean && listMatchesFile && !ws.IsRaw && scriptLetterForm(ws) == LetterForm::Font) {
+        std::vector<uint8_t> copy = fileBytes(folder.copy);
+        if (ws.HasMenu)
+            std::copy(ws.InputImage.begin() + ws.MenuInitPos, ws.InputImage.begin() + ws.MenuTextEnd,
+                      copy.begin() + ws.MenuInitPos);
+        FUZZ_CHECK(copy == ws.InputImage, "Generate changed a script in font codes");
+    }
     return 0;
 }

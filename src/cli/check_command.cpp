@@ -54,6 +54,8 @@ QJsonObject checkJson(const ScriptCheck& check)
                                      {"detail", optionalText(check.generateFault)}};
     object["over_limits"] = findingsJson(check.overLimits);
     object["hazards"] = findingsJson(check.hazards);
+    object["letters"] = utf8(std::string(letterName(check.letters)));
+    object["ambiguous"] = findingsJson(check.ambiguous);
     object["phrases"] = int(check.phrases);
     object["cyrillic_phrases"] = int(check.cyrillicPhrases);
     object["problem"] = check.hasProblem();
@@ -67,15 +69,16 @@ const char* verdict(bool ok, bool checked)
 
 void printTable(const std::vector<ScriptCheck>& checks)
 {
-    std::printf("%-20s %-6s %5s  %-10s %-8s %6s %7s  %s\n", "script", "load", "log", "round trip", "generate",
-                "limits", "hazards", "cyrillic");
+    std::printf("%-20s %-6s %5s  %-10s %-8s %6s %7s  %-12s %s\n", "script", "load", "log", "round trip", "generate",
+                "limits", "hazards", "letters", "cyrillic");
     size_t phrases = 0, cyrillic = 0, withProblems = 0;
     for (const ScriptCheck& check : checks) {
         const std::string progress = std::to_string(check.cyrillicPhrases) + "/" + std::to_string(check.phrases);
-        std::printf("%-20s %-6s %5zu  %-10s %-8s %6zu %7zu  %s\n", check.script.c_str(),
+        std::printf("%-20s %-6s %5zu  %-10s %-8s %6zu %7zu  %-12s %s\n", check.script.c_str(),
                     check.loaded() ? "ok" : "ERROR", check.logLines, verdict(!check.roundTrip, check.loaded()),
                     verdict(check.generateMismatches == 0 && !check.generateFault, check.loaded()),
-                    check.overLimits.size(), check.hazards.size(), progress.c_str());
+                    check.overLimits.size(), check.hazards.size(), std::string(letterName(check.letters)).c_str(),
+                    progress.c_str());
         phrases += check.phrases;
         cyrillic += check.cyrillicPhrases;
         withProblems += check.hasProblem();
@@ -100,9 +103,13 @@ void printTable(const std::vector<ScriptCheck>& checks)
                         finding.problem.c_str());
         for (const PhraseFinding& finding : check.hazards)
             std::printf("  phrase %zu (0x%04X): %s\n", finding.index, finding.offset, finding.problem.c_str());
+        if (!check.ambiguous.empty())
+            std::printf("  letters: mixed; Generate maps these as Windows-1251 letters:\n");
+        for (const PhraseFinding& finding : check.ambiguous)
+            std::printf("  phrase %zu (0x%04X): %s\n", finding.index, finding.offset, finding.problem.c_str());
     }
-    std::printf("\n%zu of %zu scripts with problems; %zu of %zu phrases in Cyrillic letters\n", withProblems,
-                checks.size(), cyrillic, phrases);
+    std::printf("\n%zu of %zu scripts with problems; %zu of %zu phrases in Cyrillic letters (Windows-1251)\n",
+                withProblems, checks.size(), cyrillic, phrases);
 }
 
 // A progress line that rewrites itself needs a terminal that can move its cursor.
@@ -119,7 +126,8 @@ int runCheck(const QStringList& arguments)
     parser.setApplicationDescription("Checks scripts before they ship, writing nothing: each loads without error, "
                                      "an unchanged Save reproduces it, Generate finds no control-byte mismatch, its "
                                      "phrases keep the dialog's limits and hold nothing the game reads otherwise; "
-                                     "and how many phrases are in Cyrillic letters.");
+                                     "which letters each script holds (font, windows-1251, mixed or none); and how "
+                                     "many phrases are in Windows-1251 letters.");
     parser.addPositionalArgument("SCRIPT|FOLDER", "Scripts, or folders of scripts (default: old/).",
                                  "[SCRIPT|FOLDER...]");
     parser.addOption({"json", "Print the findings as JSON."});

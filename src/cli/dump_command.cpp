@@ -1,4 +1,5 @@
 #include <QCommandLineParser>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 
@@ -10,6 +11,7 @@
 #include "cli/file_arguments.h"
 #include "cli/json_text.h"
 #include "workspace/recording_port.h"
+#include "workspace/script_letters.h"
 
 namespace velmora {
 
@@ -38,6 +40,12 @@ int runDump(const QStringList& arguments)
     dump["control_trail"] = jsonNumberArray(workspace.ControlTrail);
     dump["trace"] = jsonTextArray(workspace.TraceList);
     dump["error"] = workspace.ErrorFlag;
+    QJsonArray letters;
+    for (PhraseLetters phrase : scriptLetters(workspace).phrases) {
+        const std::string_view name = letterName(phrase);
+        letters.append(QString::fromLatin1(name.data(), qsizetype(name.size())));
+    }
+    dump["letters"] = letters;
     std::fputs(QJsonDocument(dump).toJson(QJsonDocument::Indented).constData(), stdout);
     return ExitOk;
 }

@@ -1,17 +1,22 @@
 #include "edit/code_page_switch.h"
 
 #include "format/game_text.h"
+#include "workspace/script_letters.h"
 
 namespace velmora {
 
-bool SwitchCodePage(Workspace& workspace)
+size_t SwitchCodePage(Workspace& workspace)
 {
-    if (workspace.Entries.empty())
-        return false;
-    // The prefix's characters lie outside the font codes, so it comes through as it was.
-    for (std::string& entry : workspace.Entries)
-        entry = DecodeGameText(entry);
-    return true;
+    const ScriptLetters letters = scriptLetters(workspace);
+    size_t turned = 0;
+    for (size_t i = 0; i < workspace.Entries.size(); ++i) {
+        if (letters.phrases[i] != PhraseLetters::Font)
+            continue;
+        // The prefix's characters lie outside the font codes, so it comes through as it was.
+        workspace.Entries[i] = DecodeGameText(workspace.Entries[i]);
+        ++turned;
+    }
+    return turned;
 }
 
 } // namespace velmora

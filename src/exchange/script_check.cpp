@@ -4,12 +4,12 @@
 
 #include "edit/phrase_commit.h"
 #include "session/phrase_kind.h"
-#include "format/game_text.h"
 #include "format/hex_text.h"
 #include "format/phrase_entry.h"
 #include "load/load_script.h"
 #include "session/phrase_check.h"
 #include "workspace/recording_port.h"
+#include "workspace/script_letters.h"
 #include "write/game_copy.h"
 #include "write/script_rebuild.h"
 
@@ -18,14 +18,6 @@ namespace velmora {
 namespace {
 
 constexpr uint8_t SmallYa = 0xFF;
-
-bool holdsCyrillic(std::string_view text)
-{
-    return std::any_of(text.begin(), text.end(), [](char c) {
-        const uint8_t byte = uint8_t(c);
-        return inEncodeSet(byte) || (inDecodeSet(byte) && byte != '#' && byte != '@');
-    });
-}
 
 std::optional<std::string> limitProblem(std::string_view text, PhraseKind kind)
 {
@@ -48,10 +40,11 @@ std::optional<std::string> limitProblem(std::string_view text, PhraseKind kind)
 
 // What the game would read otherwise than the editor shows it.
 std::vector<std::string> hazardsOf(const std::vector<uint8_t>& image, std::string_view text, uint32_t offset,
-                                   PhraseKind kind)
+                                   PhraseKind kind, PhraseLetters letters)
 {
     std::vector<std::string> hazards;
-    if (text.find_first_of("#@") != std::string_view::npos)
+    // In font codes "#" and "@" are the letters щ and ъ already.
+    if (letters == PhraseLetters::Windows1251 && text.find_first_of("#@") != std::string_view::npos)
         hazards.push_back("holds \"#\" or \"@\", which the game draws as щ and ъ");
     // Every body phrase begins where the game reads an instruction: at a run's start,
     // or after a phrase break, which the game reads as "cls".
@@ -110,7 +103,7 @@ void checkGameCopy(const Workspace& ws, ScriptCheck& check)
 bool ScriptCheck::hasProblem() const
 {
     return !loaded() || roundTrip || generateMismatches > 0 || generateFault || !overLimits.empty() ||
-           !hazards.empty();
+           !hazards.empty() || !ambiguous.empty();
 }
 
 ScriptCheck checkScript(const std::string& folder, const std::string& name)
@@ -131,15 +124,19 @@ ScriptCheck checkScript(const std::string& folder, const std::string& name)
             return check;
     }
 
+    const ScriptLetters letters = scriptLetters(ws);
+    check.letters = letters.form;
     for (size_t i = 0; i < ws.Entries.size(); ++i) {
         const std::string_view text = entryText(ws.Entries[i]);
         const PhraseKind kind = phraseKindOf(ws, i);
         const uint32_t offset = i < ws.PhraseOffsets.size() ? ws.PhraseOffsets[i] : 0;
         if (auto problem = limitProblem(text, kind))
             check.overLimits.push_back({i, offset, *problem});
-        for (std::string& hazard : hazardsOf(ws.InputImage, text, offset, kind))
+        for (std::string& hazard : hazardsOf(ws.InputImage, text, offset, kind, letters.phrases[i]))
             check.hazards.push_back({i, offset, std::move(hazard)});
-        check.cyrillicPhrases += holdsCyrillic(text);
+        if (letters.phrases[i] == PhraseLetters::Ambiguous)
+            check.ambiguous.push_back({i, offset, "capitals only: font codes or Windows-1251 letters?"});
+        check.cyrillicPhrases += letters.phrases[i] == PhraseLetters::Windows1251;
     }
     check.phrases = ws.Entries.size();
     if (ws.ErrorFlag)

@@ -1,16 +1,19 @@
 #pragma once
 
-// The check of a script before it ships, read as Windows-1251 text (the form Save
-// writes after "RUS"): it loads without error; an unchanged Save would reproduce it
-// byte for byte; Generate finds no control-byte mismatch; its phrases keep the Edit
-// Phrase dialog's limits; none of them holds what the game reads otherwise than the
-// editor shows it; and how many of its phrases are in Cyrillic letters already.
-// Nothing is written. One script is one step, so a caller can show progress.
+// The check of a script before it ships: it loads without error; an unchanged Save
+// would reproduce it byte for byte; Generate finds no control-byte mismatch; its
+// phrases keep the Edit Phrase dialog's limits; none of them holds what the game
+// reads otherwise than the editor shows it; which letters it holds (docs/letters.md),
+// with the phrases a mixed script leaves in doubt; and how many of its phrases are in
+// Windows-1251 letters already. Nothing is written. One script is one step, so a
+// caller can show progress.
 
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "format/letter_form.h"
 
 namespace velmora {
 
@@ -32,8 +35,12 @@ struct ScriptCheck {
     std::optional<std::string> generateFault;
     std::vector<PhraseFinding> overLimits;
     std::vector<PhraseFinding> hazards;
+    LetterForm letters = LetterForm::None;
+    // The ambiguous phrases of a mixed script: Generate maps them as Windows-1251
+    // letters, which may be wrong.
+    std::vector<PhraseFinding> ambiguous;
     size_t phrases = 0;
-    size_t cyrillicPhrases = 0;
+    size_t cyrillicPhrases = 0;  // in Windows-1251 letters
 
     [[nodiscard]] bool loaded() const { return unreadable.empty() && scriptError.empty(); }
     [[nodiscard]] bool hasProblem() const;

@@ -81,8 +81,12 @@ std::optional<CommitRefusal> EditorSession::commitPhrase(const std::vector<std::
 
 bool EditorSession::switchCodePage()
 {
-    if (!SwitchCodePage(ws_))
+    if (SwitchCodePage(ws_) == 0) {
+        // Pressing again must never map Windows-1251 letters a second time; say why nothing moved.
+        if (!ws_.Entries.empty())
+            port_.appendLog(NothingToTurn);
         return false;
+    }
     port_.phraseListChanged();
     modified_ = true;
     return true;

@@ -65,7 +65,8 @@ public:
     // lines the rule does not take or when no phrase is open.
     std::optional<CommitRefusal> commitPhrase(const std::vector<std::string>& lines);
 
-    // "RUS": false, changing nothing, when the list is empty.
+    // "RUS": false, changing nothing, when no phrase is left in font codes (a log line
+    // says so unless the list is empty).
     bool switchCodePage();
 
     SaveOutcome save();

@@ -2,6 +2,7 @@
 
 #include "edit/phrase_commit.h"
 #include "format/phrase_entry.h"
+#include "workspace/script_letters.h"
 
 namespace velmora {
 
@@ -9,8 +10,7 @@ PhraseKind phraseKindOf(const Workspace& ws, size_t index)
 {
     if (ws.IsRaw)
         return PhraseKind::TextLine;
-    // The menu text block ends before the body, and the loader lists its items first.
-    if (ws.HasMenu && index < ws.PhraseOffsets.size() && ws.PhraseOffsets[index] < ws.MenuTextEnd)
+    if (isMenuText(ws, index))
         return PhraseKind::MenuItem;
     return isNoCleanEntry(ws.Entries[index]) ? PhraseKind::AfterNoClean : PhraseKind::Dialogue;
 }

@@ -1,13 +1,17 @@
 #include "write/game_copy.h"
 
+#include <algorithm>
 #include <array>
 
 #include "format/command_table.h"
 #include "format/game_text.h"
 #include "format/hex_text.h"
+#include "format/phrase_entry.h"
+#include "format/raw_text.h"
 #include "format/script_layout.h"
 #include "format/text_run.h"
 #include "load/disassembly_walk.h"
+#include "workspace/script_letters.h"
 #include "write/gauge_steps.h"
 
 namespace velmora {
@@ -28,10 +32,35 @@ const std::array<uint8_t, 256>& gameCodes()
     return codes;
 }
 
+// Marks the file bytes of every phrase whose letters are already the game's font
+// codes: they reach the copy as they are, so a script taken from the game comes out
+// unchanged. Everything else (Windows-1251 letters, the ambiguous phrases of a mixed
+// script, a menu item's number byte) goes through the map.
+std::vector<uint8_t> fontPhraseBytes(const Workspace& ws)
+{
+    std::vector<uint8_t> font(ws.FileSize(), 0);
+    const ScriptLetters letters = scriptLetters(ws);
+    auto mark = [&](size_t index, size_t begin, size_t end) {
+        if (index < letters.phrases.size() && letters.phrases[index] == PhraseLetters::Font)
+            std::fill(font.begin() + std::min(begin, font.size()), font.begin() + std::min(end, font.size()), 1);
+    };
+    if (ws.IsRaw) {
+        // The loader lists the lines of a raw file in this same walk, one entry each.
+        size_t index = 0;
+        walkRawText(ws.InputImage, [&](uint32_t begin, uint32_t end) { mark(index++, begin, end); }, [](uint32_t) {});
+    } else {
+        // An entry's text has one character for each of its bytes in the file.
+        for (size_t i = 0; i < ws.PhraseOffsets.size() && i < ws.Entries.size(); ++i)
+            mark(i, ws.PhraseOffsets[i], ws.PhraseOffsets[i] + entryText(ws.Entries[i]).size());
+    }
+    return font;
+}
+
 class GameCopyWalk {
 public:
     GameCopyWalk(const Workspace& workspace, WindowPort& port)
-        : ws_(workspace), file_(workspace.InputImage), codes_(gameCodes()), gauge_(port, workspace.FileSize())
+        : ws_(workspace), file_(workspace.InputImage), codes_(gameCodes()), fontBytes_(fontPhraseBytes(workspace)),
+          gauge_(port, workspace.FileSize())
     {
         // Whatever the walk does not reach (header, lists, operands, the bytes after a
         // script error) is the script's own.
@@ -51,14 +80,15 @@ public:
 
 private:
     // The font codes all lie at 0x20 and above, so a line break or a control byte
-    // passes the map unchanged.
+    // passes the map unchanged. A byte of a font phrase stays as it is.
     void map(uint32_t begin, uint32_t end)
     {
         const uint8_t* codes = codes_.data();
         const uint8_t* in = file_.data();
+        const uint8_t* font = fontBytes_.data();
         uint8_t* out = copy_.image.data();
         for (uint32_t at = begin; at < end; ++at)
-            out[at] = codes[in[at]];
+            out[at] = font[at] ? in[at] : codes[in[at]];
     }
 
     void mapRaw()
@@ -128,6 +158,7 @@ private:
     const Workspace& ws_;
     Bytes file_;
     const std::array<uint8_t, 256>& codes_;
+    const std::vector<uint8_t> fontBytes_;  // one flag per file byte
     GaugeSteps gauge_;
     GameCopy copy_;
     size_t controlIndex_ = 0;

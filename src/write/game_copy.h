@@ -1,8 +1,10 @@
 #pragma once
 
-// Generate's copy: the loaded script at the same offsets, with the letters of its
-// text in the game's font codes, and every control byte that begins one of its body
-// instructions compared with the one the load recorded there. It touches no file.
+// Generate's copy: the loaded script at the same offsets, with the Windows-1251
+// letters of its text mapped to the game's font codes (a phrase already in font
+// codes stays as it is; docs/letters.md), and every control byte that begins one of
+// its body instructions compared with the one the load recorded there. It touches
+// no file.
 
 #include <cstdint>
 #include <optional>

@@ -1,8 +1,8 @@
 #pragma once
 
-// Generate: the game-ready copy of the loaded script in new/, with the letters of
-// its text mapped to the game's font codes and its control bytes checked against
-// the load.
+// Generate: the game-ready copy of the loaded script in new/, with the Windows-1251
+// letters of its text mapped to the game's font codes and its control bytes checked
+// against the load.
 
 #include <string>
 

@@ -10,6 +10,7 @@
 
 #include "app/display_text.h"
 #include "app/editor_fixture.h"
+#include "edit/code_page_switch.h"
 #include "format/game_text.h"
 #include "session/editor_session.h"
 #include "support/script_builder.h"
@@ -162,6 +163,25 @@ private slots:
         QTest::mouseClick(editor->form->btChgCPClick, Qt::LeftButton);
         QVERIFY(editor->saveAndDiscardDisabled());
         QVERIFY(editor->messages.isEmpty());
+    }
+
+    // After Save the list holds Windows-1251 letters: RUS again would garble the capitals.
+    void codePageSwitchAfterSaveChangesNothingAndSaysSo()
+    {
+        editor->start();
+        TForm1& form = *editor->form;
+        editor->clickScript(0);
+        QTest::mouseClick(form.btChgCPClick, Qt::LeftButton);
+        QTest::mouseClick(form.Button1, Qt::LeftButton);
+        QVERIFY(editor->saveAndDiscardDisabled());
+        const std::vector<std::string> saved = form.workspace().Entries;
+
+        QTest::mouseClick(form.btChgCPClick, Qt::LeftButton);
+        QCOMPARE(form.workspace().Entries, saved);
+        QCOMPARE(form.List->model()->index(0, 0).data().toString(), QString::fromUtf8("[002]Да"));
+        QVERIFY(editor->saveAndDiscardDisabled());
+        QTRY_VERIFY(form.info->toPlainText().endsWith(QString::fromUtf8(NothingToTurn.data())));
+        QVERIFY2(editor->messages.isEmpty(), qPrintable(editor->messages.join('|')));
     }
 
     void generateRefusesWithoutAScriptOrWithUnsavedChanges()

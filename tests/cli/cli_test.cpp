@@ -3,7 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
+
+#include <map>
+#include <set>
 
 #include "edit/phrase_commit.h"
 #include "format/game_text.h"
@@ -20,6 +27,7 @@ namespace {
 struct Finished {
     int status;
     QString errors;
+    QByteArray out;
 };
 
 Finished velmora(const QStringList& arguments)
@@ -27,8 +35,9 @@ Finished velmora(const QStringList& arguments)
     QProcess process;
     process.start(VELMORA_CLI, arguments);
     if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit)
-        return {-1, "did not finish"};
-    return {process.exitCode(), QString::fromLocal8Bit(process.readAllStandardError())};
+        return {-1, "did not finish", {}};
+    return {process.exitCode(), QString::fromLocal8Bit(process.readAllStandardError()),
+            process.readAllStandardOutput()};
 }
 
 std::vector<uint8_t> hello()
@@ -209,6 +218,57 @@ TEST_F(Cli, GenerateOnAMismatchWritesTheComparisonBesideOut)
     EXPECT_TRUE(run.errors.contains("Generated file is corrupted!"));
     EXPECT_EQ(readBack("out/game.ovl"), readBack("old/a.ovl"));
     EXPECT_EQ(readBack("out/game.err"), bytesOf("0C && 0C\r\n?? && 05\r\n"));
+}
+
+// The road from the game's scripts to new/, step by step, with what dump and check
+// say on the way: every step that may be repeated gives the same files again.
+TEST_F(Cli, DemoScriptsFromTheGameToNewAndEachStepTwice)
+{
+    auto letters = [](const QString& name) {
+        const Finished dump = velmora({"dump", "old/" + name});
+        std::set<QString> found;
+        for (const QJsonValue value : QJsonDocument::fromJson(dump.out).object()["letters"].toArray())
+            found.insert(value.toString());
+        return found;
+    };
+    auto checkedLetters = [] {
+        std::map<QString, QString> found;
+        for (const QJsonValue script : QJsonDocument::fromJson(velmora({"check", "--json"}).out)["scripts"].toArray())
+            found[script["script"].toString()] = script["letters"].toString();
+        return found;
+    };
+    const QStringList names = {"commands.ovl", "crossroads.ovl", "intro.ovl", "notes.ovl"};
+    QFile::remove("old/a.ovl");
+    for (const QString& name : names)
+        writeFile("old/" + name.toStdString(), readBack(VELMORA_DEMO_OLD_FOLDER "/" + name.toStdString()));
+
+    std::map<QString, QString> everyFont, everyWindows1251;
+    for (const QString& name : names) {
+        everyFont[name] = "font";
+        everyWindows1251[name] = "windows-1251";
+    }
+    EXPECT_EQ(checkedLetters(), everyFont);
+    for (const QString& name : names) {
+        const std::string script = "old/" + name.toStdString();
+        const std::string copy = "new/" + name.toStdString();
+        const std::vector<uint8_t> game = readBack(script);
+        EXPECT_EQ(letters(name), std::set<QString>{"font"}) << script;
+        for (int run = 0; run < 2; ++run) {
+            ASSERT_EQ(velmora({"generate", "old/" + name}).status, 0) << script;
+            EXPECT_EQ(readBack(copy), game) << script << ": generate as shipped, run " << run;
+        }
+
+        ASSERT_EQ(velmora({"apply", "old/" + name, "--rus"}).status, 0) << script;
+        const std::vector<uint8_t> once = readBack(script);
+        EXPECT_NE(once, game) << script;
+        ASSERT_EQ(velmora({"apply", "old/" + name, "--rus"}).status, 0) << script;
+        EXPECT_EQ(readBack(script), once) << script << ": apply --rus twice";
+        EXPECT_EQ(letters(name), std::set<QString>{"windows-1251"}) << script;
+
+        ASSERT_EQ(velmora({"generate", "old/" + name}).status, 0) << script;
+        EXPECT_EQ(readBack(copy), game) << script << ": generate after RUS and Save";
+    }
+    EXPECT_EQ(checkedLetters(), everyWindows1251);
 }
 
 } // namespace

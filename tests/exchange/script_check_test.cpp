@@ -28,14 +28,20 @@ void saveAfterRus(const std::string& path)
     ASSERT_EQ(SaveScript(ws, port), SaveOutcome::Saved) << path;
 }
 
-TEST_F(ScriptCheckTest, DemoScriptsSavedAfterRusHaveNothingToReport)
+TEST_F(ScriptCheckTest, DemoScriptsAsShippedAndSavedAfterRusHaveNothingToReport)
 {
     for (const DemoScript& script : demoScripts()) {
         writeFile("old/" + script.fileName, script.bytes);
+        const ScriptCheck shipped = checkScript("old/", script.fileName);
+        EXPECT_FALSE(shipped.hasProblem()) << script.fileName;
+        EXPECT_EQ(shipped.letters, LetterForm::Font) << script.fileName;
+        EXPECT_EQ(shipped.cyrillicPhrases, 0u) << script.fileName;
+
         saveAfterRus("old/" + script.fileName);
         const ScriptCheck check = checkScript("old/", script.fileName);
         EXPECT_FALSE(check.hasProblem()) << script.fileName;
         EXPECT_GT(check.logLines, 3u) << script.fileName;
+        EXPECT_EQ(check.letters, LetterForm::Windows1251) << script.fileName;
         EXPECT_EQ(check.cyrillicPhrases, check.phrases) << script.fileName;
     }
 }
@@ -85,18 +91,39 @@ TEST_F(ScriptCheckTest, BrokenScriptsSayWhatIsWrong)
     }
 }
 
-TEST_F(ScriptCheckTest, CountsPhrasesInCyrillicLettersOfEitherForm)
+TEST_F(ScriptCheckTest, NamesTheLettersAndListsWhatAMixedScriptLeavesInDoubt)
 {
-    writeFile("old/mixed.ovl", ScriptBuilder()
-                                   .text(gameFontText("Привет") + "\x01" + windows1251Text("Пока") +
-                                         "\x01"
-                                         "Hello")
-                                   .bytes({0x00})
-                                   .build());
-    const ScriptCheck check = checkScript("old/", "mixed.ovl");
-    EXPECT_EQ(check.phrases, 3u);
-    EXPECT_EQ(check.cyrillicPhrases, 2u);
-    EXPECT_FALSE(check.hasProblem()) << findings(check);
+    const std::string font = gameFontText("Ещё щи");  // щ is "#" in the font
+    const std::string typed = windows1251Text("Пока");
+    const std::string capitals = windows1251Text("КАЙ");
+    const struct {
+        const char* what;
+        std::vector<std::string> phrases;
+        LetterForm letters;
+        size_t cyrillic;
+        std::vector<size_t> ambiguous;
+    } cases[] = {
+        {"font: \"#\" is щ", {font, capitals, "Hello"}, LetterForm::Font, 0, {}},
+        {"windows-1251", {typed, capitals, "Hello"}, LetterForm::Windows1251, 2, {}},
+        {"mixed", {font, typed, "Hello"}, LetterForm::Mixed, 1, {}},
+        {"mixed with capitals", {font, typed, capitals}, LetterForm::Mixed, 1, {2}},
+        {"no letters", {"Hello", "#1"}, LetterForm::None, 0, {}},
+    };
+    for (const auto& c : cases) {
+        std::string run;
+        for (const std::string& phrase : c.phrases)
+            run += (run.empty() ? "" : "\x01") + phrase;
+        writeFile("old/t.ovl", ScriptBuilder().text(run).bytes({0x00}).build());
+        const ScriptCheck check = checkScript("old/", "t.ovl");
+        EXPECT_EQ(check.phrases, c.phrases.size()) << c.what;
+        EXPECT_EQ(check.letters, c.letters) << c.what;
+        EXPECT_EQ(check.cyrillicPhrases, c.cyrillic) << c.what;
+        std::vector<size_t> ambiguous;
+        for (const PhraseFinding& finding : check.ambiguous)
+            ambiguous.push_back(finding.index);
+        EXPECT_EQ(ambiguous, c.ambiguous) << c.what;
+        EXPECT_EQ(check.hasProblem(), !c.ambiguous.empty()) << c.what << ": " << findings(check);
+    }
 }
 
 TEST_F(ScriptCheckTest, AFileThatCannotBeReadIsAProblem)

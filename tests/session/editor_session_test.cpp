@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "edit/code_page_switch.h"
 #include "format/game_text.h"
 #include "session/editor_session.h"
 #include "session/script_listing.h"
@@ -142,15 +143,27 @@ TEST_F(EditorSessionTest, CommitTakesOnlyWhatTheCommitRuleTakes)
     EXPECT_EQ(ws.Entries.front(), "[065]" + std::string(65, 'x') + Sep + "y" + Sep + "z");
 }
 
-TEST_F(EditorSessionTest, CodePageSwitchNeedsEntries)
+TEST_F(EditorSessionTest, CodePageSwitchTurnsFontCodesOnceAndSaysWhenNothingIsLeft)
 {
     EXPECT_FALSE(session.switchCodePage());
     EXPECT_FALSE(session.modified());
+    EXPECT_TRUE(port.log.empty());
 
     session.selectScript(1);
     EXPECT_TRUE(session.switchCodePage());
     EXPECT_TRUE(session.modified());
     EXPECT_EQ(ws.Entries, Lines{"[002]\xC0\xE0"});
+
+    // Pressed again, before and after Save: nothing changes, and Save stays as it was.
+    for (const bool saved : {false, true}) {
+        if (saved)
+            ASSERT_EQ(session.save(), SaveOutcome::Saved);
+        port.log.clear();
+        EXPECT_FALSE(session.switchCodePage());
+        EXPECT_EQ(session.modified(), !saved);
+        EXPECT_EQ(ws.Entries, Lines{"[002]\xC0\xE0"});
+        EXPECT_EQ(port.log, Lines{std::string(NothingToTurn)});
+    }
 }
 
 TEST_F(EditorSessionTest, GenerateRefusesUnsavedChangesAndAMissingScript)

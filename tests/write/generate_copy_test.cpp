@@ -7,11 +7,13 @@
 
 #include <algorithm>
 
+#include "edit/code_page_switch.h"
 #include "format/game_text.h"
 #include "load/load_script.h"
 #include "support/script_builder.h"
 #include "write/game_copy.h"
 #include "write/generate_copy.h"
+#include "write/save_script.h"
 #include "write/write_fixture.h"
 
 namespace velmora::testing {
@@ -91,6 +93,63 @@ TEST(GenerateCopy, MapsARawFileByteByByteAndComparesNothing)
     EXPECT_EQ(readBack(Copy), bytesOf("AB" + mapped(Dom) + std::string("\0\x05\n", 3) + "\xA4\x7F"));
     EXPECT_FALSE(fileExists(Comparison));
     EXPECT_TRUE(disk.loaded.port.messages.empty());
+}
+
+// A phrase already in the game's font codes reaches the copy as it is; Windows-1251
+// letters are mapped, phrase by phrase by its letters (docs/letters.md).
+TEST(GenerateCopy, MapsEachPhraseByItsLetters)
+{
+    const std::string font = gameFontText("Пойти в лес");
+    const std::string typed = windows1251Text("Вернуться");
+    const std::string capitals = windows1251Text("ДА");
+    auto script = [](std::string_view first, std::string_view second, std::string_view third, uint8_t number) {
+        return ScriptBuilder()
+            .menu({{{number, std::string(first)}}})
+            .text(std::string(second) + "\x01" + std::string(third))
+            .bytes({0x00})
+            .build();
+    };
+    const struct {
+        const char* what;
+        std::vector<uint8_t> script;
+        std::vector<uint8_t> expected;
+    } cases[] = {
+        {"a font script, its capitals and a menu item's number byte",
+         script(font, capitals, font, 0xC0), script(font, capitals, font, EncodeGameChar(0xC0))},
+        {"a Windows-1251 script, its capitals too",
+         script(typed, capitals, typed, 0xC0), script(mapped(typed), mapped(capitals), mapped(typed), EncodeGameChar(0xC0))},
+        {"a mixed script maps its capitals as Windows-1251 letters",
+         script(font, capitals, typed, 0x01), script(font, mapped(capitals), mapped(typed), 0x01)},
+    };
+    for (const auto& c : cases) {
+        OnDisk disk(c.script);
+        ASSERT_EQ(disk.generate(), GenerateOutcome::Generated) << c.what;
+        EXPECT_EQ(firstDifference(readBack(Copy), c.expected), "") << c.what;
+    }
+
+    OnDisk raw(bytesOf(font + "\x0D" + typed + "\x0D" + font));
+    ASSERT_TRUE(raw.loaded.ws.IsRaw);
+    ASSERT_EQ(raw.generate(), GenerateOutcome::Generated);
+    // The text after the last control byte is no listed line, and is mapped as always.
+    EXPECT_EQ(readBack(Copy), bytesOf(font + "\x0D" + mapped(typed) + "\x0D" + mapped(font)));
+}
+
+// The demo scripts hold the game's font codes, as scripts taken from the game do.
+TEST(GenerateCopy, GivesEveryDemoScriptBackAsShippedAndAfterRusAndSave)
+{
+    for (const char* name : {"commands.ovl", "crossroads.ovl", "intro.ovl", "notes.ovl"}) {
+        const std::vector<uint8_t> game = readBack(std::string(VELMORA_DEMO_OLD_FOLDER) + "/" + name);
+        ASSERT_FALSE(game.empty()) << name;
+        OnDisk disk(game);
+        ASSERT_EQ(disk.generate(), GenerateOutcome::Generated) << name;
+        EXPECT_EQ(firstDifference(readBack(Copy), game), "") << name << " as shipped";
+
+        ASSERT_GT(SwitchCodePage(disk.loaded.ws), 0u) << name;
+        ASSERT_EQ(SaveScript(disk.loaded.ws, disk.loaded.port), SaveOutcome::Saved) << name;
+        ASSERT_NE(readBack(Script), game) << name;
+        ASSERT_EQ(disk.generate(), GenerateOutcome::Generated) << name;
+        EXPECT_EQ(firstDifference(readBack(Copy), game), "") << name << " after RUS and Save";
+    }
 }
 
 TEST(GenerateCopy, WritesEveryComparisonWhenAControlByteDiffers)

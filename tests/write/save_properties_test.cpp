@@ -3,12 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 #include "edit/phrase_commit.h"
 #include "edit/code_page_switch.h"
 #include "format/game_text.h"
+#include "format/phrase_entry.h"
 #include "load/load_script.h"
+#include "workspace/script_letters.h"
 #include "write/game_copy.h"
 #include "write/script_plan.h"
 #include "write/script_rebuild.h"
@@ -81,6 +84,9 @@ TEST(SaveProperties, CodePageSwitchAndSaveKeepTheLengthAndEveryOffset)
         const std::vector<uint8_t> script = randomScriptPlan(random).build();
         LoadedForWrite loaded = loadForWrite(script);
         (void)SwitchCodePage(loaded.ws);
+        // A second press turns nothing unless every letter left is a capital.
+        Workspace again = loaded.ws;
+        EXPECT_TRUE(SwitchCodePage(again) == 0 || scriptLetterForm(loaded.ws) == LetterForm::Font) << "script " << n;
         const std::vector<uint8_t> saved = rebuilt(loaded);
         ASSERT_EQ(saved.size(), script.size()) << "script " << n;
         LoadedForWrite reloaded = loadForWrite(saved);
@@ -91,15 +97,27 @@ TEST(SaveProperties, CodePageSwitchAndSaveKeepTheLengthAndEveryOffset)
     }
 }
 
-// Generate maps text in place: same length, every byte outside text as it was, and
-// its reading of the body agrees with the loader's on every control byte.
+// Generate maps text in place: same length, every byte outside text as it was, every
+// phrase in font codes as it was, and its reading of the body agrees with the
+// loader's on every control byte.
 TEST(GenerateProperties, TheCopyKeepsTheLengthAndEveryControlByteMatches)
 {
     std::mt19937 random(4242);
+    int fontPhrases = 0;
     for (int n = 0; n < Scripts; ++n) {
         const std::vector<uint8_t> script = randomScriptPlan(random).build();
         LoadedForWrite loaded = loadForWrite(script);
         const GameCopy copy = BuildGameCopy(loaded.ws, loaded.port);
+        const ScriptLetters letters = scriptLetters(loaded.ws);
+        for (size_t p = 0; p < letters.phrases.size(); ++p) {
+            if (letters.phrases[p] != PhraseLetters::Font)
+                continue;
+            const size_t at = loaded.ws.PhraseOffsets[p];
+            const size_t length = entryText(loaded.ws.Entries[p]).size();
+            EXPECT_TRUE(std::equal(script.begin() + at, script.begin() + at + length, copy.image.begin() + at))
+                << "script " << n << " phrase " << p;
+            ++fontPhrases;
+        }
         ASSERT_FALSE(copy.fault.has_value()) << "script " << n;
         ASSERT_EQ(copy.image.size(), script.size());
         EXPECT_EQ(copy.mismatches, 0u) << "script " << n;
@@ -110,6 +128,7 @@ TEST(GenerateProperties, TheCopyKeepsTheLengthAndEveryControlByteMatches)
             }
         }
     }
+    EXPECT_GT(fontPhrases, Scripts / 10);
 }
 
 } // namespace

@@ -1,0 +1,32 @@
+#include "workspace/script_letters.h"
+
+#include "format/phrase_entry.h"
+
+namespace velmora {
+
+bool isMenuText(const Workspace& ws, size_t index)
+{
+    // The menu text block ends before the body, and the loader lists its items first.
+    return !ws.IsRaw && ws.HasMenu && index < ws.PhraseOffsets.size() && ws.PhraseOffsets[index] < ws.MenuTextEnd;
+}
+
+bool isBodyEntry(const Workspace& ws, size_t index)
+{
+    return !ws.IsRaw && !isMenuText(ws, index);
+}
+
+ScriptLetters scriptLetters(const Workspace& ws)
+{
+    std::vector<PhraseBytes> phrases;
+    phrases.reserve(ws.Entries.size());
+    for (size_t i = 0; i < ws.Entries.size(); ++i)
+        phrases.push_back({entryText(ws.Entries[i]), isBodyEntry(ws, i)});
+    return classifyLetters(phrases);
+}
+
+LetterForm scriptLetterForm(const Workspace& ws)
+{
+    return scriptLetters(ws).form;
+}
+
+} // namespace velmora

@@ -1,0 +1,23 @@
+#pragma once
+
+// The letters of the loaded script's phrases (docs/letters.md): one verdict per entry
+// of the phrase list, and the script's letter form.
+
+#include <cstddef>
+
+#include "format/letter_form.h"
+#include "workspace/workspace.h"
+
+namespace velmora {
+
+// Entry `index` is the text of a menu item. Of a script as loaded: a commit may move
+// the offsets that tell a menu item apart.
+[[nodiscard]] bool isMenuText(const Workspace& workspace, size_t index);
+
+// Entry `index` is a phrase of a text run (neither a menu item nor a line of a raw file).
+[[nodiscard]] bool isBodyEntry(const Workspace& workspace, size_t index);
+
+[[nodiscard]] ScriptLetters scriptLetters(const Workspace& workspace);
+[[nodiscard]] LetterForm scriptLetterForm(const Workspace& workspace);
+
+} // namespace velmora
