@@ -4,6 +4,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 
@@ -12,9 +13,11 @@
 #include "cli/exit_status.h"
 #include "cli/file_arguments.h"
 #include "cli/json_text.h"
+#include "cli/original_arguments.h"
 #include "edit/code_page_switch.h"
 #include "format/windows1251.h"
 #include "session/commit_rule.h"
+#include "workspace/file_names.h"
 #include "workspace/recording_port.h"
 #include "write/save_script.h"
 
@@ -25,7 +28,9 @@ namespace {
 // Why an edit file or an edit is refused, or nothing when all is well.
 using Refusal = std::optional<std::string>;
 
-Refusal readEdits(const QString& path, std::vector<PhraseEdit>& edits)
+// `reverts` holds the indexes of `edits` that give a phrase its original back; their
+// lines are found once the script is loaded.
+Refusal readEdits(const QString& path, std::vector<PhraseEdit>& edits, std::vector<size_t>& reverts)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -36,12 +41,18 @@ Refusal readEdits(const QString& path, std::vector<PhraseEdit>& edits)
         return path.toStdString() + " is not a JSON array of edits: " + parseError.errorString().toStdString();
     for (const QJsonValue& value : document.array()) {
         const QJsonObject object = value.toObject();
-        if (!object.value("index").isDouble() || !object.value("lines").isArray())
-            return "an edit needs an \"index\" number and a \"lines\" array";
+        const bool revert = object.value("original") == QJsonValue(true);
+        if (!object.value("index").isDouble() || (!revert && !object.value("lines").isArray()))
+            return "an edit needs an \"index\" number and a \"lines\" array, or \"original\": true";
         const qint64 index = object.value("index").toInteger(-1);
         if (index < 0)
             return "an edit's \"index\" is not a phrase's index: " + std::to_string(index);
         PhraseEdit edit{size_t(index), {}};
+        if (revert) {
+            reverts.push_back(edits.size());
+            edits.push_back(std::move(edit));
+            continue;
+        }
         for (const QJsonValue& line : object.value("lines").toArray()) {
             std::string bytes;
             if (!line.isString() || !textFromJson(line.toString(), bytes))
@@ -73,6 +84,28 @@ void printEditNote(size_t index, const std::string& note)
     std::fprintf(stderr, "velmora: edit of phrase %zu: %s\n", index, windows1251ToUtf8(note).c_str());
 }
 
+// The lines of each revert in `edits`: the original of its phrase in the script's
+// current letter form. False, after saying which phrase has none, when one lacks it.
+bool revertToOriginals(const Workspace& workspace, const QString& file, std::vector<PhraseEdit>& edits,
+                       const std::vector<size_t>& reverts)
+{
+    if (reverts.empty())
+        return true;
+    const std::optional<ScriptOriginal> original = originalOfArgument(file);
+    bool all = true;
+    for (size_t e : reverts) {
+        if (edits[e].index >= workspace.Entries.size())
+            continue;  // the commit rule refuses an index outside the list
+        if (auto revert = revertEdit(workspace, original ? &*original : nullptr, edits[e].index)) {
+            edits[e] = std::move(*revert);
+        } else {
+            printEditNote(edits[e].index, "the phrase has no original in " + std::string(OrigFolder));
+            all = false;
+        }
+    }
+    return all;
+}
+
 void printSince(const std::vector<std::string>& lines, size_t from)
 {
     for (size_t i = from; i < lines.size(); ++i)
@@ -88,7 +121,10 @@ int runApply(const QStringList& arguments)
                                      "Phrase dialog does, and saves the script to OUT or over FILE.");
     parser.addPositionalArgument("FILE", "The script to edit; - reads it from standard input, with -o.");
     parser.addOption({"rus", "Turn the phrases from the game's font codes into Windows-1251 first."});
-    parser.addOption({"edits", "The edits: [{\"index\": N, \"lines\": [\"...\"]}, ...].", "EDITS.json"});
+    parser.addOption({"edits",
+                      "The edits: [{\"index\": N, \"lines\": [\"...\"]}, ...]; {\"index\": N, \"original\": true} "
+                      "gives phrase N its original from orig/ back.",
+                      "EDITS.json"});
     parser.addOption({{"o", "output"}, "Save to OUT and leave FILE untouched; - writes to standard output.", "OUT"});
     addCommonOptions(parser);
     if (auto done = parseCommandLine(parser, arguments, "usage: velmora apply FILE [--rus] [--edits EDITS.json] [-o OUT]\n", 1, 1))
@@ -100,8 +136,9 @@ int runApply(const QStringList& arguments)
     }
 
     std::vector<PhraseEdit> edits;
+    std::vector<size_t> reverts;
     if (parser.isSet("edits")) {
-        if (Refusal refusal = readEdits(parser.value("edits"), edits)) {
+        if (Refusal refusal = readEdits(parser.value("edits"), edits, reverts)) {
             std::fprintf(stderr, "velmora: %s\n", refusal->c_str());
             return ExitFileProblem;
         }
@@ -121,9 +158,17 @@ int runApply(const QStringList& arguments)
     }
     if (parser.isSet("rus"))
         (void)SwitchCodePage(workspace);
-    // New text goes through the same step as text typed into the dialog.
+    if (!revertToOriginals(workspace, file, edits, reverts)) {
+        std::fprintf(stderr, "velmora: nothing was written\n");
+        return ExitFileProblem;
+    }
+    // New text goes through the same step as text typed into the dialog; an original
+    // is the game's own text and goes to the commit rule as it is.
     bool keptOut = false;
-    for (PhraseEdit& edit : edits) {
+    for (size_t e = 0; e < edits.size(); ++e) {
+        if (std::find(reverts.begin(), reverts.end(), e) != reverts.end())
+            continue;
+        PhraseEdit& edit = edits[e];
         PreparedEdit prepared = prepareEdit(workspace, std::move(edit));
         edit = std::move(prepared.edit);
         const NewText& reports = prepared.reports;
@@ -143,8 +188,13 @@ int runApply(const QStringList& arguments)
         return ExitFileProblem;
     }
 
-    const size_t messagesBefore = port.messages.size();
     const QString output = parser.value("output");
+    // Saved over a script of old/: the game's text is kept first.
+    if (const std::string name = parser.isSet("output") ? std::string() : oldScriptName(file); !name.empty()) {
+        OriginalKeeper keeper = keeperTellingStandardError();
+        (void)keeper.keep(name, workspace.InputImage);
+    }
+    const size_t messagesBefore = port.messages.size();
     const StandardOutputFile standardOutput(QStringLiteral("script.ovl"));
     const std::string target = isStandardStream(output) ? standardOutput.path()
                                : parser.isSet("output") ? output.toStdString()

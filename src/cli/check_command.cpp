@@ -58,8 +58,26 @@ QJsonObject checkJson(const ScriptCheck& check)
     object["ambiguous"] = findingsJson(check.ambiguous);
     object["phrases"] = int(check.phrases);
     object["cyrillic_phrases"] = int(check.cyrillicPhrases);
+    object["translated"] = int(check.progress.translated);
+    object["translatable"] = int(check.progress.translatable);
     object["problem"] = check.hasProblem();
     return object;
+}
+
+std::string translatedText(const TranslationProgress& progress)
+{
+    return std::to_string(progress.translated) + " of " + std::to_string(progress.translatable) +
+           " phrases translated";
+}
+
+TranslationProgress folderProgress(const std::vector<ScriptCheck>& checks)
+{
+    TranslationProgress total;
+    for (const ScriptCheck& check : checks) {
+        total.translated += check.progress.translated;
+        total.translatable += check.progress.translatable;
+    }
+    return total;
 }
 
 const char* verdict(bool ok, bool checked)
@@ -69,17 +87,18 @@ const char* verdict(bool ok, bool checked)
 
 void printTable(const std::vector<ScriptCheck>& checks)
 {
-    std::printf("%-20s %-6s %5s  %-10s %-8s %6s %7s  %-12s %s\n", "script", "load", "log", "round trip", "generate",
-                "limits", "hazards", "letters", "cyrillic");
+    std::printf("%-20s %-6s %5s  %-10s %-8s %6s %7s  %-12s %-9s %s\n", "script", "load", "log", "round trip",
+                "generate", "limits", "hazards", "letters", "cyrillic", "translated");
     size_t phrases = 0, cyrillic = 0, withProblems = 0;
     for (const ScriptCheck& check : checks) {
         const std::string progress = std::to_string(check.cyrillicPhrases) + "/" + std::to_string(check.phrases);
-        std::printf("%-20s %-6s %5zu  %-10s %-8s %6zu %7zu  %-12s %s\n", check.script.c_str(),
+        std::printf("%-20s %-6s %5zu  %-10s %-8s %6zu %7zu  %-12s %-9s %s\n", check.script.c_str(),
                     check.loaded() ? "ok" : "ERROR", check.logLines, verdict(!check.roundTrip, check.loaded()),
                     verdict(check.generateMismatches == 0 && !check.generateFault, check.loaded()),
                     check.overLimits.size(), check.hazards.size(), std::string(letterName(check.letters)).c_str(),
-                    progress.c_str());
+                    progress.c_str(), translatedText(check.progress).c_str());
         phrases += check.phrases;
+
         cyrillic += check.cyrillicPhrases;
         withProblems += check.hasProblem();
     }
@@ -108,8 +127,8 @@ void printTable(const std::vector<ScriptCheck>& checks)
         for (const PhraseFinding& finding : check.ambiguous)
             std::printf("  phrase %zu (0x%04X): %s\n", finding.index, finding.offset, finding.problem.c_str());
     }
-    std::printf("\n%zu of %zu scripts with problems; %zu of %zu phrases in Cyrillic letters (Windows-1251)\n",
-                withProblems, checks.size(), cyrillic, phrases);
+    std::printf("\n%zu of %zu scripts with problems; %zu of %zu phrases in Cyrillic letters (Windows-1251); %s\n",
+                withProblems, checks.size(), cyrillic, phrases, translatedText(folderProgress(checks)).c_str());
 }
 
 // A progress line that rewrites itself needs a terminal that can move its cursor.
@@ -127,7 +146,8 @@ int runCheck(const QStringList& arguments)
                                      "an unchanged Save reproduces it, Generate finds no control-byte mismatch, its "
                                      "phrases keep the dialog's limits and hold nothing the game reads otherwise; "
                                      "which letters each script holds (font, windows-1251, mixed or none); and how "
-                                     "many phrases are in Windows-1251 letters.");
+                                     "many phrases are in Windows-1251 letters, and how many are translated against "
+                                     "their originals in orig/.");
     parser.addPositionalArgument("SCRIPT|FOLDER", "Scripts, or folders of scripts (default: old/).",
                                  "[SCRIPT|FOLDER...]");
     parser.addOption({"json", "Print the findings as JSON."});
@@ -170,7 +190,12 @@ int runCheck(const QStringList& arguments)
         QJsonValue folder;
         if (sources.size() == 1 && QFileInfo(sources.first()).isDir())
             folder = sources.first().endsWith(QChar('/')) ? sources.first() : sources.first() + QChar('/');
-        const QJsonObject result{{"folder", folder}, {"scripts", checked}, {"problem", problem}};
+        const TranslationProgress total = folderProgress(checks);
+        const QJsonObject result{{"folder", folder},
+                                 {"scripts", checked},
+                                 {"problem", problem},
+                                 {"translated", int(total.translated)},
+                                 {"translatable", int(total.translatable)}};
         std::fputs(QJsonDocument(result).toJson(QJsonDocument::Indented).constData(), stdout);
     } else {
         printTable(checks);

@@ -13,5 +13,6 @@ int runGenerate(const QStringList& arguments);
 int runExport(const QStringList& arguments);
 int runImport(const QStringList& arguments);
 int runCheck(const QStringList& arguments);
+int runOriginals(const QStringList& arguments);
 
 } // namespace velmora

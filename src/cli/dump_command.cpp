@@ -10,6 +10,8 @@
 #include "cli/exit_status.h"
 #include "cli/file_arguments.h"
 #include "cli/json_text.h"
+#include "cli/original_arguments.h"
+#include "session/phrase_states.h"
 #include "workspace/recording_port.h"
 #include "workspace/script_letters.h"
 
@@ -46,6 +48,17 @@ int runDump(const QStringList& arguments)
         letters.append(QString::fromLatin1(name.data(), qsizetype(name.size())));
     }
     dump["letters"] = letters;
+    const std::optional<ScriptOriginal> original = originalOfArgument(parser.positionalArguments().first());
+    QJsonArray states;
+    QJsonArray originals;
+    const std::vector<PhraseState> phraseState = phraseStates(workspace.Entries, original ? &*original : nullptr);
+    for (size_t i = 0; i < phraseState.size(); ++i) {
+        const std::string_view name = stateName(phraseState[i]);
+        states.append(QString::fromLatin1(name.data(), qsizetype(name.size())));
+        originals.append(phraseState[i] == PhraseState::Unknown ? QJsonValue() : jsonText(original->entries[i]));
+    }
+    dump["states"] = states;
+    dump["originals"] = originals;
     std::fputs(QJsonDocument(dump).toJson(QJsonDocument::Indented).constData(), stdout);
     return ExitOk;
 }

@@ -42,6 +42,8 @@ void printReport(const ImportReport& report, const QString& file)
                          note.index, note.text.c_str());
         }
     }
+    for (const std::string& note : report.originalNotes)
+        std::fprintf(stderr, "velmora: %s\n", note.c_str());
     if (report.untranslated > 0)
         std::printf("%d entr%s without a translation\n", report.untranslated, report.untranslated == 1 ? "y" : "ies");
     if (report.fuzzy > 0)

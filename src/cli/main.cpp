@@ -29,6 +29,9 @@ const char* const Usage =
     "                   commit the translations of a PO or CSV file to old/\n"
     "  check [SCRIPT|FOLDER]... [--json]\n"
     "                   check scripts before they ship, writing nothing\n"
+    "  originals [--from DIR]\n"
+    "                   keep each script of old/ in orig/ as taken from the game,\n"
+    "                   or from DIR, a folder of the game's own scripts\n"
     "  version          print the version, as --version and -V do\n"
     "\n"
     "-C DIR works in DIR, as if velmora were started there; every command takes it.\n"
@@ -52,6 +55,7 @@ int main(int argc, char* argv[])
         {"export", velmora::runExport},
         {"import", velmora::runImport},
         {"check", velmora::runCheck},
+        {"originals", velmora::runOriginals},
     };
     // "velmora -C DIR COMMAND ..." as git takes it: the command's own parser enters DIR.
     qsizetype folderArguments = 0;

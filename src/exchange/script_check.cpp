@@ -139,6 +139,8 @@ ScriptCheck checkScript(const std::string& folder, const std::string& name)
         check.cyrillicPhrases += letters.phrases[i] == PhraseLetters::Windows1251;
     }
     check.phrases = ws.Entries.size();
+    const std::optional<ScriptOriginal> original = readOriginal(name);
+    check.progress = translationProgress(ws, original ? &*original : nullptr);
     if (ws.ErrorFlag)
         return check;  // Save and Generate stop where the load stopped
 

@@ -5,7 +5,8 @@
 // phrases keep the Edit Phrase dialog's limits; none of them holds what the game
 // reads otherwise than the editor shows it; which letters it holds (docs/letters.md),
 // with the phrases a mixed script leaves in doubt; and how many of its phrases are in
-// Windows-1251 letters already. Nothing is written. One script is one step, so a
+// Windows-1251 letters already, and how many are translated against the original
+// in orig/. Nothing is written. One script is one step, so a
 // caller can show progress.
 
 #include <cstdint>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "format/letter_form.h"
+#include "session/phrase_states.h"
 
 namespace velmora {
 
@@ -41,12 +43,14 @@ struct ScriptCheck {
     std::vector<PhraseFinding> ambiguous;
     size_t phrases = 0;
     size_t cyrillicPhrases = 0;  // in Windows-1251 letters
+    TranslationProgress progress;  // against orig/ + the script's name
 
     [[nodiscard]] bool loaded() const { return unreadable.empty() && scriptError.empty(); }
     [[nodiscard]] bool hasProblem() const;
 };
 
-// Checks folder + name; `folder` ends with "/".
+// Checks folder + name; `folder` ends with "/". The original is orig/ + name, wherever
+// the script is.
 [[nodiscard]] ScriptCheck checkScript(const std::string& folder, const std::string& name);
 
 } // namespace velmora

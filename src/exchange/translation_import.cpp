@@ -9,6 +9,7 @@
 #include "format/windows1251.h"
 #include "load/load_script.h"
 #include "session/commit_rule.h"
+#include "session/original_keeper.h"
 #include "session/script_listing.h"
 #include "workspace/file_names.h"
 #include "workspace/recording_port.h"
@@ -27,7 +28,7 @@ std::string messagesOf(const RecordingPort& port, std::string_view fallback)
 }
 
 ScriptImport importScript(const QString& script, std::vector<const ExchangeEntry*> entries,
-                          const std::vector<std::string>& known, bool rus)
+                          const std::vector<std::string>& known, bool rus, OriginalKeeper& keeper)
 {
     ScriptImport result{script, 0, {}, {}, {}, false};
     const std::string name = script.toLocal8Bit().toStdString();
@@ -107,6 +108,7 @@ ScriptImport importScript(const QString& script, std::vector<const ExchangeEntry
     }
     if (!result.refused.empty())
         return result;
+    (void)keeper.keep(name, ws.InputImage);
     const SaveOutcome outcome = SaveScript(ws, port);
     if (outcome != SaveOutcome::Saved) {
         result.failure = messagesOf(port, "Save did not write the script");
@@ -144,8 +146,9 @@ ImportReport importTranslations(const std::vector<ExchangeEntry>& entries, bool 
         group.push_back(&entry);
     }
     const std::vector<std::string> known = listScripts(std::string(OldFolder));
+    OriginalKeeper keeper([&report](const std::string& line) { report.originalNotes.push_back(line); });
     for (const QString& script : order)
-        report.scripts.push_back(importScript(script, byScript[script], known, rus));
+        report.scripts.push_back(importScript(script, byScript[script], known, rus, keeper));
     return report;
 }
 

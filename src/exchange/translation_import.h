@@ -45,11 +45,14 @@ struct ImportReport {
     std::vector<ScriptImport> scripts;  // in the order the file first names them
     int untranslated = 0;               // entries with an empty translation
     int fuzzy = 0;                      // entries marked fuzzy, which are not imported
+    // A script saved without its original kept in orig/: why, one line per script.
+    std::vector<std::string> originalNotes;
 
     [[nodiscard]] bool allApplied() const;
 };
 
-// Works on the scripts of old/ in the working directory. With `rus`, every script
+// Works on the scripts of old/ in the working directory; a script about to be saved
+// has its original kept in orig/ first. With `rus`, every script
 // that receives a translation has its font codes decoded first ("RUS"), and the
 // sources are compared in that form, as the export wrote them with `rus`.
 [[nodiscard]] ImportReport importTranslations(const std::vector<ExchangeEntry>& entries, bool rus);

@@ -15,7 +15,10 @@ bool traceModeRequested(const std::vector<std::string>& arguments)
     return !arguments.empty() && !arguments.front().empty();
 }
 
-EditorSession::EditorSession(Workspace& workspace, WindowPort& port) : ws_(workspace), port_(port) {}
+EditorSession::EditorSession(Workspace& workspace, WindowPort& port)
+    : ws_(workspace), port_(port), keeper_([&port](const std::string& line) { port.appendLog(line); })
+{
+}
 
 void EditorSession::start(const std::vector<std::string>& arguments)
 {
@@ -40,6 +43,7 @@ EditorSession::Selection EditorSession::selectScript(int index, const std::funct
     port_.setGauge(0);
     ws_.CurrentPath = path;
     LoadScript(ws_, port_);
+    keepOriginal();
     return Selection::Loaded;
 }
 
@@ -94,6 +98,7 @@ bool EditorSession::switchCodePage()
 
 SaveOutcome EditorSession::save()
 {
+    keepOriginal();
     const SaveOutcome outcome = SaveScript(ws_, port_);
     // A Save that wrote nothing keeps the changes, and the buttons that can still save them.
     if (outcome == SaveOutcome::Saved)

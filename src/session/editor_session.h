@@ -12,6 +12,9 @@
 #include <vector>
 
 #include "session/commit_rule.h"
+#include "session/original_keeper.h"
+#include "session/phrase_states.h"
+#include "session/script_original.h"
 #include "workspace/window_port.h"
 #include "workspace/workspace.h"
 #include "write/generate_copy.h"
@@ -76,12 +79,24 @@ public:
     // Closing the editor: true when nothing would be lost or the user agrees to lose it.
     [[nodiscard]] bool mayClose();
 
+    // Each phrase held against the loaded script's original in orig/.
+    [[nodiscard]] std::vector<PhraseState> phraseStates() const;
+    // Gives the entry at `index` its original back, through the commit rule; the
+    // refusal, changing nothing, when the rule does not take it or there is no original.
+    std::optional<CommitRefusal> revertPhrase(int index);
+
 private:
+    // The loaded script as read, kept in orig/ when it is the game's, and its original read.
+    void keepOriginal();
+
+
     Workspace& ws_;
     WindowPort& port_;
     std::vector<std::string> scripts_;
     bool modified_ = false;
     int loadedFileIndex_ = -1;
+    OriginalKeeper keeper_;
+    std::optional<ScriptOriginal> original_;
 };
 
 } // namespace velmora

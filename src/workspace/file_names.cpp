@@ -34,4 +34,17 @@ std::string comparisonPath(std::string_view currentPath)
     return std::string(NewFolder) + FileStem(currentPath) + "err";
 }
 
+bool isPlainFileName(std::string_view name)
+{
+    return !name.empty() && name != "." && name != ".." && name.find_first_of("/\\") == std::string_view::npos;
+}
+
+std::string scriptNameInOld(std::string_view path)
+{
+    if (!path.starts_with(OldFolder))
+        return {};
+    const std::string_view name = path.substr(OldFolder.size());
+    return isPlainFileName(name) ? std::string(name) : std::string();
+}
+
 } // namespace velmora

@@ -1,0 +1,27 @@
+#pragma once
+
+// The originals of the scripts a command names: where the command keeps one, and
+// which one it holds a script against.
+
+#include <QString>
+
+#include <optional>
+#include <string>
+
+#include "session/original_keeper.h"
+#include "session/script_original.h"
+
+namespace velmora {
+
+// FILE's name when FILE is a script of old/ in the workspace, by whatever path;
+// empty otherwise.
+[[nodiscard]] std::string oldScriptName(const QString& file);
+
+// A keeper that tells the user on standard error.
+[[nodiscard]] OriginalKeeper keeperTellingStandardError();
+
+// The original that FILE is held against: orig/ + FILE's name, wherever FILE is;
+// nothing for standard input.
+[[nodiscard]] std::optional<ScriptOriginal> originalOfArgument(const QString& file);
+
+} // namespace velmora

@@ -1,0 +1,58 @@
+#include "session/script_original.h"
+
+#include "edit/code_page_switch.h"
+#include "edit/phrase_commit.h"
+#include "format/phrase_entry.h"
+#include "load/load_script.h"
+#include "session/original_keeper.h"
+#include "workspace/file_names.h"
+#include "workspace/script_file.h"
+#include "workspace/script_letters.h"
+#include "workspace/silent_port.h"
+#include "write/script_rebuild.h"
+
+namespace velmora {
+
+std::optional<ScriptOriginal> readOriginal(const std::string& name)
+{
+    if (!isPlainFileName(name))
+        return std::nullopt;
+    Result<std::vector<uint8_t>> image = readScriptFile(originalPath(name));
+    if (!image.ok())
+        return std::nullopt;
+    return originalOf(std::move(image.value()));
+}
+
+std::optional<ScriptOriginal> originalOf(std::vector<uint8_t> image)
+{
+    Workspace ws;
+    SilentPort port;
+    if (!LoadImage(ws, port, std::move(image)).complete())
+        return std::nullopt;
+    ScriptOriginal original;
+    original.entries = ws.Entries;
+    for (PhraseLetters letters : scriptLetters(ws).phrases)
+        original.hasLetters.push_back(letters != PhraseLetters::None);
+    (void)SwitchCodePage(ws);
+    original.decoded = ws.Entries;
+    // Save itself says what it writes; a rebuild it would stop leaves the RUS form.
+    const RebuiltScript rebuilt = RebuildScript(ws, port);
+    Workspace saved;
+    if (!rebuilt.fault && LoadImage(saved, port, rebuilt.image).complete() &&
+        saved.Entries.size() == original.entries.size())
+        original.saved = std::move(saved.Entries);
+    else
+        original.saved = original.decoded;
+    return original;
+}
+
+std::optional<PhraseEdit> revertEdit(const Workspace& ws, const ScriptOriginal* original, size_t index)
+{
+    if (!original || original->entries.size() != ws.Entries.size() || index >= ws.Entries.size())
+        return std::nullopt;
+    const bool decoded = scriptLetterForm(ws) == LetterForm::Windows1251;
+    const std::string& entry = decoded ? original->decoded[index] : original->entries[index];
+    return PhraseEdit{index, splitPhraseLines(entryText(entry))};
+}
+
+} // namespace velmora
