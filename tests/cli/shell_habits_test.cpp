@@ -23,7 +23,7 @@
 namespace velmora::testing {
 namespace {
 
-const QStringList Commands = {"dump", "apply", "generate", "export", "import", "check"};
+const QStringList Commands = {"dump", "apply", "generate", "export", "import", "check", "originals"};
 
 class ShellHabits : public ExchangeWorkspace {
 protected:

@@ -76,11 +76,15 @@ TEST_P(CliFileFaults, NameTheReasonExitWithTwoAndKeepEveryFile)
         if (disk->unavailable())
             GTEST_SKIP() << *disk->unavailable();
     }
-    scratch.write("old/a.ovl", testing::ScriptBuilder()
-                                   .bytes({0x0B, 0x36}).address("end")
-                                   .text("First phrase\x01" "Second").bytes({0x00})
-                                   .label("end").bytes({0x0F})
-                                   .build());
+    const std::vector<uint8_t> script = testing::ScriptBuilder()
+                                            .bytes({0x0B, 0x36}).address("end")
+                                            .text("First phrase\x01" "Second").bytes({0x00})
+                                            .label("end").bytes({0x0F})
+                                            .build();
+    scratch.write("old/a.ovl", script);
+    // Kept already: a Save that fails leaves this file, like every other, as it was.
+    fs::create_directory("orig");
+    scratch.write("orig/a.ovl", script);
     scratch.write("new/a.ovl", testing::bytesOf("an earlier copy"));
     scratch.write("edits.json", testing::bytesOf(R"([{"index": 0, "lines": ["a phrase much longer than before"]}])"));
     if (disk)

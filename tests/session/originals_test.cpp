@@ -1,0 +1,155 @@
+// The game's originals in the editor's session: orig/ kept on the first load and
+// before the first Save, never overwritten, and each phrase's state through RUS, an
+// edit, a revert and a Save.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "session/editor_session.h"
+#include "session/scratch_folder.h"
+#include "support/script_builder.h"
+#include "workspace/recording_port.h"
+
+namespace velmora::testing {
+namespace {
+
+using States = std::vector<PhraseState>;
+constexpr PhraseState Untouched = PhraseState::Untouched;
+constexpr PhraseState Decoded = PhraseState::Decoded;
+constexpr PhraseState Translated = PhraseState::Translated;
+constexpr PhraseState Unknown = PhraseState::Unknown;
+
+// A phrase that begins with я, which Save writes as 0xA4 after RUS; a phrase of
+// other letters; a phrase without Cyrillic.
+std::vector<uint8_t> gameScript()
+{
+    return ScriptBuilder()
+        .text(gameFontText("яблоко упало") + "\x01" + gameFontText("Кай: здравствуй") + "\x01" "...")
+        .bytes({0x00})
+        .build();
+}
+
+std::vector<uint8_t> typedScript()
+{
+    return ScriptBuilder().text(windows1251Text("уже переведено")).bytes({0x00}).build();
+}
+
+size_t linesHolding(const RecordingPort& port, std::string_view text)
+{
+    size_t count = 0;
+    for (const std::string& line : port.log)
+        count += line.find(text) != std::string::npos;
+    return count;
+}
+
+class SessionOriginals : public ::testing::Test {
+protected:
+    ScratchFolder folder;
+    Workspace ws;
+    RecordingPort port;
+    EditorSession session{ws, port};
+};
+
+TEST_F(SessionOriginals, StatesThroughRusAnEditARevertAndASave)
+{
+    ScratchFolder::write("old/a.ovl", gameScript());
+    session.start({});
+    session.selectScript(0);
+    ASSERT_EQ(ScratchFolder::read("orig/a.ovl"), gameScript()) << "kept on the first load";
+
+    const auto revert = [&](int index) { ASSERT_EQ(session.revertPhrase(index), std::nullopt); };
+    const struct {
+        const char* step;
+        std::function<void()> act;
+        States states;
+    } steps[] = {
+        {"loaded", [] {}, {Untouched, Untouched, Untouched}},
+        {"RUS", [&] { ASSERT_TRUE(session.switchCodePage()); }, {Decoded, Decoded, Untouched}},
+        {"edit", [&] {
+             ASSERT_TRUE(session.openPhrase(1));
+             ASSERT_EQ(session.commitPhrase({windows1251Text("Кай: привет")}), std::nullopt);
+         }, {Decoded, Translated, Untouched}},
+        {"Save", [&] { ASSERT_EQ(session.save(), SaveOutcome::Saved); }, {Decoded, Translated, Untouched}},
+        {"revert in Windows-1251", [&] { revert(1); }, {Decoded, Decoded, Untouched}},
+        {"Save after revert", [&] { ASSERT_EQ(session.save(), SaveOutcome::Saved); }, {Decoded, Decoded, Untouched}},
+    };
+    for (const auto& step : steps) {
+        step.act();
+        EXPECT_EQ(session.phraseStates(), step.states) << step.step;
+        EXPECT_EQ(ScratchFolder::read("orig/a.ovl"), gameScript()) << step.step << ": never overwritten";
+    }
+    // Saved, the leading я is 0xA4 again, and still what RUS and Save make of the original.
+    EXPECT_EQ(static_cast<unsigned char>(ws.Entries[0][5]), 0xA4);
+    EXPECT_EQ(linesHolding(port, "No original kept"), 0u);
+}
+
+TEST_F(SessionOriginals, ARevertInAFontScriptGivesTheGamesBytesBack)
+{
+    ScratchFolder::write("old/a.ovl", gameScript());
+    session.start({});
+    session.selectScript(0);
+    const std::string original = ws.Entries[1];
+    ASSERT_TRUE(session.openPhrase(1));
+    ASSERT_EQ(session.commitPhrase({"Kai: hello"}), std::nullopt);
+    ASSERT_EQ(session.revertPhrase(1), std::nullopt);
+    EXPECT_EQ(ws.Entries[1], original);
+    EXPECT_EQ(session.phraseStates(), (States{Untouched, Untouched, Untouched}));
+    EXPECT_TRUE(session.modified());
+}
+
+TEST_F(SessionOriginals, KeptBeforeTheFirstSaveWhenItWentMissingAfterTheLoad)
+{
+    ScratchFolder::write("old/a.ovl", gameScript());
+    session.start({});
+    session.selectScript(0);
+    QFile::remove("orig/a.ovl");
+    ASSERT_TRUE(session.switchCodePage());
+    ASSERT_EQ(session.save(), SaveOutcome::Saved);
+    EXPECT_EQ(ScratchFolder::read("orig/a.ovl"), gameScript());
+}
+
+TEST_F(SessionOriginals, AnOriginalThereIsNeverOverwritten)
+{
+    // A team's original that differs from old/: kept, whatever the session does.
+    const std::vector<uint8_t> teams = ScriptBuilder().text(gameFontText("другое")).bytes({0x00}).build();
+    ScratchFolder::write("old/a.ovl", gameScript());
+    QDir().mkpath("orig");
+    ScratchFolder::write("orig/a.ovl", teams);
+    session.start({});
+    session.selectScript(0);
+    ASSERT_TRUE(session.switchCodePage());
+    ASSERT_EQ(session.save(), SaveOutcome::Saved);
+    session.discard();
+    EXPECT_EQ(ScratchFolder::read("orig/a.ovl"), teams);
+    EXPECT_EQ(session.phraseStates(), (States{Unknown, Unknown, Unknown})) << "the phrase counts differ";
+}
+
+TEST_F(SessionOriginals, AScriptInWindows1251LettersGetsNoOriginalAndIsToldOnce)
+{
+    ScratchFolder::write("old/a.ovl", gameScript());
+    ScratchFolder::write("old/b.ovl", typedScript());
+    session.start({});
+    // Each load clears the log pane: the lines are counted load by load.
+    size_t told = 0;
+    const auto count = [&] { told += linesHolding(port, "No original kept for b.ovl: its letters are already Windows-1251"); };
+    for (int pick : {1, 0, 1}) {
+        session.selectScript(pick);
+        count();
+        EXPECT_EQ(session.phraseStates(), States(ws.Entries.size(), pick == 0 ? Untouched : Unknown));
+    }
+    ASSERT_TRUE(session.openPhrase(0));
+    ASSERT_EQ(session.commitPhrase({"changed"}), std::nullopt);
+    port.clearLog();
+    ASSERT_EQ(session.save(), SaveOutcome::Saved);
+    count();
+
+    EXPECT_FALSE(ScratchFolder::exists("orig/b.ovl"));
+    EXPECT_EQ(told, 1u);
+    const std::optional<CommitRefusal> refused = session.revertPhrase(0);
+    ASSERT_TRUE(refused);
+    EXPECT_NE(refused->reason.find("no original"), std::string::npos) << refused->reason;
+}
+
+} // namespace
+} // namespace velmora::testing
