@@ -169,7 +169,7 @@ TEST_F(OriginalsCommands, DumpAndCheckHoldEachPhraseAgainstItsOriginal)
     EXPECT_EQ(script["translatable"].toInt(), 2) << "\"...\" needs no translation";
     EXPECT_EQ(check["translated"].toInt(), 1);
     EXPECT_EQ(check["translatable"].toInt(), 2);
-    EXPECT_TRUE(velmora({"check"}).out.contains("1 of 2 phrases translated")) ;
+    EXPECT_TRUE(velmora({"check"}).out.contains("1 of 2 phrases translated"));
 
     // Without orig/ velmora works as before, every state unknown.
     QDir("orig").removeRecursively();
@@ -178,7 +178,7 @@ TEST_F(OriginalsCommands, DumpAndCheckHoldEachPhraseAgainstItsOriginal)
     EXPECT_EQ(strings(alone["originals"]), (QStringList{"null", "null", "null"}));
     const QJsonObject unchecked = json(velmora({"check", "--json"}));
     EXPECT_EQ(unchecked["translated"].toInt(), 0);
-    EXPECT_EQ(unchecked["translatable"].toInt(), 2);
+    EXPECT_EQ(unchecked["translatable"].toInt(), 1) << "without an original, the phrases with letters now";
 }
 
 TEST_F(OriginalsCommands, ApplyGivesAPhraseItsOriginalBack)
