@@ -84,13 +84,19 @@ TEST_P(OriginalFaults, TheEditorLoadsAndSavesAndTellsOnce)
         RecordingPort port;
         EditorSession session(ws, port);
         session.start({});
+        // A load clears the log pane, and Save loads again: the lines are taken after each.
+        std::string log;
+        const auto takeLog = [&] {
+            for (const std::string& line : port.log)
+                log += line + "|";
+        };
         session.selectScript(0);
+        takeLog();
         const bool loaded = ws.Loaded();
         const bool turned = session.switchCodePage();
+        port.clearLog();
         const bool saved = session.save() == SaveOutcome::Saved;
-        std::string log;
-        for (const std::string& line : port.log)
-            log += line + "|";
+        takeLog();
         return std::vector<std::string>{loaded && turned && saved ? "loaded and saved" : "stopped", log};
     });
     ASSERT_EQ(lines.size(), 2u);
