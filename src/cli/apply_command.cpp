@@ -189,8 +189,10 @@ int runApply(const QStringList& arguments)
     }
 
     const QString output = parser.value("output");
-    // Saved over a script of old/: the game's text is kept first.
-    if (const std::string name = parser.isSet("output") ? std::string() : oldScriptName(file); !name.empty()) {
+    // Saved over a script of old/ (without -o, or with -o naming it again): the game's
+    // text is kept first.
+    if (const std::string name = oldScriptName(file);
+        !name.empty() && (!parser.isSet("output") || oldScriptName(output) == name)) {
         OriginalKeeper keeper = keeperTellingStandardError();
         (void)keeper.keep(name, workspace.InputImage);
     }

@@ -44,7 +44,8 @@ KeepOutcome OriginalKeeper::keep(const std::string& name, std::span<const uint8_
     const QFileInfo target(qPath(originalPath(name)));
     if (target.isFile())
         return KeepOutcome::AlreadyKept;
-    if (target.exists()) {
+    // A folder, or a link that leads nowhere: writing would put the original elsewhere.
+    if (target.exists() || target.isSymLink()) {
         tellOnce(name, originalPath(name) + ": is not a file, so no original can be kept there");
         return KeepOutcome::Failed;
     }

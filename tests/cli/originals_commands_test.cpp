@@ -122,6 +122,7 @@ TEST_F(OriginalsCommands, WhoKeepsTheOriginal)
         {{"generate", "old/a.ovl"}, false},
         {{"apply", "old/a.ovl", "--edits", "edits.json", "-o", "out.ovl"}, false},
         {{"apply", "./old/../old/a.ovl", "--edits", "edits.json"}, true},
+        {{"apply", "old/a.ovl", "--edits", "edits.json", "-o", "old/a.ovl"}, true},
         {{"originals"}, true},
     };
     for (const auto& c : cases) {
@@ -132,6 +133,12 @@ TEST_F(OriginalsCommands, WhoKeepsTheOriginal)
         EXPECT_EQ(exists("orig/a.ovl"), c.keeps) << c.arguments.join(' ').toStdString();
         if (c.keeps)
             EXPECT_EQ(readFile("orig/a.ovl"), plainScript()) << c.arguments.join(' ').toStdString();
+
+        // An original there, even one that differs from old/, is never overwritten.
+        writeFile("orig/a.ovl", gameScript());
+        writeFile("old/a.ovl", plainScript());
+        (void)velmora(c.arguments);
+        EXPECT_EQ(readFile("orig/a.ovl"), gameScript()) << c.arguments.join(' ').toStdString();
     }
 
     // Import keeps it before its Save, and a second import leaves it as it is.
@@ -148,6 +155,11 @@ TEST_F(OriginalsCommands, WhoKeepsTheOriginal)
     EXPECT_EQ(imported.status, 0) << imported.out.toStdString() << imported.err.toStdString();
     EXPECT_EQ(readFile("orig/a.ovl"), plainScript());
     EXPECT_NE(readFile("old/a.ovl"), plainScript());
+
+    writeFile("orig/a.ovl", gameScript());
+    writeFile("old/a.ovl", plainScript());
+    ASSERT_EQ(velmora({"import", "team.csv"}).status, 0);
+    EXPECT_EQ(readFile("orig/a.ovl"), gameScript());
 }
 
 TEST_F(OriginalsCommands, DumpAndCheckHoldEachPhraseAgainstItsOriginal)

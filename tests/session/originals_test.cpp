@@ -125,6 +125,18 @@ TEST_F(SessionOriginals, AnOriginalThereIsNeverOverwritten)
     EXPECT_EQ(session.phraseStates(), (States{Unknown, Unknown, Unknown})) << "the phrase counts differ";
 }
 
+TEST_F(SessionOriginals, ALinkThatLeadsNowhereIsNotFollowedOutOfOrig)
+{
+    ScratchFolder::write("old/a.ovl", gameScript());
+    QDir().mkpath("orig");
+    ASSERT_TRUE(QFile::link("../elsewhere.ovl", "orig/a.ovl"));
+    session.start({});
+    session.selectScript(0);
+    EXPECT_TRUE(ws.Loaded());
+    EXPECT_FALSE(ScratchFolder::exists("elsewhere.ovl"));
+    EXPECT_EQ(linesHolding(port, "No original kept for a.ovl: orig/a.ovl: is not a file"), 1u);
+}
+
 TEST_F(SessionOriginals, AScriptInWindows1251LettersGetsNoOriginalAndIsToldOnce)
 {
     ScratchFolder::write("old/a.ovl", gameScript());
