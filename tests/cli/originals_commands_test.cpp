@@ -135,6 +135,7 @@ TEST_F(OriginalsCommands, WhoKeepsTheOriginal)
             EXPECT_EQ(readFile("orig/a.ovl"), plainScript()) << c.arguments.join(' ').toStdString();
 
         // An original there, even one that differs from old/, is never overwritten.
+        ASSERT_TRUE(QDir().mkpath("orig"));
         writeFile("orig/a.ovl", gameScript());
         writeFile("old/a.ovl", plainScript());
         (void)velmora(c.arguments);
