@@ -119,8 +119,13 @@ int runApply(const QStringList& arguments)
         std::fprintf(stderr, "velmora: %s has an error; nothing was written\n", workspace.CurrentPath.c_str());
         return ExitScriptProblem;
     }
-    if (parser.isSet("rus"))
+    // The edits are Windows-1251: a script in font codes takes that form first, as the
+    // editor turns it before OK.
+    if (parser.isSet("rus")) {
         (void)SwitchCodePage(workspace);
+    } else if (!edits.empty() && SwitchCodePage(workspace) > 0) {
+        std::fprintf(stderr, "velmora: %s\n", std::string(TurnedBeforeCommit).c_str());
+    }
     // New text goes through the same step as text typed into the dialog.
     bool keptOut = false;
     for (PhraseEdit& edit : edits) {
