@@ -156,8 +156,14 @@ int runApply(const QStringList& arguments)
         std::fprintf(stderr, "velmora: %s has an error; nothing was written\n", workspace.CurrentPath.c_str());
         return ExitScriptProblem;
     }
-    if (parser.isSet("rus"))
+    // The edits are Windows-1251: a script in font codes takes that form first, as the
+    // editor turns it before OK.
+    if (parser.isSet("rus")) {
         (void)SwitchCodePage(workspace);
+    } else if (edits.size() > reverts.size() && SwitchCodePage(workspace) > 0) {
+        // Only new text asks for it: an original goes back in the form the script has.
+        std::fprintf(stderr, "velmora: %s\n", std::string(TurnedBeforeCommit).c_str());
+    }
     if (!revertToOriginals(workspace, file, edits, reverts)) {
         std::fprintf(stderr, "velmora: nothing was written\n");
         return ExitFileProblem;

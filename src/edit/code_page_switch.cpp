@@ -1,5 +1,7 @@
 #include "edit/code_page_switch.h"
 
+#include <algorithm>
+
 #include "format/game_text.h"
 #include "workspace/script_letters.h"
 
@@ -17,6 +19,12 @@ size_t SwitchCodePage(Workspace& workspace)
         ++turned;
     }
     return turned;
+}
+
+bool holdsFontCodes(const Workspace& workspace)
+{
+    const std::vector<PhraseLetters> phrases = scriptLetters(workspace).phrases;
+    return std::find(phrases.begin(), phrases.end(), PhraseLetters::Font) != phrases.end();
 }
 
 } // namespace velmora

@@ -15,8 +15,17 @@ namespace velmora {
 // The log line of a press that found nothing to turn.
 inline constexpr std::string_view NothingToTurn = "RUS: no phrase is in the game's font codes; nothing was changed.";
 
+// The log line when a commit turned the script first.
+inline constexpr std::string_view TurnedBeforeCommit =
+    "RUS: the script's font codes were turned into Windows-1251 letters before the commit.";
+
 // Turns the font phrases, and the ambiguous phrases of a font script (docs/letters.md).
 // Returns how many phrases it turned; 0 when none was left to turn, nothing changed.
+// Every commit of new text, which is Windows-1251, turns the script first, so that a
+// script never holds both forms.
 size_t SwitchCodePage(Workspace& workspace);
+
+// Some phrase would be turned by SwitchCodePage.
+[[nodiscard]] bool holdsFontCodes(const Workspace& workspace);
 
 } // namespace velmora

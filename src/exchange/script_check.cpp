@@ -4,7 +4,10 @@
 
 #include "edit/phrase_commit.h"
 #include "session/phrase_kind.h"
+#include "format/game_text.h"
 #include "format/hex_text.h"
+#include "format/new_text.h"
+#include "format/windows1251.h"
 #include "format/phrase_entry.h"
 #include "load/load_script.h"
 #include "session/phrase_check.h"
@@ -52,6 +55,21 @@ std::vector<std::string> hazardsOf(const std::vector<uint8_t>& image, std::strin
         const bool afterBreak = offset > 0 && offset <= image.size() && image[offset - 1] == 0x01;
         hazards.push_back(afterBreak ? "begins with я (0xFF) right after a phrase break: the game reads it as return"
                                      : "begins with я (0xFF) where the game reads an instruction");
+    }
+    // The font draws A0..BF as letters of its own and has none at 80..9F; only Ё and ё
+    // come through as themselves, and a body phrase's leading 0xA4 is я either way.
+    if (letters == PhraseLetters::Windows1251) {
+        std::string seen;
+        for (size_t i = leadsWithYa(text, isBodyPhrase(kind)) ? 1 : 0; i < text.size(); ++i) {
+            const uint8_t byte = uint8_t(text[i]);
+            if (isPlainTextByte(byte) || seen.find(char(byte)) != std::string::npos)
+                continue;
+            seen += char(byte);
+            const std::string shown = inDecodeSet(byte) ? "as " + windows1251ToUtf8(DecodeGameText(std::string(1, char(byte))))
+                                                        : "as no letter it has";
+            hazards.push_back("holds " + windows1251ToUtf8(characterName(byte)) + " (0x" + hex2(byte) +
+                              "), which the game draws " + shown);
+        }
     }
     const auto control = std::find_if(text.begin(), text.end(), [](char c) { return uint8_t(c) < 0x20; });
     if (control != text.end()) {

@@ -84,8 +84,8 @@ ScriptImport importScript(const QString& script, std::vector<const ExchangeEntry
     if (!result.refused.empty())
         return result;
 
-    if (rus)
-        SwitchCodePage(ws);
+    // Translations are Windows-1251: a script in font codes takes that form first.
+    SwitchCodePage(ws);
     // The translations go through the same step as text typed into the dialog.
     for (size_t e = 0; e < edits.size(); ++e) {
         PreparedEdit prepared = prepareEdit(ws, std::move(edits[e]));

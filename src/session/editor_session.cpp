@@ -2,11 +2,13 @@
 
 #include "edit/code_page_switch.h"
 #include "edit/phrase_commit.h"
+#include "format/game_text.h"
 #include "format/phrase_entry.h"
 #include "load/load_script.h"
 #include "session/phrase_kind.h"
 #include "session/script_listing.h"
 #include "workspace/file_names.h"
+#include "workspace/script_letters.h"
 
 namespace velmora {
 
@@ -62,7 +64,11 @@ std::optional<std::vector<std::string>> EditorSession::openPhrase(int index)
         return std::nullopt;
     }
     ws_.EditIndex = index;
-    return splitPhraseLines(entryText(ws_.Entries[size_t(index)]));
+    // A phrase in the game's font codes opens in readable letters; OK turns the script.
+    const std::string_view text = entryText(ws_.Entries[size_t(index)]);
+    if (scriptLetters(ws_).phrases[size_t(index)] == PhraseLetters::Font)
+        return splitPhraseLines(DecodeGameText(text));
+    return splitPhraseLines(text);
 }
 
 bool EditorSession::openPhraseHoldsOneLine() const
@@ -75,8 +81,18 @@ std::optional<CommitRefusal> EditorSession::commitPhrase(const std::vector<std::
 {
     if (ws_.EditIndex < 0 || size_t(ws_.EditIndex) >= ws_.Entries.size())
         return CommitRefusal{0, RuleBreak::NoSuchPhrase, "no phrase is open"};
-    if (auto refused = commitEdit(ws_, PhraseEdit{size_t(ws_.EditIndex), lines}))
+    const PhraseEdit edit{size_t(ws_.EditIndex), lines};
+    if (holdsFontCodes(ws_)) {
+        // The dialog's text is Windows-1251: the script takes that form first, or not at all.
+        Workspace turned = ws_;
+        SwitchCodePage(turned);
+        if (auto refused = commitEdit(turned, edit))
+            return refused;
+        ws_ = std::move(turned);
+        port_.appendLog(TurnedBeforeCommit);
+    } else if (auto refused = commitEdit(ws_, edit)) {
         return refused;
+    }
     port_.phraseListChanged();
     // Even an unchanged text counts as a change: the entry was rebuilt.
     modified_ = true;

@@ -13,7 +13,12 @@
 #include "app/form_style.h"
 #include "format/game_text.h"
 #include "session/phrase_check.h"
+#include "edit/code_page_switch.h"
+#include "edit/phrase_commit.h"
+#include "format/phrase_entry.h"
 #include "support/commit_cases.h"
+#include "support/demo_scripts.h"
+#include "workspace/script_letters.h"
 #include "support/new_text_cases.h"
 #include "support/script_builder.h"
 
@@ -186,7 +191,8 @@ private slots:
     void okOnAnUntouchedPhraseGivesBackItsBytes_data()
     {
         QTest::addColumn<QByteArray>("text");
-        QTest::newRow("as loaded: a first 0x0A, 0x98, a no-break space") << QByteArray("\nA\x98\xA0z");
+        // A small letter makes it Windows-1251: 0xA0 alone would be the font's ы.
+        QTest::newRow("as loaded: a first 0x0A, 0x98, a no-break space") << QByteArray("\nA\x98\xA0z\xE0");
         QTest::newRow("control bytes") << QByteArray("\x02\x03\x1B\x1F\x09\x0D" "end", 9);
         QTest::newRow("a zero byte") << QByteArray("a\0b", 3);
         QTest::newRow("an empty line between") << QByteArray("a\x7F\x7F" "b");
@@ -259,6 +265,30 @@ private slots:
             QVERIFY2(form->Button1->isEnabled(), c.name);
             QVERIFY2(editor->saveAndDiscardDisabled(), c.name);
         }
+    }
+
+    // A phrase of a script taken from the game opens in readable letters, and OK turns
+    // the whole script first, with a line in the log.
+    void aFontScriptOpensReadableAndOkTurnsItWhole()
+    {
+        editor.reset();
+        editor = std::make_unique<EditorFixture>();
+        const DemoScript demo = demoScripts().front();
+        ScratchFolder::write("old/" + QString::fromStdString(demo.fileName), demo.bytes);
+        editor->start();
+        editor->clickScript(0);
+        form = editor->form->Form2;
+        const Workspace& ws = editor->form->workspace();
+        QCOMPARE(scriptLetterForm(ws), LetterForm::Font);
+
+        const size_t last = ws.Entries.size() - 1;
+        const std::string readable = DecodeGameText(entryText(ws.Entries[last]));
+        editor->openPhrase(int(last));
+        QCOMPARE(lineBytes(memoLines(form->Memo1->memoText()).front()), splitPhraseLines(readable).front());
+        QTest::mouseClick(form->Button1, Qt::LeftButton);
+        QVERIFY(!form->isVisible());
+        QCOMPARE(scriptLetterForm(ws), LetterForm::Windows1251);
+        QVERIFY(editor->form->info->toPlainText().endsWith(QString::fromStdString(std::string(TurnedBeforeCommit))));
     }
 
     // A line break in a menu item would reach the game as a byte of its own; one the

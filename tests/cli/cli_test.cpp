@@ -15,7 +15,10 @@
 #include "edit/phrase_commit.h"
 #include "format/game_text.h"
 #include "format/windows1251.h"
+#include "edit/code_page_switch.h"
 #include "support/commit_cases.h"
+#include "support/demo_scripts.h"
+#include "workspace/script_letters.h"
 #include "support/loaded_script.h"
 #include "support/new_text_cases.h"
 #include "support/script_builder.h"
@@ -173,6 +176,21 @@ TEST_F(Cli, ApplyReplacesTypographicMarksAndRefusesWhatTheFontCannotShow)
             EXPECT_TRUE(run.errors.isEmpty()) << c.name;
         if (fileExists("old/out.ovl"))
             EXPECT_TRUE(onlyLettersTheFontHas(loadImage(readBack("old/out.ovl")).ws.Entries.at(0))) << c.name;
+    }
+}
+
+// Edits are Windows-1251: a script from the game is turned whole before they are
+// committed, and says so, so that no saved script holds both forms.
+TEST_F(Cli, ApplyTurnsAFontScriptBeforeItsEdits)
+{
+    for (const DemoScript& demo : demoScripts()) {
+        writeFile("old/" + demo.fileName, demo.bytes);
+        edits(editsJson(0, {"\xCF\xF0\xE8\xE2\xE5\xF2"}));  // Привет
+        const Finished run = velmora({"apply", QString::fromStdString("old/" + demo.fileName), "--edits", "edits.json"});
+        EXPECT_EQ(run.status, 0) << demo.fileName << ": " << run.errors.toStdString();
+        EXPECT_TRUE(run.errors.contains(QString::fromStdString(std::string(TurnedBeforeCommit)))) << demo.fileName;
+        EXPECT_EQ(scriptLetterForm(loadImage(readBack("old/" + demo.fileName)).ws), LetterForm::Windows1251)
+            << demo.fileName;
     }
 }
 

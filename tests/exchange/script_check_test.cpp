@@ -82,12 +82,32 @@ TEST_F(ScriptCheckTest, BrokenScriptsSayWhatIsWrong)
         {"control byte", ScriptBuilder().text("\nab").bytes({0x00}).build(), "holds the control byte 0x0A"},
         {"control byte in a menu", ScriptBuilder().menu({{{1, "a\x05"}}}).text("x").bytes({0x00}).build(),
          "0: holds the control byte 0x05"},
+        {"guillemet among Windows-1251 letters", ScriptBuilder().text(windows1251Text("«да»")).bytes({0x00}).build(),
+         "0: holds « (0xAB), which the game draws as "},
+        {"bullet among Windows-1251 letters", ScriptBuilder().text(windows1251Text("• да")).bytes({0x00}).build(),
+         "0: holds • (0x95), which the game draws as no letter it has"},
     };
     for (const BrokenCase& c : cases) {
         writeFile("old/broken.ovl", c.bytes);
         const ScriptCheck check = checkScript("old/", "broken.ovl");
         EXPECT_TRUE(check.hasProblem()) << c.what;
         EXPECT_NE(findings(check).find(c.finding), std::string::npos) << c.what << ": " << findings(check);
+    }
+}
+
+// Ё, ё and a body phrase's leading 0xA4 (я in either form) are letters the game shows
+// as they are; the same marks in a phrase of font codes are that phrase's letters.
+TEST_F(ScriptCheckTest, LettersTheFontShowsAsThemselvesAreNoHazard)
+{
+    const std::vector<uint8_t> scripts[] = {
+        ScriptBuilder().text(windows1251Text("Ёлка, ёж")).bytes({0x00}).build(),
+        ScriptBuilder().text("\xA4\xE1\xEB\xEE\xEA\xEE").bytes({0x00}).build(),  // яблоко, as Save writes it
+        ScriptBuilder().text("\xAB\xBB\xA0").bytes({0x00}).build(),
+    };
+    for (const std::vector<uint8_t>& script : scripts) {
+        writeFile("old/fine.ovl", script);
+        const ScriptCheck check = checkScript("old/", "fine.ovl");
+        EXPECT_TRUE(check.hazards.empty()) << findings(check);
     }
 }
 

@@ -5,11 +5,15 @@
 #include <gtest/gtest.h>
 
 #include "edit/code_page_switch.h"
+#include "edit/phrase_commit.h"
 #include "format/game_text.h"
+#include "format/phrase_entry.h"
 #include "session/editor_session.h"
 #include "session/script_listing.h"
 #include "session/scratch_folder.h"
+#include "support/demo_scripts.h"
 #include "support/script_builder.h"
+#include "workspace/script_letters.h"
 #include "workspace/recording_port.h"
 
 namespace velmora::testing {
@@ -163,6 +167,35 @@ TEST_F(EditorSessionTest, CodePageSwitchTurnsFontCodesOnceAndSaysWhenNothingIsLe
         EXPECT_EQ(session.modified(), !saved);
         EXPECT_EQ(ws.Entries, Lines{"[002]\xC0\xE0"});
         EXPECT_EQ(port.log, Lines{std::string(NothingToTurn)});
+    }
+}
+
+// A phrase in font codes opens in readable letters, and its OK turns the whole script
+// first, so that no script ever holds both forms; a refused OK turns nothing.
+TEST_F(EditorSessionTest, EditingAFontScriptTurnsItWholeFirst)
+{
+    for (const DemoScript& demo : demoScripts())
+        ScratchFolder::write("old/" + QString::fromStdString(demo.fileName), demo.bytes);
+    session.start({});
+    for (int script = 0; script < int(session.scripts().size()); ++script) {
+        if (session.scripts()[size_t(script)] == "a.ovl" || session.scripts()[size_t(script)] == "b.ovl")
+            continue;
+        ASSERT_EQ(session.selectScript(script), EditorSession::Selection::Loaded);
+        ASSERT_EQ(scriptLetterForm(ws), LetterForm::Font) << session.scripts()[size_t(script)];
+        const std::vector<std::string> entries = ws.Entries;
+        const size_t last = ws.Entries.size() - 1;
+        const auto lines = session.openPhrase(int(last));
+        ASSERT_TRUE(lines);
+        EXPECT_EQ(joinPhraseLines(*lines), DecodeGameText(entryText(entries[last])));
+
+        ASSERT_NE(session.commitPhrase({std::string(66, 'x')}), std::nullopt);
+        EXPECT_EQ(ws.Entries, entries) << "a refused OK turns nothing";
+
+        port.log.clear();
+        ASSERT_EQ(session.commitPhrase({"\xCF\xF0\xE8\xE2\xE5\xF2"}), std::nullopt);  // Привет
+        EXPECT_EQ(scriptLetterForm(ws), LetterForm::Windows1251) << session.scripts()[size_t(script)];
+        EXPECT_EQ(port.log, Lines{std::string(TurnedBeforeCommit)});
+        session.discard();
     }
 }
 
