@@ -41,11 +41,10 @@ int runOriginals(const QStringList& arguments)
     bool failed = false;
     for (const std::string& name : names) {
         // The names come from the listing of old/: plain file names, inside DIR as well.
-        const std::string source = fromGame
-                                       ? game.filePath(QString::fromLocal8Bit(name.data(), qsizetype(name.size())))
-                                             .toLocal8Bit()
-                                             .toStdString()
-                                       : std::string(OldFolder) + name;
+        const std::string source =
+            fromGame
+                ? game.filePath(QString::fromLocal8Bit(name.data(), qsizetype(name.size()))).toLocal8Bit().toStdString()
+                : std::string(OldFolder) + name;
         Result<std::vector<uint8_t>> image = readScriptFile(source);
         if (!image.ok()) {
             std::fprintf(stderr, "velmora: %s%s: %s\n", NoOriginalKept.data(), name.c_str(),

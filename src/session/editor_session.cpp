@@ -19,8 +19,7 @@ bool traceModeRequested(const std::vector<std::string>& arguments)
 
 EditorSession::EditorSession(Workspace& workspace, WindowPort& port)
     : ws_(workspace), port_(port), keeper_([&port](const std::string& line) { port.appendLog(line); })
-{
-}
+{}
 
 void EditorSession::start(const std::vector<std::string>& arguments)
 {

@@ -23,10 +23,10 @@ inline constexpr std::string_view LettersAlreadyWindows1251 = "its letters are a
 [[nodiscard]] std::string originalPath(std::string_view name);
 
 enum class KeepOutcome {
-    Kept,           // written now
-    AlreadyKept,    // orig/NAME was there (or, taken from the game, held the same bytes)
-    NotTheGames,    // its letters are Windows-1251 already: no original
-    Failed,         // orig/NAME could not be written, or the name is no plain file name
+    Kept,        // written now
+    AlreadyKept, // orig/NAME was there (or, taken from the game, held the same bytes)
+    NotTheGames, // its letters are Windows-1251 already: no original
+    Failed,      // orig/NAME could not be written, or the name is no plain file name
 };
 
 class OriginalKeeper {

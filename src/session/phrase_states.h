@@ -14,10 +14,10 @@
 namespace velmora {
 
 enum class PhraseState {
-    Unknown,     // no original, or the phrase counts differ
-    Untouched,   // the original's bytes
-    Decoded,     // what RUS, and Save after it, make of the original
-    Translated,  // anything else
+    Unknown,    // no original, or the phrase counts differ
+    Untouched,  // the original's bytes
+    Decoded,    // what RUS, and Save after it, make of the original
+    Translated, // anything else
 };
 
 // One state per entry of the phrase list.
@@ -28,8 +28,8 @@ enum class PhraseState {
 [[nodiscard]] std::string_view stateName(PhraseState state);
 
 struct TranslationProgress {
-    size_t translated = 0;    // of the translatable phrases, those in the state translated
-    size_t translatable = 0;  // phrases with letters: a phrase without Cyrillic needs no translation
+    size_t translated = 0;   // of the translatable phrases, those in the state translated
+    size_t translatable = 0; // phrases with letters: a phrase without Cyrillic needs no translation
 };
 
 // Counts the phrases with letters in the original, or in the script itself where

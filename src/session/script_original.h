@@ -13,8 +13,8 @@
 namespace velmora {
 
 struct ScriptOriginal {
-    std::vector<std::string> entries;  // as the loader lists the original
-    std::vector<std::string> decoded;  // after RUS
+    std::vector<std::string> entries; // as the loader lists the original
+    std::vector<std::string> decoded; // after RUS
     // After RUS and Save, loaded again: Save writes a letter that would begin an
     // instruction (a leading я) in the game's code, 0xA4.
     std::vector<std::string> saved;

@@ -20,7 +20,9 @@ namespace {
 std::vector<uint8_t> gameScript()
 {
     return ScriptBuilder()
-        .text(gameFontText("яблоко упало") + "\x01" + gameFontText("Кай: здравствуй") + "\x01" "...")
+        .text(gameFontText("яблоко упало") + "\x01" + gameFontText("Кай: здравствуй") +
+              "\x01"
+              "...")
         .bytes({0x00})
         .build();
 }
@@ -72,7 +74,8 @@ TEST_F(OriginalsCommands, OriginalsKeepsTheGamesScriptsOnceAndTellsOfTheOthers)
     ASSERT_EQ(velmora({"apply", "old/a.ovl", "--rus"}).status, 0);
     const ToolRun second = velmora({"originals"});
     EXPECT_EQ(second.status, 0);
-    EXPECT_TRUE(second.out.endsWith("2 of 3 scripts have their original in orig/; 0 kept now\n")) << second.out.toStdString();
+    EXPECT_TRUE(second.out.endsWith("2 of 3 scripts have their original in orig/; 0 kept now\n"))
+        << second.out.toStdString();
     EXPECT_EQ(readFile("orig/a.ovl"), gameScript());
 
     // Deleting an original lets it be taken again, from old/ as it is now: not at all.
@@ -88,7 +91,7 @@ TEST_F(OriginalsCommands, OriginalsFromTheGamesFolderSetAWrongOriginalRight)
     writeFile("old/b.ovl", plainScript());
     ASSERT_TRUE(QDir().mkpath("orig"));
     ASSERT_TRUE(QDir().mkpath("game"));
-    writeFile("orig/a.ovl", plainScript());  // wrong
+    writeFile("orig/a.ovl", plainScript()); // wrong
     writeFile("game/a.ovl", gameScript());
 
     const ToolRun run = velmora({"originals", "--from", "game"});
@@ -211,7 +214,8 @@ TEST_F(OriginalsCommands, ApplyGivesAPhraseItsOriginalBack)
     const std::vector<uint8_t> before = readFile("old/a.ovl");
     const ToolRun refused = velmora({"apply", "old/a.ovl", "--edits", "revert.json"});
     EXPECT_EQ(refused.status, 2);
-    EXPECT_TRUE(refused.err.contains("edit of phrase 1: the phrase has no original in orig/")) << refused.err.toStdString();
+    EXPECT_TRUE(refused.err.contains("edit of phrase 1: the phrase has no original in orig/"))
+        << refused.err.toStdString();
     EXPECT_EQ(readFile("old/a.ovl"), before);
 }
 

@@ -28,7 +28,7 @@ std::vector<uint8_t> gameScript()
 struct OriginalFault {
     const char* name;
     bool fullDisk;
-    std::function<void()> fault;  // after the tree is handed over
+    std::function<void()> fault; // after the tree is handed over
     const char* reason;
 };
 

@@ -25,7 +25,9 @@ constexpr PhraseState Unknown = PhraseState::Unknown;
 std::vector<uint8_t> gameScript()
 {
     return ScriptBuilder()
-        .text(gameFontText("яблоко упало") + "\x01" + gameFontText("Кай: здравствуй") + "\x01" "...")
+        .text(gameFontText("яблоко упало") + "\x01" + gameFontText("Кай: здравствуй") +
+              "\x01"
+              "...")
         .bytes({0x00})
         .build();
 }
@@ -66,10 +68,12 @@ TEST_F(SessionOriginals, StatesThroughRusAnEditARevertAndASave)
     } steps[] = {
         {"loaded", [] {}, {Untouched, Untouched, Untouched}},
         {"RUS", [&] { ASSERT_TRUE(session.switchCodePage()); }, {Decoded, Decoded, Untouched}},
-        {"edit", [&] {
+        {"edit",
+         [&] {
              ASSERT_TRUE(session.openPhrase(1));
              ASSERT_EQ(session.commitPhrase({windows1251Text("Кай: привет")}), std::nullopt);
-         }, {Decoded, Translated, Untouched}},
+         },
+         {Decoded, Translated, Untouched}},
         {"Save", [&] { ASSERT_EQ(session.save(), SaveOutcome::Saved); }, {Decoded, Translated, Untouched}},
         {"revert in Windows-1251", [&] { revert(1); }, {Decoded, Decoded, Untouched}},
         {"Save after revert", [&] { ASSERT_EQ(session.save(), SaveOutcome::Saved); }, {Decoded, Decoded, Untouched}},
@@ -86,16 +90,24 @@ TEST_F(SessionOriginals, StatesThroughRusAnEditARevertAndASave)
 
 TEST_F(SessionOriginals, ARevertInAFontScriptGivesTheGamesBytesBack)
 {
-    ScratchFolder::write("old/a.ovl", gameScript());
+    // Translated elsewhere without RUS: the script's letters are still font codes.
+    ScratchFolder::write("old/a.ovl", ScriptBuilder()
+                                          .text(gameFontText("яблоко упало") + "\x01"
+                                                                               "Kai: hello\x01"
+                                                                               "...")
+                                          .bytes({0x00})
+                                          .build());
+    QDir().mkpath("orig");
+    ScratchFolder::write("orig/a.ovl", gameScript());
     session.start({});
     session.selectScript(0);
-    const std::string original = ws.Entries[1];
-    ASSERT_TRUE(session.openPhrase(1));
-    ASSERT_EQ(session.commitPhrase({"Kai: hello"}), std::nullopt);
+    ASSERT_EQ(session.phraseStates(), (States{Untouched, Translated, Untouched}));
+
     ASSERT_EQ(session.revertPhrase(1), std::nullopt);
-    EXPECT_EQ(ws.Entries[1], original);
     EXPECT_EQ(session.phraseStates(), (States{Untouched, Untouched, Untouched}));
     EXPECT_TRUE(session.modified());
+    ASSERT_EQ(session.save(), SaveOutcome::Saved);
+    EXPECT_EQ(ScratchFolder::read("old/a.ovl"), gameScript());
 }
 
 TEST_F(SessionOriginals, KeptBeforeTheFirstSaveWhenItWentMissingAfterTheLoad)
@@ -144,7 +156,9 @@ TEST_F(SessionOriginals, AScriptInWindows1251LettersGetsNoOriginalAndIsToldOnce)
     session.start({});
     // Each load clears the log pane: the lines are counted load by load.
     size_t told = 0;
-    const auto count = [&] { told += linesHolding(port, "No original kept for b.ovl: its letters are already Windows-1251"); };
+    const auto count = [&] {
+        told += linesHolding(port, "No original kept for b.ovl: its letters are already Windows-1251");
+    };
     for (int pick : {1, 0, 1}) {
         session.selectScript(pick);
         count();
