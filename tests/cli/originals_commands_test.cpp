@@ -209,6 +209,18 @@ TEST_F(OriginalsCommands, ApplyGivesAPhraseItsOriginalBack)
     EXPECT_EQ(strings(json(velmora({"dump", "old/a.ovl"}))["states"]),
               (QStringList{"decoded", "decoded", "untouched"}));
 
+    // A script translated elsewhere without RUS is still in font codes: a revert alone
+    // leaves it there and gives the game's bytes back.
+    writeFile("old/a.ovl", ScriptBuilder()
+                               .text(gameFontText("яблоко упало") + "\x01"
+                                                                    "Kai: hello\x01"
+                                                                    "...")
+                               .bytes({0x00})
+                               .build());
+    const ToolRun inFont = velmora({"apply", "old/a.ovl", "--edits", "revert.json"});
+    ASSERT_EQ(inFont.status, 0) << inFont.err.toStdString();
+    EXPECT_EQ(readFile("old/a.ovl"), gameScript());
+
     // Without an original a revert is refused, and nothing is written.
     QDir("orig").removeRecursively();
     const std::vector<uint8_t> before = readFile("old/a.ovl");
