@@ -5,10 +5,10 @@
 #include "format/command_table.h"
 #include "format/game_text.h"
 #include "format/hex_text.h"
+#include "format/script_bytes.h"
 #include "format/script_layout.h"
 #include "format/text_run.h"
-#include "load/disassembly_walk.h"
-#include "write/gauge_steps.h"
+#include "workspace/walk_gauge.h"
 
 namespace velmora {
 
@@ -31,7 +31,7 @@ const std::array<uint8_t, 256>& gameCodes()
 class GameCopyWalk {
 public:
     GameCopyWalk(const Workspace& workspace, WindowPort& port)
-        : ws_(workspace), file_(workspace.InputImage), codes_(gameCodes()), gauge_(port, workspace.FileSize())
+        : ws_(workspace), file_(workspace.InputImage), codes_(gameCodes()), gauge_(port, workspace.FileSize(), GaugePace::OnChange)
     {
         // Whatever the walk does not reach (header, lists, operands, the bytes after a
         // script error) is the script's own.
@@ -118,7 +118,7 @@ private:
 
     uint32_t mapTextRun(uint32_t start)
     {
-        if (file_[start] < 0x20 && file_[start] != LineBreak)
+        if (!isTextOrLineBreak(file_[start]))
             fault_.set(Kind::ScriptError, start, "a text run that begins with a control byte");
         const uint32_t end = textRunEnd(file_, start, RunReading::Game);
         map(start, end);
@@ -128,7 +128,7 @@ private:
     const Workspace& ws_;
     Bytes file_;
     const std::array<uint8_t, 256>& codes_;
-    GaugeSteps gauge_;
+    WalkGauge gauge_;
     GameCopy copy_;
     size_t controlIndex_ = 0;
     FirstFault fault_;
