@@ -14,7 +14,6 @@
 #include "cli/script_arguments.h"
 #include "exchange/exchange_formats.h"
 #include "exchange/phrase_export.h"
-#include "workspace/file_names.h"
 
 namespace velmora {
 
@@ -89,16 +88,9 @@ int runExport(const QStringList& arguments)
     }
 
     QStringList sources = parser.positionalArguments();
-    if (sources.isEmpty()) {
-        if (auto missing = requireOldFolder())
-            return *missing;
-        sources.append(QString::fromLatin1(OldFolder.data(), qsizetype(OldFolder.size())));
-    }
     std::vector<ScriptFile> scripts;
-    if (auto missing = collectScripts(sources, scripts)) {
-        std::fprintf(stderr, "velmora: %s: no such script or folder\n", qPrintable(*missing));
-        return ExitFileProblem;
-    }
+    if (auto status = scriptArguments(sources, scripts))
+        return *status;
     if (auto shared = sharedName(scripts)) {
         std::fprintf(stderr, "velmora: %s and %s have one name; import could not tell them apart in old/\n",
                      shared->first.c_str(), shared->second.c_str());

@@ -48,8 +48,7 @@ LoadResult loadScriptArgument(Workspace& ws, RecordingPort& port, const QString&
     LoadResult result =
         isStandardStream(file) ? loadStandardInput(ws, port, file) : loadScriptAt(ws, port, file.toStdString());
     if (result.outcome == LoadOutcome::Unreadable)
-        std::fprintf(stderr, "velmora: %s
-", result.unreadable.c_str());
+        std::fprintf(stderr, "velmora: %s\n", result.unreadable.c_str());
     return result;
 }
 
