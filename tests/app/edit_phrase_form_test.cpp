@@ -37,7 +37,7 @@ private slots:
     {
         editor = std::make_unique<EditorFixture>();
         const std::string longLine(66, 'w');
-        ScratchFolder::write("old/a.ovl", ScriptBuilder()
+        writeFile("old/a.ovl", ScriptBuilder()
                                               .text("abc\nde\x01" + longLine + "\x01" "a\nb\nc\nd\x01"
                                                     "\nA\x98\xA0z")
                                               .build());
@@ -230,7 +230,7 @@ private slots:
                 continue;
             editor.reset();  // its scratch folder goes first, then the next one is made
             editor = std::make_unique<EditorFixture>();
-            ScratchFolder::write("old/a.ovl", commitCaseScript());
+            writeFile("old/a.ovl", commitCaseScript());
             editor->start();
             editor->clickScript(0);
             form = editor->form->Form2;

@@ -26,6 +26,10 @@ struct LoadedScript {
     [[nodiscard]] bool logHas(std::string_view line) const;
 };
 
-[[nodiscard]] LoadedScript loadImage(std::vector<uint8_t> image);
+// Loads `image` as if it had been read from `path` (nothing is read from disk).
+[[nodiscard]] LoadedScript loadImage(std::vector<uint8_t> image, const std::string& path = {});
+
+// The script on disk at `path`, loaded with LoadScript.
+[[nodiscard]] LoadedScript loadFromDisk(const std::string& path);
 
 } // namespace velmora::testing
