@@ -7,7 +7,6 @@
 
 #include <algorithm>
 
-
 namespace velmora {
 
 ExchangeFormat exchangeFormatOf(const QString& path, const QByteArray& file)
