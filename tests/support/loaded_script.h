@@ -1,7 +1,7 @@
 #pragma once
 
-// A fixture loaded as the editor loads it, with a port that records every line,
-// message and gauge step.
+// A script loaded as the editor loads it, the one fixture of every test that needs
+// one, with a port that records every line, message and gauge step.
 
 #include <cstdint>
 #include <string>
