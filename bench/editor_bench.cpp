@@ -3,18 +3,16 @@
 // window painted. The goal is under 100 ms a selection.
 
 #include <QApplication>
-#include <QDir>
-#include <QFile>
 #include <QListView>
 #include <QListWidget>
 #include <QPlainTextEdit>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
 #include "app/main_form.h"
 #include "app/message_presenter.h"
 #include "largest_script.h"
+#include "support/scratch_folder.h"
 
 namespace velmora {
 namespace {
@@ -41,17 +39,11 @@ void addScene(ScriptBuilder& builder, int scene)
 
 void SelectLargeScript(benchmark::State& state)
 {
-    QTemporaryDir folder;
-    const QString previous = QDir::currentPath();
-    QDir(folder.path()).mkpath("old");
-    QDir::setCurrent(folder.path());
+    const testing::ScratchFolder folder;
     const std::vector<uint8_t> image = largestScript(ScriptBuilder(), addScene);
     // Two copies, so that every selection is of a script not loaded yet.
-    for (const char* name : {"old/a.ovl", "old/b.ovl"}) {
-        QFile file(name);
-        file.open(QIODevice::WriteOnly);
-        file.write(reinterpret_cast<const char*>(image.data()), qint64(image.size()));
-    }
+    for (const char* name : {"old/a.ovl", "old/b.ovl"})
+        testing::writeFile(name, image);
 
     {
         TForm1 form({});
@@ -70,7 +62,6 @@ void SelectLargeScript(benchmark::State& state)
         if (form.workspace().ErrorFlag || form.List->model()->rowCount() < 300)
             state.SkipWithError("the script did not load as planned");
     }
-    QDir::setCurrent(previous);
 }
 BENCHMARK(SelectLargeScript)->Unit(benchmark::kMillisecond);
 

@@ -4,8 +4,8 @@
 
 #include "format/game_text.h"
 #include "format/phrase_entry.h"
+#include "format/script_bytes.h"
 #include "fuzz_check.h"
-#include "load/disassembly_walk.h"
 
 namespace velmora::fuzz {
 

@@ -193,7 +193,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const bool listMatchesFile = saved == SaveOutcome::Saved || !edited;
     if (lastLoadClean && listMatchesFile && !ws.IsRaw && scriptLetterForm(ws) == LetterForm::Font) {
         std::vector<uint8_t> copy = fileBytes(folder.copy);
-        if (ws.HasMenu)
+        // A menu text block that ends before it begins holds no byte at all.
+        if (ws.HasMenu && ws.MenuInitPos < ws.MenuTextEnd && ws.MenuTextEnd <= copy.size())
             std::copy(ws.InputImage.begin() + ws.MenuInitPos, ws.InputImage.begin() + ws.MenuTextEnd,
                       copy.begin() + ws.MenuInitPos);
         FUZZ_CHECK(copy == ws.InputImage, "Generate changed a script in font codes");

@@ -146,10 +146,8 @@ int runApply(const QStringList& arguments)
 
     Workspace workspace;
     RecordingPort port;
-    if (!loadScriptArgument(workspace, port, file)) {
-        printSince(port.messages, 0);
+    if (loadScriptArgument(workspace, port, file).outcome == LoadOutcome::Unreadable)
         return ExitFileProblem;
-    }
     // A script the loader could not read to its end is not rewritten by a batch; one
     // that failed the header check Save refuses itself.
     if (workspace.ErrorFlag) {

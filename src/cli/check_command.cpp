@@ -156,16 +156,9 @@ int runCheck(const QStringList& arguments)
                                      std::numeric_limits<qsizetype>::max()))
         return *done;
     QStringList sources = parser.positionalArguments();
-    if (sources.isEmpty()) {
-        if (auto missing = requireOldFolder())
-            return *missing;
-        sources.append(QString::fromLatin1(OldFolder.data(), qsizetype(OldFolder.size())));
-    }
     std::vector<ScriptFile> scripts;
-    if (auto missing = collectScripts(sources, scripts)) {
-        std::fprintf(stderr, "velmora: %s: no such script or folder\n", qPrintable(*missing));
-        return ExitFileProblem;
-    }
+    if (auto status = scriptArguments(sources, scripts))
+        return *status;
 
     const bool showProgress = terminalShowsProgress();
     std::vector<ScriptCheck> checks;

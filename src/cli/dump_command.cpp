@@ -28,10 +28,8 @@ int runDump(const QStringList& arguments)
 
     Workspace workspace;
     RecordingPort port;
-    if (!loadScriptArgument(workspace, port, parser.positionalArguments().first())) {
-        std::fprintf(stderr, "velmora: %s\n", port.messages.back().c_str());
+    if (loadScriptArgument(workspace, port, parser.positionalArguments().first()).outcome == LoadOutcome::Unreadable)
         return ExitFileProblem;
-    }
 
     QJsonObject dump;
     dump["log"] = jsonTextArray(port.log);

@@ -12,9 +12,8 @@
 #include "cli/exit_status.h"
 #include "cli/file_arguments.h"
 #include "cli/script_arguments.h"
-#include "exchange/exchange_file.h"
+#include "exchange/exchange_formats.h"
 #include "exchange/phrase_export.h"
-#include "workspace/file_names.h"
 
 namespace velmora {
 
@@ -46,6 +45,17 @@ std::optional<std::pair<std::string, std::string>> sharedName(const std::vector<
     return std::nullopt;
 }
 
+// The form an output file's own ending names (x.csv: csv), else the first form.
+const ExchangeFormatRow& formatOfOutput(const QString& output)
+{
+    const std::string suffix = QFileInfo(output).suffix().toLower().toStdString();
+    for (const ExchangeFormatRow& row : exchangeFormats()) {
+        if (row.endings.front() == suffix)
+            return row;
+    }
+    return exchangeFormats().front();
+}
+
 } // namespace
 
 int runExport(const QStringList& arguments)
@@ -64,10 +74,10 @@ int runExport(const QStringList& arguments)
     if (auto done = parseCommandLine(parser, arguments, usage, 0, std::numeric_limits<qsizetype>::max()))
         return *done;
     const QString output = parser.isSet("output") ? parser.value("output") : QStringLiteral("-");
-    const QString formatName = parser.isSet("format") ? parser.value("format").toLower()
-                               : QFileInfo(output).suffix().toLower() == "csv" ? QStringLiteral("csv")
-                                                                               : QStringLiteral("po");
-    if (formatName != "po" && formatName != "csv") {
+    const QString formatName = parser.value("format").toLower();
+    const ExchangeFormatRow* format =
+        parser.isSet("format") ? exchangeFormatNamed(formatName.toStdString()) : &formatOfOutput(output);
+    if (!format) {
         std::fprintf(stderr, "velmora: unknown format '%s'\n%s", qPrintable(formatName), usage);
         return ExitUsage;
     }
@@ -78,16 +88,9 @@ int runExport(const QStringList& arguments)
     }
 
     QStringList sources = parser.positionalArguments();
-    if (sources.isEmpty()) {
-        if (auto missing = requireOldFolder())
-            return *missing;
-        sources.append(QString::fromLatin1(OldFolder.data(), qsizetype(OldFolder.size())));
-    }
     std::vector<ScriptFile> scripts;
-    if (auto missing = collectScripts(sources, scripts)) {
-        std::fprintf(stderr, "velmora: %s: no such script or folder\n", qPrintable(*missing));
-        return ExitFileProblem;
-    }
+    if (auto status = scriptArguments(sources, scripts))
+        return *status;
     if (auto shared = sharedName(scripts)) {
         std::fprintf(stderr, "velmora: %s and %s have one name; import could not tell them apart in old/\n",
                      shared->first.c_str(), shared->second.c_str());
@@ -103,8 +106,7 @@ int runExport(const QStringList& arguments)
     for (const std::string& path : exported.withErrors)
         std::fprintf(stderr, "velmora: %s has an error; its phrases up to it are exported\n", path.c_str());
 
-    const QByteArray file = writeExchangeFile(
-        exported.entries, formatName == "csv" ? ExchangeFormat::Csv : ExchangeFormat::Po, *created);
+    const QByteArray file = format->write(exported.entries, *created);
     if (auto error = writeOutputArgument(output, file)) {
         std::fprintf(stderr, "velmora: cannot write %s\n", error->c_str());
         return ExitFileProblem;

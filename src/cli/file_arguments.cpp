@@ -4,7 +4,6 @@
 
 #include <cstdio>
 
-#include "load/load_script.h"
 #include "workspace/script_file.h"
 
 namespace velmora {
@@ -22,22 +21,35 @@ Result<QByteArray> readStandardInput(qint64 limit)
     return bytes;
 }
 
-bool loadScriptArgument(Workspace& ws, RecordingPort& port, const QString& file)
+namespace {
+
+LoadResult loadStandardInput(Workspace& ws, RecordingPort& port, const QString& file)
 {
-    if (!isStandardStream(file))
-        return loadScriptAt(ws, port, file.toStdString()).outcome != LoadOutcome::Unreadable;
     Result<QByteArray> input = readStandardInput(qint64(MaxScriptSize));
     if (input.ok() && input.value().isEmpty())
         input = FileError{StandardInputName, "nothing came, so there is no script to load"};
     if (!input.ok()) {
-        port.showMessage("Cannot load " + input.error().message());
-        return false;
+        LoadResult refused;
+        refused.outcome = LoadOutcome::Unreadable;
+        refused.unreadable = "Cannot load " + input.error().message();
+        port.showMessage(refused.unreadable);
+        return refused;
     }
     // A name that forms no file name: FileStem of it is empty, so no trace file is written.
     ws.CurrentPath = file.toStdString();
     const QByteArray& bytes = input.value();
-    (void)LoadImage(ws, port, std::vector<uint8_t>(bytes.begin(), bytes.end()));
-    return true;
+    return LoadImage(ws, port, std::vector<uint8_t>(bytes.begin(), bytes.end()));
+}
+
+} // namespace
+
+LoadResult loadScriptArgument(Workspace& ws, RecordingPort& port, const QString& file)
+{
+    LoadResult result =
+        isStandardStream(file) ? loadStandardInput(ws, port, file) : loadScriptAt(ws, port, file.toStdString());
+    if (result.outcome == LoadOutcome::Unreadable)
+        std::fprintf(stderr, "velmora: %s\n", result.unreadable.c_str());
+    return result;
 }
 
 std::optional<std::string> writeOutputArgument(const QString& output, const QByteArray& bytes)

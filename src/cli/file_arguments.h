@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "load/load_script.h"
 #include "workspace/recording_port.h"
 #include "workspace/result.h"
 #include "workspace/workspace.h"
@@ -27,9 +28,10 @@ inline constexpr const char* StandardInputName = "<stdin>";
 // All of standard input, refused past `limit` bytes.
 [[nodiscard]] Result<QByteArray> readStandardInput(qint64 limit);
 
-// Loads `file` as the editor does, or the script on standard input for "-". False
-// when no script was loaded; the port's last message says why.
-[[nodiscard]] bool loadScriptArgument(Workspace& workspace, RecordingPort& port, const QString& file);
+// Loads `file` as the editor does, or the script on standard input for "-": the load
+// every command that works on one script begins with. When no script was loaded
+// (LoadOutcome::Unreadable), standard error says why, as the port's last message does.
+[[nodiscard]] LoadResult loadScriptArgument(Workspace& workspace, RecordingPort& port, const QString& file);
 
 // Writes the bytes to standard output for "-", else replaces `output` whole and at
 // once. Returns why the write failed.

@@ -86,10 +86,8 @@ int runGenerate(const QStringList& arguments)
     }
     Workspace workspace;
     RecordingPort port;
-    if (!loadScriptArgument(workspace, port, file)) {
-        std::fprintf(stderr, "velmora: %s\n", port.messages.back().c_str());
+    if (loadScriptArgument(workspace, port, file).outcome == LoadOutcome::Unreadable)
         return ExitFileProblem;
-    }
 
     const size_t messagesBefore = port.messages.size();
     const QString output = parser.value("output");

@@ -2,7 +2,12 @@
 
 #include <QFileInfo>
 
+#include <cstdio>
 #include <set>
+
+#include "cli/command_line.h"
+#include "cli/exit_status.h"
+#include "workspace/file_names.h"
 
 namespace velmora {
 
@@ -28,6 +33,20 @@ std::optional<QString> collectScripts(const QStringList& arguments, std::vector<
         const QString path = QString::fromLocal8Bit(script.path.data(), qsizetype(script.path.size()));
         if (seen.insert(QFileInfo(path).canonicalFilePath()).second)
             scripts.push_back(std::move(script));
+    }
+    return std::nullopt;
+}
+
+std::optional<int> scriptArguments(QStringList& sources, std::vector<ScriptFile>& scripts)
+{
+    if (sources.isEmpty()) {
+        if (auto missing = requireOldFolder())
+            return *missing;
+        sources.append(QString::fromLatin1(OldFolder.data(), qsizetype(OldFolder.size())));
+    }
+    if (auto missing = collectScripts(sources, scripts)) {
+        std::fprintf(stderr, "velmora: %s: no such script or folder\n", qPrintable(*missing));
+        return ExitFileProblem;
     }
     return std::nullopt;
 }

@@ -17,4 +17,9 @@ namespace velmora {
 // is neither a script nor a folder.
 [[nodiscard]] std::optional<QString> collectScripts(const QStringList& arguments, std::vector<ScriptFile>& scripts);
 
+// The scripts of the command's arguments `sources`, or of old/ when there are none
+// (`sources` then names it). When there is no old/, or an argument names nothing,
+// standard error says so and the exit status is returned.
+[[nodiscard]] std::optional<int> scriptArguments(QStringList& sources, std::vector<ScriptFile>& scripts);
+
 } // namespace velmora

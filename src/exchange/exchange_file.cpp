@@ -5,18 +5,17 @@
 #include <QRegularExpression>
 #include <QStringDecoder>
 
-#include "exchange/csv_file.h"
-#include "exchange/po_file.h"
+#include <algorithm>
 
 namespace velmora {
 
 ExchangeFormat exchangeFormatOf(const QString& path, const QByteArray& file)
 {
-    const QString suffix = QFileInfo(path).suffix().toLower();
-    if (suffix == QStringLiteral("po") || suffix == QStringLiteral("pot"))
-        return ExchangeFormat::Po;
-    if (suffix == QStringLiteral("csv") || suffix == QStringLiteral("tsv"))
-        return ExchangeFormat::Csv;
+    const std::string suffix = QFileInfo(path).suffix().toLower().toStdString();
+    for (const ExchangeFormatRow& row : exchangeFormats()) {
+        if (std::find(row.endings.begin(), row.endings.end(), suffix) != row.endings.end())
+            return row.format;
+    }
     // A CSV file begins with its column names, one that names the phrase or its source
     // among them; a PO file with a comment or a keyword.
     QByteArray start = file.left(256);
@@ -33,7 +32,7 @@ ExchangeFormat exchangeFormatOf(const QString& path, const QByteArray& file)
 QByteArray writeExchangeFile(const std::vector<ExchangeEntry>& entries, ExchangeFormat format,
                              const QDateTime& created)
 {
-    return format == ExchangeFormat::Po ? writePo(entries, created) : writeCsv(entries);
+    return exchangeFormatRow(format).write(entries, created);
 }
 
 Result<std::vector<ExchangeEntry>> readExchangeFile(const QString& path)
@@ -49,9 +48,7 @@ Result<std::vector<ExchangeEntry>> readExchangeFile(const QString& path)
 
 Result<std::vector<ExchangeEntry>> readExchangeBytes(const QByteArray& file, const QString& path)
 {
-    if (exchangeFormatOf(path, file) == ExchangeFormat::Po)
-        return readPo(file, path.toStdString());
-    return readCsv(file, path.toStdString());
+    return exchangeFormatRow(exchangeFormatOf(path, file)).read(file, path.toStdString());
 }
 
 FileError lineError(const std::string& path, int line, const std::string& why)

@@ -10,11 +10,10 @@
 #include <vector>
 
 #include "exchange/exchange_entry.h"
+#include "exchange/exchange_formats.h"
 #include "workspace/result.h"
 
 namespace velmora {
-
-enum class ExchangeFormat { Po, Csv };
 
 // Told by the extension (.po, .pot, .csv, .tsv, any case), else by the content: a CSV
 // file begins with its column names.

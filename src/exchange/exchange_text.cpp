@@ -4,6 +4,7 @@
 
 #include "format/game_text.h"
 #include "format/hex_text.h"
+#include "format/script_bytes.h"
 #include "format/windows1251.h"
 
 namespace velmora {
@@ -16,7 +17,7 @@ bool needsEscape(uint8_t byte, PhraseKind kind)
 {
     if (byte == uint8_t(LineSeparator))
         return !holdsLines(kind);
-    return byte < 0x20 || byte == UndefinedInWindows1251;
+    return !isTextByte(byte) || byte == UndefinedInWindows1251;
 }
 
 void appendEscape(QString& out, uint8_t byte)

@@ -9,6 +9,7 @@
 #include "format/new_text.h"
 #include "format/windows1251.h"
 #include "format/phrase_entry.h"
+#include "format/script_bytes.h"
 #include "load/load_script.h"
 #include "session/phrase_check.h"
 #include "workspace/recording_port.h"
@@ -20,7 +21,6 @@ namespace velmora {
 
 namespace {
 
-constexpr uint8_t SmallYa = 0xFF;
 
 std::optional<std::string> limitProblem(std::string_view text, PhraseKind kind)
 {
@@ -51,7 +51,7 @@ std::vector<std::string> hazardsOf(const std::vector<uint8_t>& image, std::strin
         hazards.push_back("holds \"#\" or \"@\", which the game draws as щ and ъ");
     // Every body phrase begins where the game reads an instruction: at a run's start,
     // or after a phrase break, which the game reads as "cls".
-    if (isBodyPhrase(kind) && !text.empty() && uint8_t(text[0]) == SmallYa) {
+    if (isBodyPhrase(kind) && !text.empty() && readsAsReturn(uint8_t(text[0]))) {
         const bool afterBreak = offset > 0 && offset <= image.size() && image[offset - 1] == 0x01;
         hazards.push_back(afterBreak ? "begins with я (0xFF) right after a phrase break: the game reads it as return"
                                      : "begins with я (0xFF) where the game reads an instruction");
@@ -71,7 +71,7 @@ std::vector<std::string> hazardsOf(const std::vector<uint8_t>& image, std::strin
                               "), which the game draws " + shown);
         }
     }
-    const auto control = std::find_if(text.begin(), text.end(), [](char c) { return uint8_t(c) < 0x20; });
+    const auto control = std::find_if(text.begin(), text.end(), [](char c) { return !isTextByte(uint8_t(c)); });
     if (control != text.end()) {
         hazards.push_back("holds the control byte 0x" + hex2(uint8_t(*control)));
     }

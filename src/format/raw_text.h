@@ -14,11 +14,6 @@
 
 namespace velmora {
 
-[[nodiscard]] inline bool isRawText(uint8_t byte)
-{
-    return byte >= 0x20 || byte == LineBreak;
-}
-
 // Calls onLine(begin, end) for each listed line, whose text lies in [begin, end) and
 // whose closing control byte stands at `end`; calls onByte(readPos) after each step.
 template <class OnLine, class OnByte>
@@ -28,7 +23,7 @@ void walkRawText(Bytes file, OnLine&& onLine, OnByte&& onByte)
     uint32_t begin = 0;
     uint32_t at = 0;
     while (at < size) {
-        if (!isRawText(file[at])) {
+        if (!isTextOrLineBreak(file[at])) {
             if (begin < at) {
                 onLine(begin, at);
                 if (file[at] == 0x00)

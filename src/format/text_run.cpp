@@ -12,7 +12,7 @@ uint32_t textRunEnd(Bytes file, uint32_t start, RunReading reading)
     if (reading == RunReading::Editor)
         return walkEditorRun(file, start, [](const PhraseSpan&) {});
     uint32_t at = start + 1;
-    while (at < file.size() && (file[at] == LineBreak || file[at] > 0x20))
+    while (at < file.size() && (file[at] == LineBreak || (isTextByte(file[at]) && file[at] != ' ')))
         ++at;
     return at;
 }

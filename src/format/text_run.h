@@ -10,11 +10,9 @@
 #include <string>
 
 #include "format/byte_cursor.h"
+#include "format/script_bytes.h"
 
 namespace velmora {
-
-inline constexpr uint8_t LineBreak = 0x0A;
-inline constexpr uint8_t PhraseBreak = 0x01;
 
 enum class RunReading { Editor, Game };
 
@@ -46,7 +44,7 @@ uint32_t walkEditorRun(Bytes file, uint32_t start, OnPhrase&& onPhrase)
             phraseBegin = at;
             phraseOpen = false;
         }
-    } while (at < size && file[at] >= 0x20);
+    } while (at < size && isTextByte(file[at]));
     if (phraseOpen)
         onPhrase(PhraseSpan{phraseBegin, at, false});
     return at;

@@ -6,8 +6,11 @@
 #include "format/hex_text.h"
 #include "format/phrase_entry.h"
 #include "format/raw_text.h"
+#include "format/script_bytes.h"
 #include "format/text_run.h"
+#include "format/trace_line.h"
 #include "workspace/report_error.h"
+#include "workspace/walk_gauge.h"
 #include "workspace/walk_fault.h"
 
 namespace velmora {
@@ -29,15 +32,6 @@ void logPhrase(WindowPort& port, std::string& line, std::string_view text)
     line.assign("\ttext = ");
     line += text;
     port.appendLog(line);
-}
-
-// "$01A3: 0B": the offset and the first byte of a body instruction, made in place.
-void appendTraceLine(std::vector<std::string>& trace, uint32_t offset, uint8_t first)
-{
-    constexpr char Digits[] = "0123456789ABCDEF";
-    const char line[] = {'$', Digits[offset >> 12 & 0xF], Digits[offset >> 8 & 0xF], Digits[offset >> 4 & 0xF],
-                         Digits[offset & 0xF], ':', ' ', Digits[first >> 4], Digits[first & 0xF]};
-    trace.emplace_back(line, sizeof line);
 }
 
 class CompiledWalk {
@@ -120,7 +114,7 @@ private:
 
     void walkBody()
     {
-        WalkGauge gauge(port_, file_.size());
+        WalkGauge gauge(port_, file_.size(), GaugePace::EveryStep);
         uint32_t at = layout_.bodyStart;
         while (at < file_.size() && !ws_.ErrorFlag) {
             const uint8_t first = file_[at];
@@ -162,7 +156,7 @@ private:
 
     uint32_t walkTextRun(uint32_t start)
     {
-        if (file_[start] < 0x20 && file_[start] != LineBreak) {
+        if (!isTextOrLineBreak(file_[start])) {
             ReportError(ws_, port_);
             fault_.set(WalkFault::Kind::ScriptError, start, "a text run that begins with a control byte");
         }
@@ -201,7 +195,7 @@ void ReadRawText(Workspace& workspace, WindowPort& port)
     const Bytes file = workspace.InputImage;
     std::string text;
     std::string line;
-    WalkGauge gauge(port, file.size());
+    WalkGauge gauge(port, file.size(), GaugePace::EveryStep);
     walkRawText(
         file,
         [&](uint32_t begin, uint32_t end) {

@@ -21,13 +21,6 @@ void ReadRawText(Workspace& workspace, WindowPort& port);
 [[nodiscard]] std::optional<WalkFault> WalkCompiledScript(Workspace& workspace, WindowPort& port,
                                                           const LayoutReading& reading);
 
-// Control bytes that begin a body instruction are recorded for Generate's check:
-// every byte below 0x20 but 0x01 and 0x0A.
-[[nodiscard]] inline bool isControlByte(uint8_t byte)
-{
-    return byte < 0x20 && byte != 0x01 && byte != 0x0A;
-}
-
 void RecordControlByte(Workspace& workspace, uint8_t byte);
 
 } // namespace velmora

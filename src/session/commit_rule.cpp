@@ -4,6 +4,7 @@
 #include "format/game_text.h"
 #include "format/hex_text.h"
 #include "format/phrase_entry.h"
+#include "format/script_bytes.h"
 #include "format/text_run.h"
 #include "load/load_script.h"
 #include "session/phrase_kind.h"
@@ -13,8 +14,6 @@
 namespace velmora {
 
 namespace {
-
-constexpr uint8_t SmallYa = 0xFF;  // я, and at an instruction's start the command "return"
 
 struct Verdict {
     RuleBreak kind;
@@ -45,7 +44,7 @@ std::optional<Verdict> misplacedByte(const std::vector<std::string>& lines, std:
                 continue;
             if (byte == uint8_t(LineSeparator) || byte == LineBreak)
                 return Verdict{RuleBreak::ControlByte, lineName(l) + " holds a line break of its own"};
-            if (byte < 0x20) {
+            if (!isTextByte(byte)) {
                 return Verdict{RuleBreak::ControlByte,
                                lineName(l) + " holds the control byte 0x" + hex2(byte) + ", which would end or cut the text"};
             }
@@ -96,8 +95,8 @@ bool readsBackAs(std::string_view reread, std::string_view committed)
 {
     if (reread == committed)
         return true;
-    return !committed.empty() && reread.size() == committed.size() && uint8_t(committed[0]) == SmallYa &&
-           uint8_t(reread[0]) == EncodeGameChar(SmallYa) && reread.substr(1) == committed.substr(1);
+    return !committed.empty() && reread.size() == committed.size() && readsAsReturn(uint8_t(committed[0])) &&
+           uint8_t(reread[0]) == EncodeGameChar(ReturnOpcode) && reread.substr(1) == committed.substr(1);
 }
 
 // The script as Save would write it, loaded again in memory. Where Save itself would

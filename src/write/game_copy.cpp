@@ -8,11 +8,11 @@
 #include "format/hex_text.h"
 #include "format/phrase_entry.h"
 #include "format/raw_text.h"
+#include "format/script_bytes.h"
 #include "format/script_layout.h"
 #include "format/text_run.h"
-#include "load/disassembly_walk.h"
 #include "workspace/script_letters.h"
-#include "write/gauge_steps.h"
+#include "workspace/walk_gauge.h"
 
 namespace velmora {
 
@@ -60,7 +60,7 @@ class GameCopyWalk {
 public:
     GameCopyWalk(const Workspace& workspace, WindowPort& port)
         : ws_(workspace), file_(workspace.InputImage), codes_(gameCodes()), fontBytes_(fontPhraseBytes(workspace)),
-          gauge_(port, workspace.FileSize())
+          gauge_(port, workspace.FileSize(), GaugePace::OnChange)
     {
         // Whatever the walk does not reach (header, lists, operands, the bytes after a
         // script error) is the script's own.
@@ -148,7 +148,7 @@ private:
 
     uint32_t mapTextRun(uint32_t start)
     {
-        if (file_[start] < 0x20 && file_[start] != LineBreak)
+        if (!isTextOrLineBreak(file_[start]))
             fault_.set(Kind::ScriptError, start, "a text run that begins with a control byte");
         const uint32_t end = textRunEnd(file_, start, RunReading::Game);
         map(start, end);
@@ -159,7 +159,7 @@ private:
     Bytes file_;
     const std::array<uint8_t, 256>& codes_;
     const std::vector<uint8_t> fontBytes_;  // one flag per file byte
-    GaugeSteps gauge_;
+    WalkGauge gauge_;
     GameCopy copy_;
     size_t controlIndex_ = 0;
     FirstFault fault_;

@@ -2,7 +2,7 @@
 
 #include <QFile>
 
-#include "format/hex_text.h"
+#include "format/trace_line.h"
 #include "load/load_script.h"
 #include "workspace/file_names.h"
 #include "workspace/script_file.h"
@@ -49,13 +49,6 @@ private:
     size_t written_ = 0;
 };
 
-std::string traceLine(uint32_t offset, uint8_t firstByte)
-{
-    std::string line = "$" + hex4(offset) + ": ";
-    appendHex(line, firstByte, 2);
-    return line;
-}
-
 bool changedOnDisk(const Workspace& ws)
 {
     Result<std::vector<uint8_t>> onDisk = readScriptFile(ws.CurrentPath);
@@ -70,7 +63,7 @@ RebuiltScript rebuildWithTrace(Workspace& ws, WindowPort& port)
     PartialOutput partial(savePartialPath(ws.CurrentPath), port);
     RebuiltScript rebuilt = RebuildScript(ws, port, [&](uint32_t oldOffset, Bytes outputSoFar) {
         partial.write(outputSoFar);
-        trace.push_back(traceLine(oldOffset, ws.InputImage[oldOffset]));
+        appendTraceLine(trace, oldOffset, ws.InputImage[oldOffset]);
     });
     if (auto error = writeTextLines(saveTracePath(ws.CurrentPath), trace))
         port.showMessage("Cannot write the trace file " + error->message());

@@ -11,7 +11,7 @@
 #include "format/raw_text.h"
 #include "format/script_layout.h"
 #include "format/text_run.h"
-#include "write/gauge_steps.h"
+#include "workspace/walk_gauge.h"
 
 namespace velmora {
 
@@ -77,7 +77,7 @@ class Rebuild {
 public:
     Rebuild(const Workspace& workspace, WindowPort& port, const BeforeInstruction& beforeInstruction)
         : ws_(workspace), file_(workspace.InputImage), before_(beforeInstruction),
-          gauge_(port, workspace.FileSize()), out_(outputCapacity(workspace))
+          gauge_(port, workspace.FileSize(), GaugePace::OnChange), out_(outputCapacity(workspace))
     {
     }
 
@@ -257,7 +257,7 @@ private:
 
     uint32_t rebuildTextRun(uint32_t start)
     {
-        if (file_[start] < 0x20 && file_[start] != LineBreak) {
+        if (!isTextOrLineBreak(file_[start])) {
             fault_.set(Kind::ScriptError, start, "a text run that begins with a control byte");
             return start + 1;
         }
@@ -299,7 +299,7 @@ private:
     const Workspace& ws_;
     Bytes file_;
     const BeforeInstruction& before_;
-    GaugeSteps gauge_;
+    WalkGauge gauge_;
     OutputImage out_;
     size_t entryIndex_ = 0;
     size_t addressIndex_ = 0;

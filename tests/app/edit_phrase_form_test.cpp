@@ -43,7 +43,7 @@ private slots:
     {
         editor = std::make_unique<EditorFixture>();
         const std::string longLine(66, 'w');
-        ScratchFolder::write("old/a.ovl", ScriptBuilder()
+        writeFile("old/a.ovl", ScriptBuilder()
                                               .text("abc\nde\x01" + longLine + "\x01" "a\nb\nc\nd\x01"
                                                     "\nA\x98\xA0z")
                                               .build());
@@ -240,7 +240,7 @@ private slots:
                 continue;
             editor.reset();  // its scratch folder goes first, then the next one is made
             editor = std::make_unique<EditorFixture>();
-            ScratchFolder::write("old/a.ovl", commitCaseScript());
+            writeFile("old/a.ovl", commitCaseScript());
             editor->start();
             editor->clickScript(0);
             form = editor->form->Form2;
@@ -274,7 +274,7 @@ private slots:
         editor.reset();
         editor = std::make_unique<EditorFixture>();
         const DemoScript demo = demoScripts().front();
-        ScratchFolder::write("old/" + QString::fromStdString(demo.fileName), demo.bytes);
+        writeFile("old/" + demo.fileName, demo.bytes);
         editor->start();
         editor->clickScript(0);
         form = editor->form->Form2;
@@ -297,7 +297,7 @@ private slots:
     {
         editor.reset();
         editor = std::make_unique<EditorFixture>();
-        ScratchFolder::write("old/a.ovl", ScriptBuilder().menu({{{1, "Yes"}, {2, "N\x7Fo"}}}).text("Hi").build());
+        writeFile("old/a.ovl", ScriptBuilder().menu({{{1, "Yes"}, {2, "N\x7Fo"}}}).text("Hi").build());
         editor->start();
         editor->clickScript(0);
         form = editor->form->Form2;

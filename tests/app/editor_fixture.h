@@ -13,7 +13,7 @@
 #include "app/main_form.h"
 #include "app/phrase_memo.h"
 #include "app/recording_presenter.h"
-#include "session/scratch_folder.h"
+#include "support/scratch_folder.h"
 
 namespace velmora::testing {
 
@@ -74,7 +74,7 @@ public:
         return !form->Button1->isEnabled() && !form->Button2->isEnabled();
     }
 
-    ScratchFolder folder;
+    ScratchFolder folder{ScratchFolder::NewFolder::Made};
     QStringList messages;
     QStringList questions;
     bool answer = true;

@@ -31,9 +31,9 @@ private slots:
     void init()
     {
         editor = std::make_unique<EditorFixture>();
-        ScratchFolder::write("old/intro.ovl", ScriptBuilder().text(GameText + "\x01" "Hi").build());
-        ScratchFolder::write("old/SCENE01.OVL", ScriptBuilder().text("one\x01two\x01three").build());
-        ScratchFolder::write("old/a.ovlx", ScriptBuilder().text("x").build());
+        writeFile("old/intro.ovl", ScriptBuilder().text(GameText + "\x01" "Hi").build());
+        writeFile("old/SCENE01.OVL", ScriptBuilder().text("one\x01two\x01three").build());
+        writeFile("old/a.ovlx", ScriptBuilder().text("x").build());
     }
 
     void cleanup() { editor.reset(); }
@@ -97,7 +97,7 @@ private slots:
                                                   "\xE2\xF2\xEE\xF0\xE0\xFF");
 
         QTest::mouseClick(form.Button3, Qt::LeftButton);
-        QVERIFY(ScratchFolder::exists("new/intro.ovl"));
+        QVERIFY(fileExists("new/intro.ovl"));
         QVERIFY(editor->saveAndDiscardDisabled());
     }
 
@@ -141,7 +141,7 @@ private slots:
     {
         ScriptBuilder script;
         script.text(std::string("Hi\x01" "Yo\0", 6)).bytes({0x0B, 0x36}).address("end").label("end").bytes({0x0F});
-        ScratchFolder::write("old/jump.ovl", script.build());
+        writeFile("old/jump.ovl", script.build());
         editor->start();
         TForm1& form = *editor->form;
         editor->clickScript(1);

@@ -10,7 +10,6 @@
 #include <QListView>
 #include <QListWidget>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <cstdio>
@@ -19,6 +18,7 @@
 #include "app/main_form.h"
 #include "app/message_presenter.h"
 #include "app/phrase_memo.h"
+#include "support/scratch_folder.h"
 
 namespace {
 
@@ -46,14 +46,11 @@ int main(int argc, char* argv[])
         std::fputs("usage: velmora_editor_screenshots DEMO_FOLDER OUTPUT_FOLDER\n", stderr);
         return 1;
     }
-    const QDir demo(QString::fromLocal8Bit(argv[1]));
+    const QDir demo(QDir::current().absoluteFilePath(QString::fromLocal8Bit(argv[1])));
     const QDir output(QDir::current().absoluteFilePath(QString::fromLocal8Bit(argv[2])));
-    QTemporaryDir scratch;
-    QDir(scratch.path()).mkpath("old");
-    QDir(scratch.path()).mkpath("new");
+    const velmora::testing::ScratchFolder scratch(velmora::testing::ScratchFolder::NewFolder::Made);
     for (const QString& name : QDir(demo.filePath("old")).entryList({"*.ovl"}, QDir::Files))
-        QFile::copy(demo.filePath("old/" + name), scratch.filePath("old/" + name));
-    QDir::setCurrent(scratch.path());
+        QFile::copy(demo.filePath("old/" + name), "old/" + name);
 
     velmora::TForm1 form({});
     form.setPresenter(std::make_unique<SilentPresenter>());

@@ -25,7 +25,7 @@ TEST_F(ExchangeCommands, ExportImportCheckRoad)
 
     const ToolRun exported = velmora({"export", "-o", "team.csv"});
     ASSERT_EQ(exported.status, 0) << exported.err.toStdString();
-    std::vector<uint8_t> csv = readFile("team.csv");
+    std::vector<uint8_t> csv = readBack("team.csv");
     const std::string text(csv.begin(), csv.end());
     ASSERT_EQ(text.rfind("location,source,target,kind,limit,offset\r\n", 0), 0u) << text;
     // The last phrase of dialogue.ovl, "End", gets a translation in the spreadsheet.
@@ -39,14 +39,14 @@ TEST_F(ExchangeCommands, ExportImportCheckRoad)
     const ToolRun imported = velmora({"import", "team.csv"});
     EXPECT_EQ(imported.status, 0) << imported.out.toStdString();
     EXPECT_TRUE(imported.out.contains("dialogue.ovl: 1 phrase replaced")) << imported.out.toStdString();
-    EXPECT_NE(readFile("old/dialogue.ovl"), dialogueScript());
+    EXPECT_NE(readBack("old/dialogue.ovl"), dialogueScript());
 
     // The same file again is stale now: nothing is written, and the status says so.
-    const std::vector<uint8_t> saved = readFile("old/dialogue.ovl");
+    const std::vector<uint8_t> saved = readBack("old/dialogue.ovl");
     const ToolRun again = velmora({"import", "team.csv"});
     EXPECT_EQ(again.status, 3);
     EXPECT_TRUE(again.err.contains("stale")) << again.err.toStdString();
-    EXPECT_EQ(readFile("old/dialogue.ovl"), saved);
+    EXPECT_EQ(readBack("old/dialogue.ovl"), saved);
 
     const ToolRun checked = velmora({"check"});
     EXPECT_EQ(checked.status, 0) << checked.out.toStdString();

@@ -66,8 +66,8 @@ TEST_F(OriginalsCommands, OriginalsKeepsTheGamesScriptsOnceAndTellsOfTheOthers)
     EXPECT_EQ(first.status, 0) << first.err.toStdString();
     EXPECT_EQ(first.out, "orig/a.ovl\norig/c.ovl\n2 of 3 scripts have their original in orig/; 2 kept now\n");
     EXPECT_EQ(first.err, "velmora: No original kept for b.ovl: its letters are already Windows-1251\n");
-    EXPECT_EQ(readFile("orig/a.ovl"), gameScript());
-    EXPECT_EQ(readFile("orig/c.ovl"), plainScript());
+    EXPECT_EQ(readBack("orig/a.ovl"), gameScript());
+    EXPECT_EQ(readBack("orig/c.ovl"), plainScript());
     EXPECT_FALSE(exists("orig/b.ovl"));
 
     // A second run, with a.ovl saved in Windows-1251 letters meanwhile, changes nothing.
@@ -76,7 +76,7 @@ TEST_F(OriginalsCommands, OriginalsKeepsTheGamesScriptsOnceAndTellsOfTheOthers)
     EXPECT_EQ(second.status, 0);
     EXPECT_TRUE(second.out.endsWith("2 of 3 scripts have their original in orig/; 0 kept now\n"))
         << second.out.toStdString();
-    EXPECT_EQ(readFile("orig/a.ovl"), gameScript());
+    EXPECT_EQ(readBack("orig/a.ovl"), gameScript());
 
     // Deleting an original lets it be taken again, from old/ as it is now: not at all.
     QFile::remove("orig/a.ovl");
@@ -96,7 +96,7 @@ TEST_F(OriginalsCommands, OriginalsFromTheGamesFolderSetAWrongOriginalRight)
 
     const ToolRun run = velmora({"originals", "--from", "game"});
     EXPECT_EQ(run.status, 2) << "b.ovl is not in game/";
-    EXPECT_EQ(readFile("orig/a.ovl"), gameScript());
+    EXPECT_EQ(readBack("orig/a.ovl"), gameScript());
     EXPECT_FALSE(exists("orig/b.ovl"));
     EXPECT_TRUE(run.err.contains("No original kept for b.ovl: game/b.ovl: ")) << run.err.toStdString();
     EXPECT_TRUE(run.out.contains("orig/a.ovl\n")) << run.out.toStdString();
@@ -104,7 +104,7 @@ TEST_F(OriginalsCommands, OriginalsFromTheGamesFolderSetAWrongOriginalRight)
     // A copy of the game whose letters are Windows-1251 is no copy of the game.
     writeFile("game/a.ovl", typedScript());
     const ToolRun typed = velmora({"originals", "--from", "game"});
-    EXPECT_EQ(readFile("orig/a.ovl"), gameScript());
+    EXPECT_EQ(readBack("orig/a.ovl"), gameScript());
     EXPECT_TRUE(typed.err.contains("No original kept for a.ovl: its letters are already Windows-1251"));
 
     EXPECT_EQ(velmora({"originals", "--from", "missing"}).status, 2);
@@ -135,21 +135,21 @@ TEST_F(OriginalsCommands, WhoKeepsTheOriginal)
         EXPECT_EQ(run.status, 0) << c.arguments.join(' ').toStdString() << ": " << run.err.toStdString();
         EXPECT_EQ(exists("orig/a.ovl"), c.keeps) << c.arguments.join(' ').toStdString();
         if (c.keeps)
-            EXPECT_EQ(readFile("orig/a.ovl"), plainScript()) << c.arguments.join(' ').toStdString();
+            EXPECT_EQ(readBack("orig/a.ovl"), plainScript()) << c.arguments.join(' ').toStdString();
 
         // An original there, even one that differs from old/, is never overwritten.
         ASSERT_TRUE(QDir().mkpath("orig"));
         writeFile("orig/a.ovl", gameScript());
         writeFile("old/a.ovl", plainScript());
         (void)velmora(c.arguments);
-        EXPECT_EQ(readFile("orig/a.ovl"), gameScript()) << c.arguments.join(' ').toStdString();
+        EXPECT_EQ(readBack("orig/a.ovl"), gameScript()) << c.arguments.join(' ').toStdString();
     }
 
     // Import keeps it before its Save, and a second import leaves it as it is.
     QDir("orig").removeRecursively();
     writeFile("old/a.ovl", plainScript());
     ASSERT_EQ(velmora({"export", "--format", "csv", "-o", "team.csv"}).status, 0);
-    std::vector<uint8_t> csv = readFile("team.csv");
+    std::vector<uint8_t> csv = readBack("team.csv");
     std::string text(csv.begin(), csv.end());
     const std::string row = "a.ovl:0,Hello,";
     ASSERT_NE(text.find(row), std::string::npos) << text;
@@ -157,13 +157,13 @@ TEST_F(OriginalsCommands, WhoKeepsTheOriginal)
     writeText("team.csv", text);
     const ToolRun imported = velmora({"import", "team.csv"});
     EXPECT_EQ(imported.status, 0) << imported.out.toStdString() << imported.err.toStdString();
-    EXPECT_EQ(readFile("orig/a.ovl"), plainScript());
-    EXPECT_NE(readFile("old/a.ovl"), plainScript());
+    EXPECT_EQ(readBack("orig/a.ovl"), plainScript());
+    EXPECT_NE(readBack("old/a.ovl"), plainScript());
 
     writeFile("orig/a.ovl", gameScript());
     writeFile("old/a.ovl", plainScript());
     ASSERT_EQ(velmora({"import", "team.csv"}).status, 0);
-    EXPECT_EQ(readFile("orig/a.ovl"), gameScript());
+    EXPECT_EQ(readBack("orig/a.ovl"), gameScript());
 }
 
 TEST_F(OriginalsCommands, DumpAndCheckHoldEachPhraseAgainstItsOriginal)
@@ -219,16 +219,16 @@ TEST_F(OriginalsCommands, ApplyGivesAPhraseItsOriginalBack)
                                .build());
     const ToolRun inFont = velmora({"apply", "old/a.ovl", "--edits", "revert.json"});
     ASSERT_EQ(inFont.status, 0) << inFont.err.toStdString();
-    EXPECT_EQ(readFile("old/a.ovl"), gameScript());
+    EXPECT_EQ(readBack("old/a.ovl"), gameScript());
 
     // Without an original a revert is refused, and nothing is written.
     QDir("orig").removeRecursively();
-    const std::vector<uint8_t> before = readFile("old/a.ovl");
+    const std::vector<uint8_t> before = readBack("old/a.ovl");
     const ToolRun refused = velmora({"apply", "old/a.ovl", "--edits", "revert.json"});
     EXPECT_EQ(refused.status, 2);
     EXPECT_TRUE(refused.err.contains("edit of phrase 1: the phrase has no original in orig/"))
         << refused.err.toStdString();
-    EXPECT_EQ(readFile("old/a.ovl"), before);
+    EXPECT_EQ(readBack("old/a.ovl"), before);
 }
 
 } // namespace

@@ -29,7 +29,6 @@ class ShellHabits : public ExchangeWorkspace {
 protected:
     void SetUp() override
     {
-        ExchangeWorkspace::SetUp();
         writeFile("old/dialogue.ovl", dialogueScript());
         writeFile("old/notes.ovl", notesFile());
         ASSERT_TRUE(QDir().mkpath("elsewhere"));
@@ -63,7 +62,7 @@ protected:
 
     std::string text(const std::string& path) const
     {
-        const std::vector<uint8_t> bytes = readFile(path);
+        const std::vector<uint8_t> bytes = readBack(path);
         return {bytes.begin(), bytes.end()};
     }
 };
@@ -165,11 +164,11 @@ TEST_F(ShellHabits, DashIsStandardInputAndOutput)
 
     // The game-ready copy from standard input to standard output is the copy Generate writes.
     ASSERT_EQ(runVelmora({"generate", "old/dialogue.ovl", "-o", "copy.ovl"}).status, 0);
-    const QByteArray script(reinterpret_cast<const char*>(readFile("old/dialogue.ovl").data()),
-                            qsizetype(readFile("old/dialogue.ovl").size()));
+    const QByteArray script(reinterpret_cast<const char*>(readBack("old/dialogue.ovl").data()),
+                            qsizetype(readBack("old/dialogue.ovl").size()));
     const ToolRun piped = runVelmora({"generate", "-", "-o", "-"}, {script, {}, {}});
     EXPECT_EQ(piped.status, 0) << piped.err.toStdString();
-    const std::vector<uint8_t> copy = readFile("copy.ovl");
+    const std::vector<uint8_t> copy = readBack("copy.ovl");
     EXPECT_EQ(piped.out, QByteArray(reinterpret_cast<const char*>(copy.data()), qsizetype(copy.size())));
 
     // So is the script apply saves.
@@ -177,9 +176,9 @@ TEST_F(ShellHabits, DashIsStandardInputAndOutput)
     ASSERT_EQ(runVelmora({"apply", "old/dialogue.ovl", "--edits", "edits.json", "-o", "saved.ovl"}).status, 0);
     const ToolRun applied = runVelmora({"apply", "-", "--edits", "edits.json", "-o", "-"}, {script, {}, {}});
     EXPECT_EQ(applied.status, 0) << applied.err.toStdString();
-    const std::vector<uint8_t> saved = readFile("saved.ovl");
+    const std::vector<uint8_t> saved = readBack("saved.ovl");
     EXPECT_EQ(applied.out, QByteArray(reinterpret_cast<const char*>(saved.data()), qsizetype(saved.size())));
-    EXPECT_NE(saved, readFile("old/dialogue.ovl"));
+    EXPECT_NE(saved, readBack("old/dialogue.ovl"));
     EXPECT_FALSE(QFile::exists("-"));
 }
 
@@ -236,7 +235,7 @@ TEST_F(ShellHabits, ExportTakesAScriptNamedTwiceOnce)
         runVelmora({"export", "old/dialogue.ovl", "./old/dialogue.ovl", "old/../old/dialogue.ovl", "-o", "twice.po"},
                    epoch);
     ASSERT_EQ(twice.status, 0) << twice.err.toStdString();
-    EXPECT_EQ(readFile("twice.po"), readFile("once.po"));
+    EXPECT_EQ(readBack("twice.po"), readBack("once.po"));
     int status = -1;
     const QByteArray complaints = translatorsTool("msgfmt", {"--check", "-o", "/dev/null", "twice.po"}, status);
     if (status != -1) {
@@ -279,7 +278,7 @@ TEST_F(ShellHabits, ReferencesSurviveMsgcatSortByFile)
     if (status == -1)
         GTEST_SKIP() << "msgcat is not installed (Debian package gettext)";
     ASSERT_EQ(status, 0) << complaints.toStdString();
-    const std::vector<uint8_t> bytes = readFile("sorted.po");
+    const std::vector<uint8_t> bytes = readBack("sorted.po");
     Result<std::vector<ExchangeEntry>> sorted = readPo(QByteArray(reinterpret_cast<const char*>(bytes.data()),
                                                                   qsizetype(bytes.size())), "sorted.po");
     ASSERT_TRUE(sorted.ok()) << sorted.error().message();

@@ -1,6 +1,5 @@
 #include "exchange/exchange_workspace.h"
 
-#include <fstream>
 #include <stdexcept>
 
 #include "exchange/phrase_export.h"
@@ -9,37 +8,11 @@
 
 namespace velmora::testing {
 
-void ExchangeWorkspace::SetUp()
-{
-    ASSERT_TRUE(dir_.isValid());
-    previous_ = QDir::currentPath();
-    ASSERT_TRUE(QDir::setCurrent(dir_.path()));
-    ASSERT_TRUE(QDir().mkpath("old"));
-}
-
-void ExchangeWorkspace::TearDown()
-{
-    QDir::setCurrent(previous_);
-}
-
-void ExchangeWorkspace::writeFile(const std::string& path, const std::vector<uint8_t>& bytes) const
-{
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    ASSERT_TRUE(file.good()) << path;
-}
-
 void ExchangeWorkspace::writeAllScripts() const
 {
     writeFile("old/dialogue.ovl", dialogueScript());
     writeFile("old/awkward.ovl", awkwardScript());
     writeFile("old/notes.ovl", notesFile());
-}
-
-std::vector<uint8_t> ExchangeWorkspace::readFile(const std::string& path) const
-{
-    std::ifstream file(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), {}};
 }
 
 std::vector<ExchangeEntry> ExchangeWorkspace::exportOld(bool rus) const

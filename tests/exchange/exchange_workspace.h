@@ -1,37 +1,31 @@
 #pragma once
 
-// A working directory of the test's own: a temporary folder with old/ in it, made the
-// current directory while the test runs, as velmora works on ./old. The fixture
-// scripts say what each test needs of a script in words rather than bytes.
+// A working directory of the test's own with old/ in it, for the tests of export,
+// import and the check. The fixture scripts say what each test needs of a script in
+// words rather than bytes.
 
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QTemporaryDir>
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "exchange/exchange_entry.h"
+#include "support/scratch_folder.h"
 
 namespace velmora::testing {
 
 class ExchangeWorkspace : public ::testing::Test {
 protected:
-    void SetUp() override;
-    void TearDown() override;
-
-    void writeFile(const std::string& path, const std::vector<uint8_t>& bytes) const;
-    [[nodiscard]] std::vector<uint8_t> readFile(const std::string& path) const;
     // old/dialogue.ovl, old/awkward.ovl and old/notes.ovl.
     void writeAllScripts() const;
     // Every phrase of old/, as `velmora export` writes them.
     [[nodiscard]] std::vector<ExchangeEntry> exportOld(bool rus = false) const;
 
 private:
-    QTemporaryDir dir_;
-    QString previous_;
+    ScratchFolder scratch_;
 };
 
 // A menu of two items; a run of two phrases, the first of two lines; the phrase after

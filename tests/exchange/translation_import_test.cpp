@@ -77,9 +77,9 @@ TEST_F(TranslationImport, SourcesAsTranslationsGiveEveryByteBack)
         const ImportReport report = importThrough(entries, format);
         EXPECT_TRUE(report.allApplied());
         EXPECT_EQ(reportOf(report, "awkward.ovl").replaced, 4);
-        EXPECT_EQ(readFile("old/dialogue.ovl"), dialogueScript());
-        EXPECT_EQ(readFile("old/awkward.ovl"), awkwardScript());
-        EXPECT_EQ(readFile("old/notes.ovl"), notesFile());
+        EXPECT_EQ(readBack("old/dialogue.ovl"), dialogueScript());
+        EXPECT_EQ(readBack("old/awkward.ovl"), awkwardScript());
+        EXPECT_EQ(readBack("old/notes.ovl"), notesFile());
     }
 }
 
@@ -133,10 +133,10 @@ TEST_F(TranslationImport, RefusesAndLeavesTheScriptUntouched)
         EXPECT_NE(script.refused[0].detail.find(c.detail), std::string::npos) << c.what << ": " << script.refused[0].detail;
         EXPECT_GT(script.refused[0].fileLine, 0) << c.what;
         if (c.script == "dialogue.ovl")
-            EXPECT_EQ(readFile("old/dialogue.ovl"), dialogueScript()) << c.what;
+            EXPECT_EQ(readBack("old/dialogue.ovl"), dialogueScript()) << c.what;
         else
             EXPECT_EQ(reportOf(report, "dialogue.ovl").replaced, 1) << c.what;
-        EXPECT_EQ(readFile("outside.ovl"), dialogueScript()) << c.what;
+        EXPECT_EQ(readBack("outside.ovl"), dialogueScript()) << c.what;
         EXPECT_EQ(reportOf(report, "notes.ovl").replaced, 1) << c.what;
     }
 }
@@ -152,7 +152,7 @@ TEST_F(TranslationImport, RefusesASecondTranslationOfOnePhrase)
     ASSERT_EQ(report.scripts.size(), 1u);
     ASSERT_EQ(report.scripts[0].refused.size(), 1u);
     EXPECT_EQ(report.scripts[0].refused[0].reason, Refusal::Duplicate);
-    EXPECT_EQ(readFile("old/dialogue.ovl"), dialogueScript());
+    EXPECT_EQ(readBack("old/dialogue.ovl"), dialogueScript());
 }
 
 // The script changed after the export: a phrase put in before the translated ones
@@ -177,7 +177,7 @@ TEST_F(TranslationImport, AnExportOfAnOlderScriptIsStale)
     ASSERT_EQ(report.scripts[0].refused.size(), 2u);
     EXPECT_EQ(report.scripts[0].refused[0].reason, Refusal::Stale);
     EXPECT_EQ(report.scripts[0].refused[1].reason, Refusal::UnknownPhrase);
-    EXPECT_EQ(readFile("old/dialogue.ovl"), changed);
+    EXPECT_EQ(readBack("old/dialogue.ovl"), changed);
 }
 
 // With --rus on both sides the sources are compared as decoded, and the script is
@@ -218,7 +218,7 @@ TEST_F(TranslationImport, RefusesWhatWouldChangeTheScriptsPhrases)
     ASSERT_EQ(report.scripts[0].refused.size(), 1u);
     EXPECT_EQ(report.scripts[0].refused[0].index, 2);
     EXPECT_EQ(report.scripts[0].refused[0].reason, Refusal::NotTaken);
-    EXPECT_EQ(readFile("old/awkward.ovl"), awkwardScript());
+    EXPECT_EQ(readBack("old/awkward.ovl"), awkwardScript());
 }
 
 // The commit rule's table through import: the same verdict as the dialog's OK. An
@@ -243,7 +243,7 @@ TEST_F(TranslationImport, TakesWhatTheCommitRuleTakes)
         const bool refused = !ruleReason(c).empty();
         EXPECT_EQ(report.allApplied(), !refused) << c.name;
         if (refused)
-            EXPECT_EQ(readFile("old/rule.ovl"), commitCaseScript()) << c.name;
+            EXPECT_EQ(readBack("old/rule.ovl"), commitCaseScript()) << c.name;
     }
 }
 
@@ -264,7 +264,7 @@ TEST_F(TranslationImport, ReplacesTypographicMarksAndRefusesWhatTheFontCannotSho
         std::vector<ExchangeEntry> again = exportOld();
         if (c.outcome == CharacterCase::Replaced)
             EXPECT_EQ(entryOf(again, "dialogue.ovl", 3).source, "x" + QString::fromStdString(c.becomes) + "y") << c.name;
-        const LoadedScript saved = loadImage(readFile("old/dialogue.ovl"));
+        const LoadedScript saved = loadImage(readBack("old/dialogue.ovl"));
         EXPECT_TRUE(onlyLettersTheFontHas(saved.ws.Entries.at(3))) << c.name;
     }
 }
@@ -279,7 +279,7 @@ TEST_F(TranslationImport, SkipsEntriesWithoutTranslationAndFuzzyOnes)
     EXPECT_TRUE(report.scripts.empty());
     EXPECT_EQ(report.fuzzy, 1);
     EXPECT_EQ(report.untranslated, 6);
-    EXPECT_EQ(readFile("old/dialogue.ovl"), dialogueScript());
+    EXPECT_EQ(readBack("old/dialogue.ovl"), dialogueScript());
 }
 
 } // namespace

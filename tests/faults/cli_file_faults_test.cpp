@@ -67,15 +67,10 @@ class CliFileFaults : public ::testing::TestWithParam<CliFault> {};
 TEST_P(CliFileFaults, NameTheReasonExitWithTwoAndKeepEveryFile)
 {
     const CliFault& fault = GetParam();
-    if (auto why = testing::unprivilegedUnavailable())
-        GTEST_SKIP() << *why;
-    FaultScratch scratch;
-    std::optional<testing::SmallDisk> disk;
-    if (fault.disk) {
-        disk.emplace(fault.disk);
-        if (disk->unavailable())
-            GTEST_SKIP() << *disk->unavailable();
-    }
+    testing::FaultSetup setup(fault.disk);
+    if (setup.unavailable())
+        GTEST_SKIP() << *setup.unavailable();
+    FaultScratch& scratch = setup.scratch();
     const std::vector<uint8_t> script = testing::ScriptBuilder()
                                             .bytes({0x0B, 0x36}).address("end")
                                             .text("First phrase\x01" "Second").bytes({0x00})
@@ -87,8 +82,7 @@ TEST_P(CliFileFaults, NameTheReasonExitWithTwoAndKeepEveryFile)
     scratch.write("orig/a.ovl", script);
     scratch.write("new/a.ovl", testing::bytesOf("an earlier copy"));
     scratch.write("edits.json", testing::bytesOf(R"([{"index": 0, "lines": ["a phrase much longer than before"]}])"));
-    if (disk)
-        disk->fill();
+    setup.fillDisk();
     scratch.handOver();
     if (fault.fault)
         fault.fault();

@@ -34,19 +34,15 @@ bool runningAsRoot()
 
 } // namespace
 
-FaultScratch::FaultScratch() : previous_(fs::current_path().string())
+FaultScratch::FaultScratch()
 {
     // Whoever the operation runs as must be able to enter the workspace.
     fs::permissions(path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
                                 fs::perms::others_read | fs::perms::others_exec);
-    fs::create_directory(path() + "/old");
-    fs::create_directory(path() + "/new");
-    fs::current_path(path());
 }
 
 FaultScratch::~FaultScratch()
 {
-    fs::current_path(previous_);
     // Give every folder back its write bit, so that the workspace can be removed.
     std::error_code ignored;
     for (const auto& entry : fs::recursive_directory_iterator(path(), ignored)) {
@@ -57,19 +53,17 @@ FaultScratch::~FaultScratch()
 
 std::string FaultScratch::path() const
 {
-    return dir_.path().toStdString();
+    return folder_.path().toStdString();
 }
 
 void FaultScratch::write(const std::string& relative, const std::vector<uint8_t>& bytes) const
 {
-    std::ofstream out(path() + "/" + relative, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    writeFile(path() + "/" + relative, bytes);
 }
 
 std::vector<uint8_t> FaultScratch::read(const std::string& relative) const
 {
-    std::ifstream in(path() + "/" + relative, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return readBack(path() + "/" + relative);
 }
 
 void FaultScratch::handOver() const
@@ -234,6 +228,23 @@ void SmallDisk::fill() const
         }
     }
     close(file);
+}
+
+FaultSetup::FaultSetup(const char* diskFolder) : unavailable_(unprivilegedUnavailable())
+{
+    if (unavailable_)
+        return;
+    scratch_.emplace();
+    if (diskFolder) {
+        disk_.emplace(diskFolder);
+        unavailable_ = disk_->unavailable();
+    }
+}
+
+void FaultSetup::fillDisk() const
+{
+    if (disk_)
+        disk_->fill();
 }
 
 } // namespace velmora::testing

@@ -8,14 +8,14 @@
 // runs in a child process as "nobody", on a tree that nobody owns. A fault that
 // cannot be set up on this machine makes the test skip, saying why.
 
-#include <QTemporaryDir>
-
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "support/scratch_folder.h"
 
 namespace velmora::testing {
 
@@ -35,8 +35,7 @@ public:
     void handOver() const;
 
 private:
-    QTemporaryDir dir_;
-    std::string previous_;
+    ScratchFolder folder_{ScratchFolder::NewFolder::Made};
 };
 
 // Every file and folder under `root`: its relative path, its mode and its bytes (a
@@ -77,6 +76,25 @@ public:
 private:
     std::string folder_;
     std::optional<std::string> unavailable_;
+};
+
+// What a file-fault test stands on: a user whom mode bits stop, the scratch workspace
+// and, for a full disk, a small disk over one of its folders. When one of them cannot
+// be had on this machine, unavailable() says why and the test skips.
+class FaultSetup {
+public:
+    // `diskFolder`: the folder a full disk is mounted on, or nullptr.
+    explicit FaultSetup(const char* diskFolder);
+
+    [[nodiscard]] const std::optional<std::string>& unavailable() const { return unavailable_; }
+    [[nodiscard]] FaultScratch& scratch() { return *scratch_; }
+    // Fills the small disk, when there is one, to the last byte.
+    void fillDisk() const;
+
+private:
+    std::optional<std::string> unavailable_;
+    std::optional<FaultScratch> scratch_;
+    std::optional<SmallDisk> disk_;
 };
 
 } // namespace velmora::testing

@@ -122,20 +122,14 @@ class SessionFileFaults : public ::testing::TestWithParam<SessionFault> {};
 TEST_P(SessionFileFaults, ShowTheReasonEndTheOperationAndKeepEveryFile)
 {
     const SessionFault& fault = GetParam();
-    if (auto why = testing::unprivilegedUnavailable())
-        GTEST_SKIP() << *why;
-    FaultScratch scratch;
-    std::optional<testing::SmallDisk> disk;
-    if (fault.disk) {
-        disk.emplace(fault.disk);
-        if (disk->unavailable())
-            GTEST_SKIP() << *disk->unavailable();
-    }
+    testing::FaultSetup setup(fault.disk);
+    if (setup.unavailable())
+        GTEST_SKIP() << *setup.unavailable();
+    FaultScratch& scratch = setup.scratch();
     scratch.write("old/a.ovl", sampleScript());
     if (fault.step == Step::Generate)
         scratch.write("new/a.ovl", {'o', 'l', 'd', ' ', 'c', 'o', 'p', 'y'});
-    if (disk)
-        disk->fill();
+    setup.fillDisk();
     scratch.handOver();
     if (fault.beforeStart)
         fault.beforeStart();

@@ -7,6 +7,7 @@
 #include "load/load_script.h"
 #include "support/loaded_script.h"
 #include "support/script_builder.h"
+#include "workspace/walk_gauge.h"
 
 namespace velmora::testing {
 namespace {

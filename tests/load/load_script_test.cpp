@@ -3,12 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include <QTemporaryDir>
-
 #include <filesystem>
-#include <fstream>
 
 #include "load/load_script.h"
+#include "support/scratch_folder.h"
 #include "support/script_builder.h"
 #include "workspace/recording_port.h"
 
@@ -19,27 +17,6 @@ namespace fs = std::filesystem;
 
 class LoadScriptTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(folder_.isValid());
-        previous_ = fs::current_path();
-        fs::current_path(folder_.path().toStdString());
-        fs::create_directory("old");
-    }
-
-    void TearDown() override { fs::current_path(previous_); }
-
-    static void writeFile(const std::string& path, const std::vector<uint8_t>& bytes)
-    {
-        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), long(bytes.size()));
-    }
-
-    static std::string readFile(const std::string& path)
-    {
-        std::ifstream file(path, std::ios::binary);
-        return {std::istreambuf_iterator<char>(file), {}};
-    }
-
     void load(const std::string& path)
     {
         ws.CurrentPath = path;
@@ -50,8 +27,7 @@ protected:
     RecordingPort port;
 
 private:
-    QTemporaryDir folder_;
-    fs::path previous_;
+    ScratchFolder folder_;
 };
 
 TEST_F(LoadScriptTest, TraceModeWritesOneLinePerBodyInstruction)
@@ -60,7 +36,7 @@ TEST_F(LoadScriptTest, TraceModeWritesOneLinePerBodyInstruction)
     ws.TraceMode = true;
     load("old/scene.ovl");
     ASSERT_TRUE(ws.Loaded());
-    EXPECT_EQ(readFile("old/scene.init"), "$001B: 06\r\n$001D: 41\r\n");
+    EXPECT_EQ(readBack("old/scene.init"), bytesOf("$001B: 06\r\n$001D: 41\r\n"));
 }
 
 TEST_F(LoadScriptTest, TraceOfARawFileIsEmptyAndAFailedCheckWritesNone)

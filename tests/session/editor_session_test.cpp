@@ -10,8 +10,8 @@
 #include "format/phrase_entry.h"
 #include "session/editor_session.h"
 #include "session/script_listing.h"
-#include "session/scratch_folder.h"
 #include "support/demo_scripts.h"
+#include "support/scratch_folder.h"
 #include "support/script_builder.h"
 #include "workspace/script_letters.h"
 #include "workspace/recording_port.h"
@@ -37,9 +37,9 @@ TEST(TraceMode, FollowsAFirstArgumentThatIsNotEmpty)
 
 TEST(ScriptListing, ListsOvlFilesOfAnyCaseSortedWithoutRegardToCase)
 {
-    ScratchFolder folder;
+    ScratchFolder folder{ScratchFolder::NewFolder::Made};
     for (const char* name : {"b.OVL", "scene01.ovl", "A.ovl", "a.ovlx", "notes.txt", ".hidden.ovl"})
-        ScratchFolder::write(QString("old/") + name, {0x0A});
+        writeFile(std::string("old/") + name, {0x0A});
     QDir("old").mkdir("folder.ovl");
 
     EXPECT_EQ(listScripts("old/"), (Lines{"A.ovl", "b.OVL", "scene01.ovl"}));
@@ -50,9 +50,9 @@ class EditorSessionTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ScratchFolder::write("old/a.ovl", ScriptBuilder().text("AB\nC\x01" "DE").build());
+        writeFile("old/a.ovl", ScriptBuilder().text("AB\nC\x01" "DE").build());
         // The game's own letters: font codes A5 and C6 are its А and а.
-        ScratchFolder::write("old/b.ovl", ScriptBuilder().text("\xA5\xC6").build());
+        writeFile("old/b.ovl", ScriptBuilder().text("\xA5\xC6").build());
         session.start({});
     }
 
@@ -62,7 +62,7 @@ protected:
         ASSERT_EQ(session.commitPhrase({"DEF"}), std::nullopt);
     }
 
-    ScratchFolder folder;
+    ScratchFolder folder{ScratchFolder::NewFolder::Made};
     Workspace ws;
     RecordingPort port;
     EditorSession session{ws, port};
@@ -85,7 +85,7 @@ TEST_F(EditorSessionTest, SelectingAScriptLoadsIt)
 TEST_F(EditorSessionTest, SelectingTheLoadedScriptAgainDoesNotReadIt)
 {
     session.selectScript(0);
-    ScratchFolder::write("old/a.ovl", ScriptBuilder().text("XY").build());
+    writeFile("old/a.ovl", ScriptBuilder().text("XY").build());
     EXPECT_EQ(session.selectScript(0), EditorSession::Selection::AlreadyLoaded);
     EXPECT_EQ(ws.Entries.back(), "[002]DE");
 }
@@ -116,7 +116,7 @@ TEST_F(EditorSessionTest, DiscardReadsTheScriptAgain)
 
 TEST_F(EditorSessionTest, OpeningAPhraseTakesItsTextAndMark)
 {
-    ScratchFolder::write("old/c.ovl", ScriptBuilder().bytes({0x08}).text("ab\ncd\n").build());
+    writeFile("old/c.ovl", ScriptBuilder().bytes({0x08}).text("ab\ncd\n").build());
     session.start({});
     session.selectScript(2);
     ASSERT_EQ(ws.Entries.size(), 1u);
@@ -175,7 +175,7 @@ TEST_F(EditorSessionTest, CodePageSwitchTurnsFontCodesOnceAndSaysWhenNothingIsLe
 TEST_F(EditorSessionTest, EditingAFontScriptTurnsItWholeFirst)
 {
     for (const DemoScript& demo : demoScripts())
-        ScratchFolder::write("old/" + QString::fromStdString(demo.fileName), demo.bytes);
+        writeFile("old/" + demo.fileName, demo.bytes);
     session.start({});
     for (int script = 0; script < int(session.scripts().size()); ++script) {
         if (session.scripts()[size_t(script)] == "a.ovl" || session.scripts()[size_t(script)] == "b.ovl")

@@ -4,10 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
+
 #include <functional>
 
 #include "session/editor_session.h"
-#include "session/scratch_folder.h"
+#include "support/scratch_folder.h"
 #include "support/script_builder.h"
 #include "workspace/recording_port.h"
 
@@ -55,10 +58,10 @@ protected:
 
 TEST_F(SessionOriginals, StatesThroughRusAnEditARevertAndASave)
 {
-    ScratchFolder::write("old/a.ovl", gameScript());
+    writeFile("old/a.ovl", gameScript());
     session.start({});
     session.selectScript(0);
-    ASSERT_EQ(ScratchFolder::read("orig/a.ovl"), gameScript()) << "kept on the first load";
+    ASSERT_EQ(readBack("orig/a.ovl"), gameScript()) << "kept on the first load";
 
     const auto revert = [&](int index) { ASSERT_EQ(session.revertPhrase(index), std::nullopt); };
     const struct {
@@ -81,7 +84,7 @@ TEST_F(SessionOriginals, StatesThroughRusAnEditARevertAndASave)
     for (const auto& step : steps) {
         step.act();
         EXPECT_EQ(session.phraseStates(), step.states) << step.step;
-        EXPECT_EQ(ScratchFolder::read("orig/a.ovl"), gameScript()) << step.step << ": never overwritten";
+        EXPECT_EQ(readBack("orig/a.ovl"), gameScript()) << step.step << ": never overwritten";
     }
     // Saved, the leading я is 0xA4 again, and still what RUS and Save make of the original.
     EXPECT_EQ(static_cast<unsigned char>(ws.Entries[0][5]), 0xA4);
@@ -91,14 +94,14 @@ TEST_F(SessionOriginals, StatesThroughRusAnEditARevertAndASave)
 TEST_F(SessionOriginals, ARevertInAFontScriptGivesTheGamesBytesBack)
 {
     // Translated elsewhere without RUS: the script's letters are still font codes.
-    ScratchFolder::write("old/a.ovl", ScriptBuilder()
-                                          .text(gameFontText("яблоко упало") + "\x01"
-                                                                               "Kai: hello\x01"
-                                                                               "...")
-                                          .bytes({0x00})
-                                          .build());
+    writeFile("old/a.ovl", ScriptBuilder()
+                               .text(gameFontText("яблоко упало") + "\x01"
+                                                                    "Kai: hello\x01"
+                                                                    "...")
+                               .bytes({0x00})
+                               .build());
     QDir().mkpath("orig");
-    ScratchFolder::write("orig/a.ovl", gameScript());
+    writeFile("orig/a.ovl", gameScript());
     session.start({});
     session.selectScript(0);
     ASSERT_EQ(session.phraseStates(), (States{Untouched, Translated, Untouched}));
@@ -107,52 +110,52 @@ TEST_F(SessionOriginals, ARevertInAFontScriptGivesTheGamesBytesBack)
     EXPECT_EQ(session.phraseStates(), (States{Untouched, Untouched, Untouched}));
     EXPECT_TRUE(session.modified());
     ASSERT_EQ(session.save(), SaveOutcome::Saved);
-    EXPECT_EQ(ScratchFolder::read("old/a.ovl"), gameScript());
+    EXPECT_EQ(readBack("old/a.ovl"), gameScript());
 }
 
 TEST_F(SessionOriginals, KeptBeforeTheFirstSaveWhenItWentMissingAfterTheLoad)
 {
-    ScratchFolder::write("old/a.ovl", gameScript());
+    writeFile("old/a.ovl", gameScript());
     session.start({});
     session.selectScript(0);
     QFile::remove("orig/a.ovl");
     ASSERT_TRUE(session.switchCodePage());
     ASSERT_EQ(session.save(), SaveOutcome::Saved);
-    EXPECT_EQ(ScratchFolder::read("orig/a.ovl"), gameScript());
+    EXPECT_EQ(readBack("orig/a.ovl"), gameScript());
 }
 
 TEST_F(SessionOriginals, AnOriginalThereIsNeverOverwritten)
 {
     // A team's original that differs from old/: kept, whatever the session does.
     const std::vector<uint8_t> teams = ScriptBuilder().text(gameFontText("другое")).bytes({0x00}).build();
-    ScratchFolder::write("old/a.ovl", gameScript());
+    writeFile("old/a.ovl", gameScript());
     QDir().mkpath("orig");
-    ScratchFolder::write("orig/a.ovl", teams);
+    writeFile("orig/a.ovl", teams);
     session.start({});
     session.selectScript(0);
     ASSERT_TRUE(session.switchCodePage());
     ASSERT_EQ(session.save(), SaveOutcome::Saved);
     session.discard();
-    EXPECT_EQ(ScratchFolder::read("orig/a.ovl"), teams);
+    EXPECT_EQ(readBack("orig/a.ovl"), teams);
     EXPECT_EQ(session.phraseStates(), (States{Unknown, Unknown, Unknown})) << "the phrase counts differ";
 }
 
 TEST_F(SessionOriginals, ALinkThatLeadsNowhereIsNotFollowedOutOfOrig)
 {
-    ScratchFolder::write("old/a.ovl", gameScript());
+    writeFile("old/a.ovl", gameScript());
     QDir().mkpath("orig");
     ASSERT_TRUE(QFile::link("../elsewhere.ovl", "orig/a.ovl"));
     session.start({});
     session.selectScript(0);
     EXPECT_TRUE(ws.Loaded());
-    EXPECT_FALSE(ScratchFolder::exists("elsewhere.ovl"));
+    EXPECT_FALSE(fileExists("elsewhere.ovl"));
     EXPECT_EQ(linesHolding(port, "No original kept for a.ovl: orig/a.ovl: is not a file"), 1u);
 }
 
 TEST_F(SessionOriginals, AScriptInWindows1251LettersGetsNoOriginalAndIsToldOnce)
 {
-    ScratchFolder::write("old/a.ovl", gameScript());
-    ScratchFolder::write("old/b.ovl", typedScript());
+    writeFile("old/a.ovl", gameScript());
+    writeFile("old/b.ovl", typedScript());
     session.start({});
     // Each load clears the log pane: the lines are counted load by load.
     size_t told = 0;
@@ -170,7 +173,7 @@ TEST_F(SessionOriginals, AScriptInWindows1251LettersGetsNoOriginalAndIsToldOnce)
     ASSERT_EQ(session.save(), SaveOutcome::Saved);
     count();
 
-    EXPECT_FALSE(ScratchFolder::exists("orig/b.ovl"));
+    EXPECT_FALSE(fileExists("orig/b.ovl"));
     EXPECT_EQ(told, 1u);
     const std::optional<CommitRefusal> refused = session.revertPhrase(0);
     ASSERT_TRUE(refused);

@@ -19,10 +19,19 @@ bool LoadedScript::logHas(std::string_view line) const
     return std::find(port.log.begin(), port.log.end(), line) != port.log.end();
 }
 
-LoadedScript loadImage(std::vector<uint8_t> image)
+LoadedScript loadImage(std::vector<uint8_t> image, const std::string& path)
 {
     LoadedScript loaded;
+    loaded.ws.CurrentPath = path;
     loaded.result = LoadImage(loaded.ws, loaded.port, std::move(image));
+    return loaded;
+}
+
+LoadedScript loadFromDisk(const std::string& path)
+{
+    LoadedScript loaded;
+    loaded.ws.CurrentPath = path;
+    loaded.result = LoadScript(loaded.ws, loaded.port);
     return loaded;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
-// A fixture loaded as the editor loads it, with a port that records every line,
-// message and gauge step.
+// A script loaded as the editor loads it, the one fixture of every test that needs
+// one, with a port that records every line, message and gauge step.
 
 #include <cstdint>
 #include <string>
@@ -26,6 +26,10 @@ struct LoadedScript {
     [[nodiscard]] bool logHas(std::string_view line) const;
 };
 
-[[nodiscard]] LoadedScript loadImage(std::vector<uint8_t> image);
+// Loads `image` as if it had been read from `path` (nothing is read from disk).
+[[nodiscard]] LoadedScript loadImage(std::vector<uint8_t> image, const std::string& path = {});
+
+// The script on disk at `path`, loaded with LoadScript.
+[[nodiscard]] LoadedScript loadFromDisk(const std::string& path);
 
 } // namespace velmora::testing

@@ -38,7 +38,7 @@ std::string mapped(std::string_view text)
 struct OnDisk {
     ScratchFolder folder;
     std::vector<uint8_t> original;
-    LoadedForWrite loaded;
+    LoadedScript loaded;
 
     explicit OnDisk(std::vector<uint8_t> image, const std::string& path = Script) : original(std::move(image))
     {
@@ -74,7 +74,7 @@ TEST(GenerateCopy, MapsTheTextOfRunsAndMenusAndLeavesEveryOperandAlone)
         }
         return bytes;
     };
-    LoadedForWrite loaded = loadForWrite(script(false));
+    LoadedScript loaded = loadForWrite(script(false));
     ASSERT_FALSE(loaded.ws.ErrorFlag);
     ASSERT_EQ(loaded.ws.MenuInitPos, MenuText);
     ASSERT_EQ(loaded.ws.MenuTextEnd, MenuTextEnd);
@@ -215,7 +215,7 @@ TEST(GenerateCopy, RefusesWithNoScriptAndReportsARefusedWrite)
 {
     {
         ScratchFolder folder;
-        LoadedForWrite nothing;
+        LoadedScript nothing;
         EXPECT_EQ(GenerateCopy(nothing.ws, nothing.port), GenerateOutcome::Refused);
         EXPECT_EQ(nothing.port.messages.size(), 1u);
         EXPECT_FALSE(QDir("new").exists());

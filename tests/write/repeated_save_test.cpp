@@ -96,7 +96,7 @@ TEST(RepeatedSave, EveryOffsetKeepsItsTargetThroughTenEditsSavesAndGenerates)
         ++sessions;
         ScratchFolder scratch;
         writeFile("old/r.ovl", plan.build());
-        LoadedForWrite session = loadFromDisk("old/r.ovl");
+        LoadedScript session = loadFromDisk("old/r.ovl");
         ASSERT_FALSE(session.ws.ErrorFlag) << "script " << n;
         const std::vector<std::string> targets = addressTargets(session.ws);
 

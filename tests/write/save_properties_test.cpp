@@ -22,7 +22,7 @@ namespace {
 
 constexpr int Scripts = 400;
 
-std::vector<uint8_t> rebuilt(LoadedForWrite& loaded)
+std::vector<uint8_t> rebuilt(LoadedScript& loaded)
 {
     RebuiltScript result = RebuildScript(loaded.ws, loaded.port);
     EXPECT_FALSE(result.fault.has_value()) << (result.fault ? result.fault->where.what : "");
@@ -36,7 +36,7 @@ TEST(SaveProperties, UnchangedEntriesGiveTheScriptBackByteForByte)
     for (int n = 0; n < Scripts; ++n) {
         const ScriptPlan plan = randomScriptPlan(random);
         const std::vector<uint8_t> script = plan.build();
-        LoadedForWrite loaded = loadForWrite(script);
+        LoadedScript loaded = loadForWrite(script);
         ASSERT_FALSE(loaded.ws.ErrorFlag) << "script " << n;
         ASSERT_EQ(loaded.ws.Entries.size(), plan.phraseSlots().size()) << "script " << n;
         ASSERT_EQ(firstDifference(rebuilt(loaded), script), "") << "script " << n;
@@ -54,7 +54,7 @@ TEST(SaveProperties, EditedPhrasesMoveEveryLaterByteAndEveryOffsetPastThem)
     int edits = 0;
     for (int n = 0; n < Scripts; ++n) {
         ScriptPlan plan = randomScriptPlan(random);
-        LoadedForWrite loaded = loadForWrite(plan.build());
+        LoadedScript loaded = loadForWrite(plan.build());
         const std::vector<PhraseSlot> places = plan.phraseSlots();
         if (places.empty())
             continue;
@@ -68,7 +68,7 @@ TEST(SaveProperties, EditedPhrasesMoveEveryLaterByteAndEveryOffsetPastThem)
         const std::vector<uint8_t> expected = plan.build();
         ASSERT_EQ(firstDifference(rebuilt(loaded), expected), "") << "script " << n;
 
-        LoadedForWrite reloaded = loadForWrite(expected);
+        LoadedScript reloaded = loadForWrite(expected);
         EXPECT_FALSE(reloaded.ws.ErrorFlag);
         EXPECT_EQ(reloaded.ws.Entries, loaded.ws.Entries) << "script " << n;
         EXPECT_EQ(reloaded.ws.PhraseOffsets, loaded.ws.PhraseOffsets) << "script " << n;
@@ -82,14 +82,14 @@ TEST(SaveProperties, CodePageSwitchAndSaveKeepTheLengthAndEveryOffset)
     std::mt19937 random(99);
     for (int n = 0; n < Scripts; ++n) {
         const std::vector<uint8_t> script = randomScriptPlan(random).build();
-        LoadedForWrite loaded = loadForWrite(script);
+        LoadedScript loaded = loadForWrite(script);
         (void)SwitchCodePage(loaded.ws);
         // A second press turns nothing unless every letter left is a capital.
         Workspace again = loaded.ws;
         EXPECT_TRUE(SwitchCodePage(again) == 0 || scriptLetterForm(loaded.ws) == LetterForm::Font) << "script " << n;
         const std::vector<uint8_t> saved = rebuilt(loaded);
         ASSERT_EQ(saved.size(), script.size()) << "script " << n;
-        LoadedForWrite reloaded = loadForWrite(saved);
+        LoadedScript reloaded = loadForWrite(saved);
         EXPECT_FALSE(reloaded.ws.ErrorFlag);
         EXPECT_EQ(reloaded.ws.PhraseOffsets, loaded.ws.PhraseOffsets) << "script " << n;
         EXPECT_EQ(reloaded.ws.AddressTable, loaded.ws.AddressTable) << "script " << n;
@@ -106,7 +106,7 @@ TEST(GenerateProperties, TheCopyKeepsTheLengthAndEveryControlByteMatches)
     int fontPhrases = 0;
     for (int n = 0; n < Scripts; ++n) {
         const std::vector<uint8_t> script = randomScriptPlan(random).build();
-        LoadedForWrite loaded = loadForWrite(script);
+        LoadedScript loaded = loadForWrite(script);
         const GameCopy copy = BuildGameCopy(loaded.ws, loaded.port);
         const ScriptLetters letters = scriptLetters(loaded.ws);
         for (size_t p = 0; p < letters.phrases.size(); ++p) {

@@ -30,7 +30,7 @@ bool contains(const std::vector<std::string>& lines, std::string_view text)
 struct OnDisk {
     ScratchFolder folder;
     std::vector<uint8_t> original;
-    LoadedForWrite loaded;
+    LoadedScript loaded;
 
     explicit OnDisk(std::vector<uint8_t> image, bool traceMode = false) : original(std::move(image))
     {
@@ -79,7 +79,7 @@ TEST(SaveScript, WritesEachEntryInPlaceOfItsPhraseAndMovesWhatFollows)
              .text("more").bytes({0x0F}).label("end")},
     };
     for (const EditCase& c : cases) {
-        LoadedForWrite loaded = loadForWrite(c.before.build());
+        LoadedScript loaded = loadForWrite(c.before.build());
         for (const auto& [index, text] : c.edits)
             commitEntry(loaded.ws, index, text);
         const RebuiltScript result = RebuildScript(loaded.ws, loaded.port);
@@ -105,7 +105,7 @@ TEST(SaveScript, PutsRawTextBackExactlyWhereTheLoaderFoundIt)
          std::string("AB\0CD\x01", 6)},
     };
     for (const RawCase& c : cases) {
-        LoadedForWrite loaded = loadForWrite(bytesOf(c.file));
+        LoadedScript loaded = loadForWrite(bytesOf(c.file));
         ASSERT_TRUE(loaded.ws.IsRaw);
         ASSERT_EQ(loaded.ws.Entries.size(), c.entries.size()) << c.name;
         for (size_t i = 0; i < c.entries.size(); ++i)
@@ -122,7 +122,7 @@ TEST(SaveScript, ReadsTheBodyOfAScriptWithoutAMenuWhereTheLoaderDoes)
 {
     std::vector<uint8_t> script = ScriptBuilder().text("Hi").bytes({0x00, 0x0F}).build();
     script[12] = 0x20;
-    LoadedForWrite loaded = loadForWrite(script);
+    LoadedScript loaded = loadForWrite(script);
     ASSERT_FALSE(loaded.ws.HasMenu);
     ASSERT_EQ(loaded.ws.Entries.size(), 1u);
     EXPECT_EQ(firstDifference(RebuildScript(loaded.ws, loaded.port).image, script), "");
@@ -358,7 +358,7 @@ TEST(SaveScript, LeavesTheDiskAsItWasWhenTheSystemRefusesTheWrite)
 TEST(SaveScript, RefusesWithNoScriptLoaded)
 {
     ScratchFolder folder;
-    LoadedForWrite nothing;
+    LoadedScript nothing;
     EXPECT_EQ(SaveScript(nothing.ws, nothing.port), SaveOutcome::Refused);
     EXPECT_EQ(nothing.port.messages.size(), 1u);
 }

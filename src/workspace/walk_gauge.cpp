@@ -1,4 +1,4 @@
-#include "workspace/window_port.h"
+#include "workspace/walk_gauge.h"
 
 #include <algorithm>
 #include <cstdint>

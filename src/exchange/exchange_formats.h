@@ -1,0 +1,40 @@
+#pragma once
+
+// The forms of exchange file, one row each: the name --format gives it, the file
+// endings it is known by, and its reader and writer. A new form is a new row.
+
+#include <QByteArray>
+#include <QDateTime>
+
+#include <array>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "exchange/exchange_entry.h"
+#include "workspace/result.h"
+
+namespace velmora {
+
+enum class ExchangeFormat { Po, Csv };
+
+struct ExchangeFormatRow {
+    ExchangeFormat format;
+    std::string_view name;
+    // Lower case, without the dot; the first is the one a file of this form is named with.
+    std::array<std::string_view, 2> endings;
+    Result<std::vector<ExchangeEntry>> (*read)(const QByteArray& file, const std::string& path);
+    // `created` is the time a PO file's header names.
+    QByteArray (*write)(const std::vector<ExchangeEntry>& entries, const QDateTime& created);
+};
+
+// Every row; the first is the form used where nothing tells which.
+[[nodiscard]] std::span<const ExchangeFormatRow> exchangeFormats();
+
+[[nodiscard]] const ExchangeFormatRow& exchangeFormatRow(ExchangeFormat format);
+
+// The row named `name` (lower case), or nullptr.
+[[nodiscard]] const ExchangeFormatRow* exchangeFormatNamed(std::string_view name);
+
+} // namespace velmora
