@@ -6,8 +6,7 @@
 // reads otherwise than the editor shows it; which letters it holds (docs/letters.md),
 // with the phrases a mixed script leaves in doubt; and how many of its phrases are in
 // Windows-1251 letters already, and how many are translated against the original
-// in orig/. Nothing is written. One script is one step, so a
-// caller can show progress.
+// in orig/. Nothing is written. One script is one step, so a caller can show progress.
 
 #include <cstdint>
 #include <optional>
