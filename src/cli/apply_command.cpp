@@ -32,11 +32,21 @@ using Refusal = std::optional<std::string>;
 // lines are found once the script is loaded.
 Refusal readEdits(const QString& path, std::vector<PhraseEdit>& edits, std::vector<size_t>& reverts)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return "cannot read " + path.toStdString() + ": " + file.errorString().toStdString();
+    QByteArray json;
+    if (isStandardStream(path)) {
+        // Far more than any list of edits; an endless pipe is refused, not swallowed.
+        Result<QByteArray> input = readStandardInput(qint64(1) << 30);
+        if (!input.ok())
+            return input.error().message();
+        json = std::move(input.value());
+    } else {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            return "cannot read " + path.toStdString() + ": " + file.errorString().toStdString();
+        json = file.readAll();
+    }
     QJsonParseError parseError;
-    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &parseError);
+    const QJsonDocument document = QJsonDocument::fromJson(json, &parseError);
     if (!document.isArray())
         return path.toStdString() + " is not a JSON array of edits: " + parseError.errorString().toStdString();
     for (const QJsonValue& value : document.array()) {
@@ -123,7 +133,7 @@ int runApply(const QStringList& arguments)
     parser.addOption({"rus", "Turn the phrases from the game's font codes into Windows-1251 first."});
     parser.addOption({"edits",
                       "The edits: [{\"index\": N, \"lines\": [\"...\"]}, ...]; {\"index\": N, \"original\": true} "
-                      "gives phrase N its original from orig/ back.",
+                      "gives phrase N its original from orig/ back; - reads them from standard input.",
                       "EDITS.json"});
     parser.addOption({{"o", "output"}, "Save to OUT and leave FILE untouched; - writes to standard output.", "OUT"});
     addCommonOptions(parser);
@@ -132,6 +142,10 @@ int runApply(const QStringList& arguments)
     const QString file = parser.positionalArguments().first();
     if (isStandardStream(file) && !parser.isSet("output")) {
         std::fputs("velmora: a script from standard input cannot be saved over; give -o OUT\n", stderr);
+        return ExitUsage;
+    }
+    if (isStandardStream(file) && isStandardStream(parser.value("edits"))) {
+        std::fputs("velmora: the script and the edits cannot both come from standard input\n", stderr);
         return ExitUsage;
     }
 

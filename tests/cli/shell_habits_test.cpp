@@ -132,6 +132,8 @@ TEST_F(ShellHabits, ExitStatusesAndMessages)
         {"check of nothing", {"check", "old/none.ovl"}, {}, 2, "", "old/none.ovl: no such script or folder"},
         {"generate from standard input needs -o", {"generate", "-"}, damage, 1, "", "give -o OUT"},
         {"apply to standard input needs -o", {"apply", "-"}, damage, 1, "", "give -o OUT"},
+        {"apply takes one thing from standard input", {"apply", "-", "--edits", "-", "-o", "x.ovl"}, damage, 1, "",
+         "cannot both come from standard input"},
         {"dump of empty standard input", {"dump", "-"}, {}, 2, "", "<stdin>: nothing came"},
         {"import of damage from standard input", {"import", "-"}, damage, 2, "", "<stdin>:1: a keyword"},
         {"a bad SOURCE_DATE_EPOCH", {"export"}, {{}, {}, {"SOURCE_DATE_EPOCH=yesterday"}}, 1, "", "SOURCE_DATE_EPOCH"},
@@ -179,6 +181,11 @@ TEST_F(ShellHabits, DashIsStandardInputAndOutput)
     const std::vector<uint8_t> saved = readBack("saved.ovl");
     EXPECT_EQ(applied.out, QByteArray(reinterpret_cast<const char*>(saved.data()), qsizetype(saved.size())));
     EXPECT_NE(saved, readBack("old/dialogue.ovl"));
+    // And with the edits from standard input.
+    const QByteArray edits = R"([{"index": 6, "lines": ["Fin"]}])";
+    const ToolRun piped2 = runVelmora({"apply", "old/dialogue.ovl", "--edits", "-", "-o", "-"}, {edits, {}, {}});
+    EXPECT_EQ(piped2.status, 0) << piped2.err.toStdString();
+    EXPECT_EQ(piped2.out, QByteArray(reinterpret_cast<const char*>(saved.data()), qsizetype(saved.size())));
     EXPECT_FALSE(QFile::exists("-"));
 }
 
