@@ -32,7 +32,9 @@ void addScene(ScriptBuilder& builder, int scene)
     const std::string here = "scene" + std::to_string(scene);
     builder.label(here)
         .bytes({0x06, uint8_t(scene)})
-        .text("A phrase of the scene,\nits second line\x01" "Another phrase\x01" "And a third one")
+        .text("A phrase of the scene,\nits second line\x01"
+              "Another phrase\x01"
+              "And a third one")
         .bytes({0x00, 0x0B, 0x36})
         .address(here);
 }
@@ -52,8 +54,8 @@ void SelectLargeScript(benchmark::State& state)
         QCoreApplication::processEvents();
         int row = 0;
         for (auto _ : state) {
-            form.FileList->setCurrentRow(row);  // raises FileListClick
-            QCoreApplication::processEvents();  // and the window paints what it shows
+            form.FileList->setCurrentRow(row); // raises FileListClick
+            QCoreApplication::processEvents(); // and the window paints what it shows
             row = 1 - row;
         }
         state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(image.size()));

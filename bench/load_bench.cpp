@@ -27,11 +27,15 @@ void addScene(ScriptBuilder& builder, int scene)
         .addressList({first, here, first})
         .bytes({0x13, 0x03, 0x00, 0x00, 0x00, 0x20, 0x10})
         .name("background")
-        .text("Line one of a phrase\nand its second line\x01" "Another phrase\x01" "A third")
+        .text("Line one of a phrase\nand its second line\x01"
+              "Another phrase\x01"
+              "A third")
         .bytes({0x00, 0x08, 0x15, 0x01, 0x01, 0x00, 0x10, 0x20})
         .name("animation")
         .bytes({0x0C, 0x01, 0x02, 0x03, 0x12, 0x04, 0x01, 0x02, 0x14, 0x01, 0x03, 0x41, 0x42, 0x43, 0x01})
-        .text("Marked phrase\nwith two lines\x01" "Plain phrase\x01" "Last one")
+        .text("Marked phrase\nwith two lines\x01"
+              "Plain phrase\x01"
+              "Last one")
         .bytes({0x00, 0x0B, 0x39, 0x02})
         .addressList({here, first})
         .bytes({0x0B, 0x36})

@@ -18,7 +18,7 @@ namespace {
 using testing::ScriptBuilder;
 
 // Windows-1251 Cyrillic, every letter of which the copy maps.
-const std::string Phrase = "\xCF\xF0\xE8\xE2\xE5\xF2, \xEC\xE8\xF0";  // Привет, мир
+const std::string Phrase = "\xCF\xF0\xE8\xE2\xE5\xF2, \xEC\xE8\xF0"; // Привет, мир
 
 // One busy stretch: about twenty commands, five of them with address words, and two
 // runs of three phrases.
@@ -27,14 +27,19 @@ void addScene(ScriptBuilder& builder, int scene)
     const std::string here = "s" + std::to_string(scene);
     builder.label(here)
         .bytes({0x06, uint8_t(scene), 0x00, 0x0B, 0x0B, 0x02, 0x01, 0x02, 0x14, 0x01, 0x00})
-        .bytes({0x0B, 0x33, 0x07}).address(here)
-        .bytes({0x09}).addressList({"s0", here, "s0"})
-        .bytes({0x04}).name("scene")
+        .bytes({0x0B, 0x33, 0x07})
+        .address(here)
+        .bytes({0x09})
+        .addressList({"s0", here, "s0"})
+        .bytes({0x04})
+        .name("scene")
         .text(Phrase + "\n" + Phrase + "\x01" + Phrase + "\x01" + Phrase)
         .bytes({0x08, 0x00, 0x15, 0x03, 0x01, 0x0C, 0x02, 0x03, 0x04, 0x12, 0x05, 0x01, 0x02})
         .text(Phrase + "\x01" + Phrase + "\n" + Phrase + "\x01")
-        .bytes({0x05, 0x0B, 0x39, 0x02}).addressList({here, "s0"})
-        .bytes({0x0B, 0x36}).address(here)
+        .bytes({0x05, 0x0B, 0x39, 0x02})
+        .addressList({here, "s0"})
+        .bytes({0x0B, 0x36})
+        .address(here)
         .bytes({0x16, 0x01, 0x02, 0x03, 0xFF});
 }
 

@@ -6,11 +6,10 @@
 #include <cstdio>
 #include <cstdlib>
 
-#define FUZZ_CHECK(condition, what)                                                        \
-    do {                                                                                   \
-        if (!(condition)) {                                                                \
-            std::fprintf(stderr, "invariant broken: %s (%s:%d: %s)\n", what, __FILE__,     \
-                         __LINE__, #condition);                                            \
-            std::abort();                                                                  \
-        }                                                                                  \
+#define FUZZ_CHECK(condition, what)                                                                                    \
+    do {                                                                                                               \
+        if (!(condition)) {                                                                                            \
+            std::fprintf(stderr, "invariant broken: %s (%s:%d: %s)\n", what, __FILE__, __LINE__, #condition);          \
+            std::abort();                                                                                              \
+        }                                                                                                              \
     } while (false)

@@ -13,7 +13,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size > velmora::MaxScriptSize)
-        return -1;  // refused before it is read: see readScriptFile
+        return -1; // refused before it is read: see readScriptFile
     velmora::Workspace workspace;
     velmora::RecordingPort port;
     const velmora::LoadResult load = velmora::LoadImage(workspace, port, std::vector<uint8_t>(data, data + size));

@@ -38,8 +38,7 @@ void checkLoadedScript(const Workspace& ws, const RecordingPort& port, const Loa
     FUZZ_CHECK(checked != logHas(port, "Check Encountered Error!"), "the header check and its log line disagree");
     FUZZ_CHECK(load.complete() == (checked && !ws.ErrorFlag), "the load's outcome and ErrorFlag disagree");
     FUZZ_CHECK(load.fault.has_value() == (load.outcome == LoadOutcome::Damaged ||
-                                          load.outcome == LoadOutcome::ScriptError ||
-                                          (!checked && ws.ErrorFlag)),
+                                          load.outcome == LoadOutcome::ScriptError || (!checked && ws.ErrorFlag)),
                "the load names a fault it did not meet, or meets one it does not name");
     FUZZ_CHECK(load.phrases == ws.Entries.size() && load.textLines == ws.TextLineCount,
                "the load's counts differ from the phrase list");

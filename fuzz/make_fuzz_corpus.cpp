@@ -66,35 +66,62 @@ std::vector<Seed> scriptSeeds()
 {
     std::vector<Seed> seeds;
     seeds.push_back({"gotos", ScriptBuilder()
-                                  .text("Start").bytes({0x00})
-                                  .bytes({0x0B, 0x32, 0x05}).address("b")
-                                  .bytes({0x0B, 0x33, 0x05}).address("c")
-                                  .bytes({0x0B, 0x34, 0x05}).address("a")
-                                  .label("a").text("Long phrase\nsecond line\nthird").bytes({0x00})
-                                  .bytes({0x0B, 0x36}).address("c")
-                                  .label("b").bytes({0x09}).addressList({"a", "b", "c"})
-                                  .bytes({0x0B, 0x39, 0x02}).addressList({"c", "a"})
-                                  .label("c").text("End\x01" "x").bytes({0x10})
+                                  .text("Start")
+                                  .bytes({0x00})
+                                  .bytes({0x0B, 0x32, 0x05})
+                                  .address("b")
+                                  .bytes({0x0B, 0x33, 0x05})
+                                  .address("c")
+                                  .bytes({0x0B, 0x34, 0x05})
+                                  .address("a")
+                                  .label("a")
+                                  .text("Long phrase\nsecond line\nthird")
+                                  .bytes({0x00})
+                                  .bytes({0x0B, 0x36})
+                                  .address("c")
+                                  .label("b")
+                                  .bytes({0x09})
+                                  .addressList({"a", "b", "c"})
+                                  .bytes({0x0B, 0x39, 0x02})
+                                  .addressList({"c", "a"})
+                                  .label("c")
+                                  .text("End\x01"
+                                        "x")
+                                  .bytes({0x10})
                                   .build()});
     seeds.push_back({"menu_two_lists", ScriptBuilder()
                                            .menu({{{1, "Yes"}, {2, "No"}}, {{3, "Back"}}})
-                                           .bytes({0x0B, 0x36}).address("end")
-                                           .text("AB\nC\x01" "DE").bytes({0x00})
-                                           .label("end").bytes({0x0F})
+                                           .bytes({0x0B, 0x36})
+                                           .address("end")
+                                           .text("AB\nC\x01"
+                                                 "DE")
+                                           .bytes({0x00})
+                                           .label("end")
+                                           .bytes({0x0F})
                                            .build()});
     seeds.push_back({"menu_empty_item", ScriptBuilder()
                                             .menu({{{1, ""}, {2, "Go"}}})
-                                            .text("Hi").bytes({0x08}).text("kept\x01" "next").bytes({0x0F})
+                                            .text("Hi")
+                                            .bytes({0x08})
+                                            .text("kept\x01"
+                                                  "next")
+                                            .bytes({0x0F})
                                             .build()});
     seeds.push_back({"cyrillic", ScriptBuilder()
                                      .menu({{{1, "\xC0\xE0\xFF"}}})
-                                     .text("\xA5\xC6\x23\x40\xA4\x01\xFF\xE0").bytes({0x00, 0xFF})
-                                     .text("\nC").bytes({0x05})
+                                     .text("\xA5\xC6\x23\x40\xA4\x01\xFF\xE0")
+                                     .bytes({0x00, 0xFF})
+                                     .text("\nC")
+                                     .bytes({0x05})
                                      .build()});
     seeds.push_back({"runs_and_breaks", ScriptBuilder()
-                                            .text("AB\x01\nC").bytes({0x00})
-                                            .text("AB\n\x01").text("DE\n").bytes({0x02})
-                                            .text("x\x7Fy").bytes({0x00})
+                                            .text("AB\x01\nC")
+                                            .bytes({0x00})
+                                            .text("AB\n\x01")
+                                            .text("DE\n")
+                                            .bytes({0x02})
+                                            .text("x\x7Fy")
+                                            .bytes({0x00})
                                             .build()});
     // Many phrases and a goto over all of them: offsets near the top of 16 bits.
     ScriptBuilder large;
@@ -104,7 +131,9 @@ std::vector<Seed> scriptSeeds()
     large.label("last").text("last").bytes({0x0F});
     seeds.push_back({"large", large.build()});
 
-    seeds.push_back({"raw_lines", bytesOf(std::string("AB\0\x05" "CD\r", 7))});
+    seeds.push_back({"raw_lines", bytesOf(std::string("AB\0\x05"
+                                                      "CD\r",
+                                                      7))});
     seeds.push_back({"raw_text", bytesOf("Line one\nline two\r\n\x01Third\x00\x41\x42 four\x02")});
     seeds.push_back({"raw_cyrillic", bytesOf(std::string("\xC0\xE0\xA8\xB8\x00\x01\xFF\xFE\n\x1F", 10))});
     return seeds;
@@ -112,8 +141,8 @@ std::vector<Seed> scriptSeeds()
 
 void writeFile(const std::filesystem::path& path, const std::vector<uint8_t>& bytes)
 {
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                std::streamsize(bytes.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
 }
 
 } // namespace
@@ -145,7 +174,7 @@ int main(int argc, char* argv[])
         writeFile(dir / "load" / seed.name, seed.bytes);
         for (const auto& [planName, plan] : plans) {
             if (seed.name == "large" && planName != "unchanged")
-                continue;  // one slow seed is enough
+                continue; // one slow seed is enough
             writeFile(dir / "session" / (seed.name + "_" + planName), velmora::fuzz::encodeSession(plan, seed.bytes));
         }
     }

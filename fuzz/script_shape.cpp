@@ -20,7 +20,7 @@ bool wholeMenuItems(std::span<const uint8_t> file, uint32_t begin, uint32_t end)
         return false;
     uint32_t at = begin;
     while (at < end) {
-        ++at;  // the number byte, whatever its value
+        ++at; // the number byte, whatever its value
         while (at < end && file[at] != 0x00)
             ++at;
         if (at == end)
@@ -80,8 +80,8 @@ bool rawLinesFreeOfSeparator(std::span<const uint8_t> file)
     walkRawText(
         file,
         [&](uint32_t begin, uint32_t end) {
-            free = free && std::find(file.begin() + begin, file.begin() + end, uint8_t(LineSeparator)) ==
-                               file.begin() + end;
+            free = free &&
+                   std::find(file.begin() + begin, file.begin() + end, uint8_t(LineSeparator)) == file.begin() + end;
         },
         [](uint32_t) {});
     return free;
@@ -148,8 +148,8 @@ bool sameEntries(const std::vector<std::string>& reloaded, const std::vector<std
             continue;
         const size_t first = EntryPrefixLength;
         const bool sameBut1st = kinds[i] == PhraseKind::Body && a.size() == b.size() && a.size() > first &&
-                                a.compare(0, first, b, 0, first) == 0 && isLetterYa(a[first]) &&
-                                isLetterYa(b[first]) && a.compare(first + 1, std::string::npos, b, first + 1) == 0;
+                                a.compare(0, first, b, 0, first) == 0 && isLetterYa(a[first]) && isLetterYa(b[first]) &&
+                                a.compare(first + 1, std::string::npos, b, first + 1) == 0;
         if (!sameBut1st)
             return false;
     }

@@ -32,8 +32,8 @@ using namespace velmora;
 using namespace velmora::fuzz;
 
 struct ScratchFolder {
-    std::string script;  // the loaded script: .../old/script.ovl
-    std::string copy;    // Generate's copy: .../new/script.ovl
+    std::string script; // the loaded script: .../old/script.ovl
+    std::string copy;   // Generate's copy: .../new/script.ovl
 };
 
 // One folder for the whole run, in memory where the machine has /dev/shm.
@@ -83,8 +83,7 @@ struct Snapshot {
     explicit Snapshot(const Workspace& ws)
         : entries(ws.Entries), phraseOffsets(ws.PhraseOffsets), addressTable(ws.AddressTable),
           controlTrail(ws.ControlTrail)
-    {
-    }
+    {}
 };
 
 } // namespace
@@ -93,7 +92,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const SessionInput input = decodeSession({data, size});
     if (input.script.empty() || input.script.size() > MaxScriptSize)
-        return -1;  // readScriptFile refuses both before anything is loaded
+        return -1; // readScriptFile refuses both before anything is loaded
     const ScratchFolder& folder = scratchFolder();
     const std::vector<uint8_t> original(input.script.begin(), input.script.end());
     writeBytes(folder.script, original);
@@ -168,7 +167,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             FUZZ_CHECK(lastLoadClean, "the saved script no longer loads without error");
             FUZZ_CHECK(onDisk.size() == expectedSize, "the saved script's length is not the old one plus the edits");
             FUZZ_CHECK(sameEntries(ws.Entries, beforeSave.entries, kinds), "the reload gave other phrases back");
-            FUZZ_CHECK(ws.PhraseOffsets == beforeSave.phraseOffsets, "a phrase moved elsewhere than its relocation said");
+            FUZZ_CHECK(ws.PhraseOffsets == beforeSave.phraseOffsets,
+                       "a phrase moved elsewhere than its relocation said");
             FUZZ_CHECK(ws.AddressTable == beforeSave.addressTable, "an address word came back changed");
             FUZZ_CHECK(ws.ControlTrail == beforeSave.controlTrail, "the body's instructions changed");
         }
@@ -180,7 +180,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const GenerateOutcome generated = GenerateCopy(ws, generatePort, folder.copy);
     FUZZ_CHECK(generated != GenerateOutcome::Refused && generated != GenerateOutcome::FileFailed,
                "Generate wrote nothing for a loaded script");
-    FUZZ_CHECK(fileBytes(folder.copy).size() == ws.FileSize(), "the game-ready copy's length differs from the script's");
+    FUZZ_CHECK(fileBytes(folder.copy).size() == ws.FileSize(),
+               "the game-ready copy's length differs from the script's");
     FUZZ_CHECK(fileBytes(folder.script) == scriptBeforeGenerate, "Generate touched the script");
     FUZZ_CHECK(ws.Entries == beforeGenerate.entries && ws.AddressTable == beforeGenerate.addressTable &&
                    ws.PhraseOffsets == beforeGenerate.phraseOffsets,

@@ -19,7 +19,7 @@ namespace velmora::fuzz {
 
 struct SessionCommit {
     uint8_t index = 0;
-    std::string text;  // lines separated by '\n'
+    std::string text; // lines separated by '\n'
 };
 
 struct SessionPlan {

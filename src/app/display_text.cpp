@@ -112,7 +112,7 @@ TypedText typedText(QStringView typed, std::string_view held)
     for (qsizetype i = 0; i < typed.size(); ++i) {
         const QChar character = typed[i];
         if (character == u'\r' && i + 1 < typed.size() && typed[i + 1] == u'\n')
-            continue;  // the '\n' of a CR LF pair stands for both
+            continue; // the '\n' of a CR LF pair stands for both
         if (isLineBreak(character)) {
             result.text += u'\n';
         } else if (const std::optional<uint8_t> byte = character == u'\t' ? uint8_t(0x09) : byteOf(character)) {

@@ -4,7 +4,8 @@
 // byte as one character and reads it back to the same byte, for every byte value:
 // a byte whose character would not be seen (a control byte, the soft hyphen), or
 // 0x98 which Windows-1251 leaves undefined, shows as a character of the private use
-// area (U+E000 + the byte), so that it survives a trip through the Edit Phrase dialog. A character with no byte never gets into a phrase.
+// area (U+E000 + the byte), so that it survives a trip through the Edit Phrase dialog. A character with no byte never
+// gets into a phrase.
 
 #include <QString>
 #include <QStringView>
@@ -37,9 +38,9 @@ inline constexpr char16_t LineMark = u'\u21B5';
 // the plain forms of typographic marks and keeps out what the game's font has no
 // letter for, the phrase's own bytes (`held`) kept as they were.
 struct TypedText {
-    QString text;     // what the memo inserts; its line breaks are '\n'
-    NewText reports;  // what was replaced, and the "#"/"@" warning
-    QString keptOut;  // each character kept out once, in the order met
+    QString text;    // what the memo inserts; its line breaks are '\n'
+    NewText reports; // what was replaced, and the "#"/"@" warning
+    QString keptOut; // each character kept out once, in the order met
 };
 
 [[nodiscard]] TypedText typedText(QStringView typed, std::string_view held);

@@ -96,8 +96,8 @@ TForm2::TForm2(EditorSession& session, QWidget& mainWindow)
     connect(Memo1, &QPlainTextEdit::textChanged, this, &TForm2::Memo1Change);
     connect(Button1, &QPushButton::clicked, this, &TForm2::Button1Click);
     connect(Button2, &QPushButton::clicked, this, &TForm2::Button2Click);
-    for (QWidget* control : {static_cast<QWidget*>(Memo1), static_cast<QWidget*>(Button1),
-                             static_cast<QWidget*>(Button2)})
+    for (QWidget* control :
+         {static_cast<QWidget*>(Memo1), static_cast<QWidget*>(Button1), static_cast<QWidget*>(Button2)})
         control->installEventFilter(this);
 }
 

@@ -33,9 +33,9 @@ public:
     QLabel* Label2;
     QLabel* Label3;
     QLabel* Label4;
-    QPushButton* Button1;  // OK
-    QPushButton* Button2;  // Cancel
-    QLabel* Shape1;        // the red circle: the memo has a fourth line
+    QPushButton* Button1; // OK
+    QPushButton* Button2; // Cancel
+    QLabel* Shape1;       // the red circle: the memo has a fourth line
 
 public slots:
     void Memo1Change();
@@ -60,7 +60,7 @@ private:
 
     EditorSession& session_;
     QWidget& mainWindow_;
-    QString openedText_;  // the memo's text as the phrase was opened
+    QString openedText_; // the memo's text as the phrase was opened
 };
 
 } // namespace velmora

@@ -28,8 +28,7 @@ QFont firstAvailable(const QStringList& families, QFontDatabase::SystemFont fall
 
 QFont formFont()
 {
-    return firstAvailable({"MS Sans Serif", "Liberation Sans", "Arial", "DejaVu Sans"}, QFontDatabase::GeneralFont,
-                          11);
+    return firstAvailable({"MS Sans Serif", "Liberation Sans", "Arial", "DejaVu Sans"}, QFontDatabase::GeneralFont, 11);
 }
 
 QFont memoFont()

@@ -10,7 +10,7 @@ class QWidget;
 
 namespace velmora {
 
-inline const QColor LavenderColour(221, 184, 248);  // the phrase list and the memo
+inline const QColor LavenderColour(221, 184, 248); // the phrase list and the memo
 inline const QColor SilverColour(192, 192, 192);
 inline const QColor BlueColour(0, 0, 255);
 inline const QColor RedColour(255, 0, 0);

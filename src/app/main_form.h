@@ -48,14 +48,14 @@ public:
     QListView* List;
     QFrame* panel;
     QProgressBar* Gauge1;
-    QPushButton* Button1;  // Save
-    QPushButton* Button2;  // Discard
-    QPushButton* Button3;  // Generate
+    QPushButton* Button1; // Save
+    QPushButton* Button2; // Discard
+    QPushButton* Button3; // Generate
     QFrame* lpanel;
     QFrame* rpanel;
     QSplitter* Splitter1;
     QSplitter* Splitter2;
-    QPushButton* btChgCPClick;  // "RUS"
+    QPushButton* btChgCPClick; // "RUS"
     TForm2* Form2;
 
 public slots:
@@ -83,7 +83,7 @@ private:
     std::unique_ptr<QtWindowPort> port_;
     std::unique_ptr<EditorSession> session_;
     std::unique_ptr<TForm2> form2_;
-    bool puttingSelectionBack_ = false;  // a refused selection is being undone
+    bool puttingSelectionBack_ = false; // a refused selection is being undone
 };
 
 } // namespace velmora

@@ -6,8 +6,7 @@ namespace velmora {
 
 PhraseListModel::PhraseListModel(const std::vector<std::string>& entries, QObject* parent)
     : QAbstractListModel(parent), entries_(entries), shownRows_(int(entries.size()))
-{
-}
+{}
 
 int PhraseListModel::rowCount(const QModelIndex& parent) const
 {
@@ -17,7 +16,8 @@ int PhraseListModel::rowCount(const QModelIndex& parent) const
 QVariant PhraseListModel::data(const QModelIndex& index, int role) const
 {
     // Between a change of the entries and the next refresh a row may be gone already.
-    if (role != Qt::DisplayRole || !checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid) ||
+    if (role != Qt::DisplayRole ||
+        !checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid) ||
         size_t(index.row()) >= entries_.size())
         return {};
     return displayEntry(entries_[size_t(index.row())]);

@@ -105,7 +105,7 @@ bool revertToOriginals(const Workspace& workspace, const QString& file, std::vec
     bool all = true;
     for (size_t e : reverts) {
         if (edits[e].index >= workspace.Entries.size())
-            continue;  // the commit rule refuses an index outside the list
+            continue; // the commit rule refuses an index outside the list
         if (auto revert = revertEdit(workspace, original ? &*original : nullptr, edits[e].index)) {
             edits[e] = std::move(*revert);
         } else {
@@ -137,7 +137,8 @@ int runApply(const QStringList& arguments)
                       "EDITS.json"});
     parser.addOption({{"o", "output"}, "Save to OUT and leave FILE untouched; - writes to standard output.", "OUT"});
     addCommonOptions(parser);
-    if (auto done = parseCommandLine(parser, arguments, "usage: velmora apply FILE [--rus] [--edits EDITS.json] [-o OUT]\n", 1, 1))
+    if (auto done = parseCommandLine(parser, arguments,
+                                     "usage: velmora apply FILE [--rus] [--edits EDITS.json] [-o OUT]\n", 1, 1))
         return *done;
     const QString file = parser.positionalArguments().first();
     if (isStandardStream(file) && !parser.isSet("output")) {

@@ -28,8 +28,8 @@ QJsonArray findingsJson(const std::vector<PhraseFinding>& findings)
 {
     QJsonArray array;
     for (const PhraseFinding& finding : findings)
-        array.append(QJsonObject{{"index", int(finding.index)}, {"offset", int(finding.offset)},
-                                 {"problem", utf8(finding.problem)}});
+        array.append(QJsonObject{
+            {"index", int(finding.index)}, {"offset", int(finding.offset)}, {"problem", utf8(finding.problem)}});
     return array;
 }
 
@@ -66,8 +66,7 @@ QJsonObject checkJson(const ScriptCheck& check)
 
 std::string translatedText(const TranslationProgress& progress)
 {
-    return std::to_string(progress.translated) + " of " + std::to_string(progress.translatable) +
-           " phrases translated";
+    return std::to_string(progress.translated) + " of " + std::to_string(progress.translatable) + " phrases translated";
 }
 
 TranslationProgress folderProgress(const std::vector<ScriptCheck>& checks)

@@ -56,7 +56,7 @@ GenerateOutcome generateToStandardOutput(Workspace& workspace, RecordingPort& po
         port.showMessage(*error);
         return GenerateOutcome::FileFailed;
     }
-    QFile comparison(QString::fromLocal8Bit(output.pathOf(QStringLiteral("copy.err"))));  // beside the copy
+    QFile comparison(QString::fromLocal8Bit(output.pathOf(QStringLiteral("copy.err")))); // beside the copy
     if (comparison.open(QIODevice::ReadOnly))
         std::fputs(comparison.readAll().replace("\r\n", "\n").constData(), stderr);
     return outcome;

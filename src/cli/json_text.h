@@ -20,8 +20,7 @@ namespace velmora {
 
 [[nodiscard]] QJsonArray jsonTextArray(const std::vector<std::string>& lines);
 
-template <class Integers>
-[[nodiscard]] QJsonArray jsonNumberArray(const Integers& values)
+template <class Integers> [[nodiscard]] QJsonArray jsonNumberArray(const Integers& values)
 {
     QJsonArray array;
     for (auto value : values)

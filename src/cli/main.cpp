@@ -12,33 +12,32 @@
 
 namespace {
 
-const char* const Usage =
-    "usage: velmora [-C DIR] COMMAND [ARGUMENTS]\n"
-    "\n"
-    "Commands:\n"
-    "  dump FILE        load a script as the editor does and print the log, the\n"
-    "                   phrase list and the tables as JSON\n"
-    "  apply FILE [--rus] [--edits EDITS.json] [-o OUT]\n"
-    "                   press RUS, commit the edits and save to OUT or over FILE\n"
-    "  generate FILE [-o OUT]\n"
-    "                   write the game-ready copy (default new/STEM.ovl) and check\n"
-    "                   its control bytes; a mismatch goes to OUT's .err file\n"
-    "  export [SCRIPT|FOLDER]... [-o FILE] [--format po|csv] [--rus]\n"
-    "                   write every phrase into a PO or CSV file for translation\n"
-    "  import FILE [--rus]\n"
-    "                   commit the translations of a PO or CSV file to old/\n"
-    "  check [SCRIPT|FOLDER]... [--json]\n"
-    "                   check scripts before they ship, writing nothing\n"
-    "  originals [--from DIR]\n"
-    "                   keep each script of old/ in orig/ as taken from the game,\n"
-    "                   or from DIR, a folder of the game's own scripts\n"
-    "  version          print the version, as --version and -V do\n"
-    "\n"
-    "-C DIR works in DIR, as if velmora were started there; every command takes it.\n"
-    "A FILE or OUT of \"-\" is standard input or standard output.\n"
-    "Run 'velmora COMMAND --help' for the arguments of a command.\n"
-    "Exit status: 0 success, 1 usage error, 2 a file cannot be read or written or\n"
-    "is refused, 3 the script has an error or a check fails.\n";
+const char* const Usage = "usage: velmora [-C DIR] COMMAND [ARGUMENTS]\n"
+                          "\n"
+                          "Commands:\n"
+                          "  dump FILE        load a script as the editor does and print the log, the\n"
+                          "                   phrase list and the tables as JSON\n"
+                          "  apply FILE [--rus] [--edits EDITS.json] [-o OUT]\n"
+                          "                   press RUS, commit the edits and save to OUT or over FILE\n"
+                          "  generate FILE [-o OUT]\n"
+                          "                   write the game-ready copy (default new/STEM.ovl) and check\n"
+                          "                   its control bytes; a mismatch goes to OUT's .err file\n"
+                          "  export [SCRIPT|FOLDER]... [-o FILE] [--format po|csv] [--rus]\n"
+                          "                   write every phrase into a PO or CSV file for translation\n"
+                          "  import FILE [--rus]\n"
+                          "                   commit the translations of a PO or CSV file to old/\n"
+                          "  check [SCRIPT|FOLDER]... [--json]\n"
+                          "                   check scripts before they ship, writing nothing\n"
+                          "  originals [--from DIR]\n"
+                          "                   keep each script of old/ in orig/ as taken from the game,\n"
+                          "                   or from DIR, a folder of the game's own scripts\n"
+                          "  version          print the version, as --version and -V do\n"
+                          "\n"
+                          "-C DIR works in DIR, as if velmora were started there; every command takes it.\n"
+                          "A FILE or OUT of \"-\" is standard input or standard output.\n"
+                          "Run 'velmora COMMAND --help' for the arguments of a command.\n"
+                          "Exit status: 0 success, 1 usage error, 2 a file cannot be read or written or\n"
+                          "is refused, 3 the script has an error or a check fails.\n";
 
 } // namespace
 
@@ -49,12 +48,8 @@ int main(int argc, char* argv[])
     QStringList arguments = QCoreApplication::arguments();
 
     const std::map<QString, std::function<int(const QStringList&)>> commands = {
-        {"dump", velmora::runDump},
-        {"apply", velmora::runApply},
-        {"generate", velmora::runGenerate},
-        {"export", velmora::runExport},
-        {"import", velmora::runImport},
-        {"check", velmora::runCheck},
+        {"dump", velmora::runDump},           {"apply", velmora::runApply},   {"generate", velmora::runGenerate},
+        {"export", velmora::runExport},       {"import", velmora::runImport}, {"check", velmora::runCheck},
         {"originals", velmora::runOriginals},
     };
     // "velmora -C DIR COMMAND ..." as git takes it: the command's own parser enters DIR.
@@ -77,6 +72,6 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "velmora: unknown command '%s'\n\n%s", qPrintable(arguments[1]), Usage);
         return velmora::ExitUsage;
     }
-    arguments.removeAt(1);  // the parser of a command sees "velmora ARGUMENTS"
+    arguments.removeAt(1); // the parser of a command sees "velmora ARGUMENTS"
     return command->second(arguments.first(1) + folder + arguments.sliced(1));
 }

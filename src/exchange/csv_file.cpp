@@ -74,8 +74,7 @@ bool isSpreadsheetError(const QString& cell)
 // Splits the text into records of fields. A quoted field may hold separators, quotes
 // (doubled) and line breaks; a line break inside a field reads as one newline,
 // however the spreadsheet ended its lines.
-bool parseRecords(const QString& text, QChar separator, std::vector<std::pair<int, QStringList>>& records,
-                  int& badLine)
+bool parseRecords(const QString& text, QChar separator, std::vector<std::pair<int, QStringList>>& records, int& badLine)
 {
     QStringList fields;
     QString current;
@@ -119,7 +118,7 @@ bool parseRecords(const QString& text, QChar separator, std::vector<std::pair<in
             inRecord = false;
             recordLine = ++line;
         } else if (c == QChar('"')) {
-            badLine = line;  // a quote inside an unquoted field
+            badLine = line; // a quote inside an unquoted field
             return false;
         } else {
             current += c;
@@ -144,12 +143,9 @@ QByteArray writeCsv(const std::vector<ExchangeEntry>& entries)
     QString out = QString::fromLatin1(CsvColumns) + QStringLiteral("\r\n");
     for (const ExchangeEntry& entry : entries) {
         const QStringList row = {
-            field(phraseContext(entry.script, entry.index)),
-            field(formulaSafe(entry.source)),
-            field(formulaSafe(entry.translation)),
-            QString::fromStdString(std::string(kindName(entry.kind))),
-            QString::fromStdString(limitText(entry.kind)),
-            QString::number(entry.position),
+            field(phraseContext(entry.script, entry.index)), field(formulaSafe(entry.source)),
+            field(formulaSafe(entry.translation)),           QString::fromStdString(std::string(kindName(entry.kind))),
+            QString::fromStdString(limitText(entry.kind)),   QString::number(entry.position),
         };
         out += row.join(QChar(',')) + QStringLiteral("\r\n");
     }

@@ -10,14 +10,14 @@
 namespace velmora {
 
 struct ExchangeEntry {
-    QString script;  // the script's file name, looked up in old/ on import
-    int index = -1;  // in the script's phrase list; -1 when the file gave none that reads as one
+    QString script; // the script's file name, looked up in old/ on import
+    int index = -1; // in the script's phrase list; -1 when the file gave none that reads as one
     // The phrase's offset in the script, or for a raw text file its line number.
     int position = 0;
     PhraseKind kind = PhraseKind::Dialogue;
-    QString source;       // the phrase's text in exchange form
-    QString translation;  // empty: not translated
-    bool fuzzy = false;   // a PO entry marked fuzzy: a guess the translator has not confirmed
+    QString source;      // the phrase's text in exchange form
+    QString translation; // empty: not translated
+    bool fuzzy = false;  // a PO entry marked fuzzy: a guess the translator has not confirmed
     // Where the report points: a PO entry's msgstr, the first line of a CSV row.
     int fileLine = 0;
 };

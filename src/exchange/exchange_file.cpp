@@ -29,8 +29,7 @@ ExchangeFormat exchangeFormatOf(const QString& path, const QByteArray& file)
     return column.match(QString::fromUtf8(firstLine)).hasMatch() ? ExchangeFormat::Csv : ExchangeFormat::Po;
 }
 
-QByteArray writeExchangeFile(const std::vector<ExchangeEntry>& entries, ExchangeFormat format,
-                             const QDateTime& created)
+QByteArray writeExchangeFile(const std::vector<ExchangeEntry>& entries, ExchangeFormat format, const QDateTime& created)
 {
     return exchangeFormatRow(format).write(entries, created);
 }

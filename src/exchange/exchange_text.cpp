@@ -51,7 +51,7 @@ QString exchangeText(std::string_view text, PhraseKind kind)
         else if (byte == uint8_t(LineSeparator))
             out += QChar('\n');
         else
-            out += QChar(char16_t(*windows1251ToUnicode(byte)));  // the code page lies in the BMP
+            out += QChar(char16_t(*windows1251ToUnicode(byte))); // the code page lies in the BMP
     }
     return out;
 }

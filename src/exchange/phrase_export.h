@@ -20,8 +20,8 @@ namespace velmora {
 [[nodiscard]] std::vector<ExchangeEntry> exportScript(const Workspace& workspace, const QString& name, bool rus);
 
 struct ScriptFile {
-    std::string path;  // where it is read from
-    QString name;      // what the entries call it: the file name, as import finds it in old/
+    std::string path; // where it is read from
+    QString name;     // what the entries call it: the file name, as import finds it in old/
 };
 
 // The scripts of a folder in the order of the editor's file list; `folder` ends with "/".
@@ -29,8 +29,8 @@ struct ScriptFile {
 
 struct ExportResult {
     std::vector<ExchangeEntry> entries;
-    std::vector<std::string> unreadable;  // the system's reasons
-    std::vector<std::string> withErrors;  // paths of scripts whose load stopped at an error
+    std::vector<std::string> unreadable; // the system's reasons
+    std::vector<std::string> withErrors; // paths of scripts whose load stopped at an error
 };
 
 // Loads each script as the editor does and exports its phrases, in order. A script

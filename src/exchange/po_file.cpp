@@ -120,13 +120,27 @@ bool unquote(QStringView line, QString& text)
             return false;
         const QChar e = line[i];
         switch (e.unicode()) {
-        case 'n': text += QChar('\n'); break;
-        case 't': text += QChar('\t'); break;
-        case 'r': text += QChar('\r'); break;
-        case 'a': text += QChar('\a'); break;
-        case 'b': text += QChar('\b'); break;
-        case 'f': text += QChar('\f'); break;
-        case 'v': text += QChar('\v'); break;
+        case 'n':
+            text += QChar('\n');
+            break;
+        case 't':
+            text += QChar('\t');
+            break;
+        case 'r':
+            text += QChar('\r');
+            break;
+        case 'a':
+            text += QChar('\a');
+            break;
+        case 'b':
+            text += QChar('\b');
+            break;
+        case 'f':
+            text += QChar('\f');
+            break;
+        case 'v':
+            text += QChar('\v');
+            break;
         default:
             if (e >= QChar('0') && e <= QChar('7')) {
                 int value = 0;
@@ -136,7 +150,7 @@ bool unquote(QStringView line, QString& text)
                 --i;
                 text += QChar(value);
             } else {
-                text += e;  // \" \\ and any escape gettext does not define
+                text += e; // \" \\ and any escape gettext does not define
             }
         }
     }
@@ -147,9 +161,9 @@ bool unquote(QStringView line, QString& text)
 struct PoReading {
     std::vector<ExchangeEntry> entries;
     QString context, id, translation;
-    QString reference;  // the first #: of the entry, which names the phrase when msgctxt is missing
+    QString reference; // the first #: of the entry, which names the phrase when msgctxt is missing
     bool hasContext = false, hasId = false, hasTranslation = false, fuzzy = false;
-    int translationLine = 0;  // of msgstr, where msgfmt points at a translation
+    int translationLine = 0; // of msgstr, where msgfmt points at a translation
     QString* open = nullptr;
 
     void finish()

@@ -21,7 +21,6 @@ namespace velmora {
 
 namespace {
 
-
 std::optional<std::string> limitProblem(std::string_view text, PhraseKind kind)
 {
     std::vector<size_t> lengths;
@@ -65,8 +64,9 @@ std::vector<std::string> hazardsOf(const std::vector<uint8_t>& image, std::strin
             if (isPlainTextByte(byte) || seen.find(char(byte)) != std::string::npos)
                 continue;
             seen += char(byte);
-            const std::string shown = inDecodeSet(byte) ? "as " + windows1251ToUtf8(DecodeGameText(std::string(1, char(byte))))
-                                                        : "as no letter it has";
+            const std::string shown = inDecodeSet(byte)
+                                          ? "as " + windows1251ToUtf8(DecodeGameText(std::string(1, char(byte))))
+                                          : "as no letter it has";
             hazards.push_back("holds " + windows1251ToUtf8(characterName(byte)) + " (0x" + hex2(byte) +
                               "), which the game draws " + shown);
         }
@@ -92,8 +92,8 @@ void proveRoundTrip(const Workspace& ws, ScriptCheck& check)
         check.roundTripOffset = rebuilt.fault->where.offset;
         return;
     }
-    const auto [mine, theirs] = std::mismatch(ws.InputImage.begin(), ws.InputImage.end(), rebuilt.image.begin(),
-                                              rebuilt.image.end());
+    const auto [mine, theirs] =
+        std::mismatch(ws.InputImage.begin(), ws.InputImage.end(), rebuilt.image.begin(), rebuilt.image.end());
     if (mine == ws.InputImage.end() && theirs == rebuilt.image.end())
         return;
     const uint32_t offset = uint32_t(mine - ws.InputImage.begin());
@@ -160,7 +160,7 @@ ScriptCheck checkScript(const std::string& folder, const std::string& name)
     const std::optional<ScriptOriginal> original = readOriginal(name);
     check.progress = translationProgress(ws, original ? &*original : nullptr);
     if (ws.ErrorFlag)
-        return check;  // Save and Generate stop where the load stopped
+        return check; // Save and Generate stop where the load stopped
 
     proveRoundTrip(ws, check);
     checkGameCopy(ws, check);

@@ -20,14 +20,14 @@ namespace velmora {
 
 struct PhraseFinding {
     size_t index = 0;
-    uint32_t offset = 0;  // of the phrase in the script; 0 for a raw text file
+    uint32_t offset = 0; // of the phrase in the script; 0 for a raw text file
     std::string problem;
 };
 
 struct ScriptCheck {
     std::string script;
-    std::string unreadable;   // the file cannot be read: the system's reason
-    std::string scriptError;  // the load met an error: what the log says
+    std::string unreadable;  // the file cannot be read: the system's reason
+    std::string scriptError; // the load met an error: what the log says
     size_t logLines = 0;
     // Where an unchanged Save would first change the file, or why it would stop.
     std::optional<std::string> roundTrip;
@@ -41,8 +41,8 @@ struct ScriptCheck {
     // letters, which may be wrong.
     std::vector<PhraseFinding> ambiguous;
     size_t phrases = 0;
-    size_t cyrillicPhrases = 0;  // in Windows-1251 letters
-    TranslationProgress progress;  // against orig/ + the script's name
+    size_t cyrillicPhrases = 0;   // in Windows-1251 letters
+    TranslationProgress progress; // against orig/ + the script's name
 
     [[nodiscard]] bool loaded() const { return unreadable.empty() && scriptError.empty(); }
     [[nodiscard]] bool hasProblem() const;

@@ -16,12 +16,12 @@
 namespace velmora {
 
 enum class Refusal {
-    UnknownPhrase,       // no such script in old/, or no phrase of that index
-    Duplicate,           // a second translation of the same phrase
-    Stale,               // the script changed since the export
-    OutsideWindows1251,  // a character the code page cannot hold
-    NotInTheFont,        // a character the game's font would draw as another letter, or not at all
-    NotTaken,            // the commit rule refused it: the detail says why
+    UnknownPhrase,      // no such script in old/, or no phrase of that index
+    Duplicate,          // a second translation of the same phrase
+    Stale,              // the script changed since the export
+    OutsideWindows1251, // a character the code page cannot hold
+    NotInTheFont,       // a character the game's font would draw as another letter, or not at all
+    NotTaken,           // the commit rule refused it: the detail says why
 };
 
 [[nodiscard]] std::string_view refusalReason(Refusal refusal);
@@ -31,7 +31,7 @@ struct ReadTranslation {
     // empty when refused.
     std::vector<std::string> lines;
     std::optional<Refusal> refusal;
-    std::string detail;  // which character
+    std::string detail; // which character
 };
 
 // `current` is the phrase's text in the form the export wrote it.

@@ -93,8 +93,8 @@ ScriptImport importScript(const QString& script, std::vector<const ExchangeEntry
         const ExchangeEntry& entry = *editEntries[e];
         const NewText& reports = prepared.reports;
         if (!reports.keptOut.empty())
-            result.refused.push_back({entry.fileLine, entry.index, Refusal::NotInTheFont,
-                                      windows1251ToUtf8(keptOutText(reports.keptOut))});
+            result.refused.push_back(
+                {entry.fileLine, entry.index, Refusal::NotInTheFont, windows1251ToUtf8(keptOutText(reports.keptOut))});
         if (!reports.replaced.empty())
             result.notes.push_back({entry.fileLine, entry.index, windows1251ToUtf8(replacementText(reports.replaced))});
         if (reports.drawnAsOtherLetters)

@@ -16,7 +16,7 @@
 namespace velmora {
 
 struct RefusedEntry {
-    int fileLine = 0;  // where the entry stands in the exchange file
+    int fileLine = 0; // where the entry stands in the exchange file
     int index = -1;
     Refusal reason = Refusal::UnknownPhrase;
     std::string detail;
@@ -26,25 +26,25 @@ struct RefusedEntry {
 struct EntryNote {
     int fileLine = 0;
     int index = -1;
-    std::string text;  // UTF-8, as every detail of the report
+    std::string text; // UTF-8, as every detail of the report
 };
 
 struct ScriptImport {
     QString script;
-    int replaced = 0;  // phrases committed and saved
+    int replaced = 0; // phrases committed and saved
     std::vector<RefusedEntry> refused;
     std::vector<EntryNote> notes;
     // The script could not be loaded, has an error, or Save did not write it: why.
     std::string failure;
-    bool fileFailed = false;  // the failure was the system's, not the script's
+    bool fileFailed = false; // the failure was the system's, not the script's
 
     [[nodiscard]] bool applied() const { return refused.empty() && failure.empty(); }
 };
 
 struct ImportReport {
-    std::vector<ScriptImport> scripts;  // in the order the file first names them
-    int untranslated = 0;               // entries with an empty translation
-    int fuzzy = 0;                      // entries marked fuzzy, which are not imported
+    std::vector<ScriptImport> scripts; // in the order the file first names them
+    int untranslated = 0;              // entries with an empty translation
+    int fuzzy = 0;                     // entries marked fuzzy, which are not imported
     // A script saved without its original kept in orig/: why, one line per script.
     std::vector<std::string> originalNotes;
 

@@ -14,8 +14,8 @@ using Bytes = std::span<const uint8_t>;
 
 // A structure cut off by the end of the file, or an offset that points outside it.
 struct Damage {
-    uint32_t offset = 0;  // where the missing byte or the bad offset stands
-    std::string what;     // "name without its 0x00", ...
+    uint32_t offset = 0; // where the missing byte or the bad offset stands
+    std::string what;    // "name without its 0x00", ...
 };
 
 class ByteCursor {

@@ -19,19 +19,19 @@ uint32_t parseNumber(std::string_view text, int base)
 // One field of a log template, read once from its text (see command_table.h).
 struct Field {
     enum class Kind : uint8_t {
-        PerLineWord,   // {@xN}
-        Choice,        // {cN:K=T;..}
-        Name,          // {sN}
-        Value,         // {hN} {xN} {dN}
-        ListWords,     // {xN+SEP}
-        CountedByte,   // {hN.i}
-        CountedBytes,  // {hN.i+SEP}
+        PerLineWord,  // {@xN}
+        Choice,       // {cN:K=T;..}
+        Name,         // {sN}
+        Value,        // {hN} {xN} {dN}
+        ListWords,    // {xN+SEP}
+        CountedByte,  // {hN.i}
+        CountedBytes, // {hN.i+SEP}
     };
     Kind kind = Kind::Value;
     char form = 'h';
     int operand = 0;
     uint32_t index = 0;
-    std::string_view text;  // the separator, or the cases of a choice
+    std::string_view text; // the separator, or the cases of a choice
 };
 
 // The literal text before a field, and the field (none after the last literal).
@@ -43,7 +43,7 @@ struct Piece {
 
 struct ParsedLog {
     std::vector<Piece> pieces;
-    int perWordList = -1;  // the list whose words each get a line of their own
+    int perWordList = -1; // the list whose words each get a line of their own
 };
 
 Field parseField(std::string_view text)

@@ -114,7 +114,8 @@ constexpr bool tableIsWellFormed()
         // At most one operand holds address words, so they stand together.
         if (std::ranges::count_if(row.operands, [](char k) { return k == 'a' || k == 'l'; }) > 1)
             return false;
-        if (std::ranges::any_of(row.operands, [](char k) { return std::string_view("banlc").find(k) == std::string_view::npos; }))
+        if (std::ranges::any_of(row.operands,
+                                [](char k) { return std::string_view("banlc").find(k) == std::string_view::npos; }))
             return false;
     }
     return true;

@@ -15,19 +15,19 @@ namespace velmora {
 // How a sub-code is treated by the walkers.
 enum class SubCodeVerdict : uint8_t {
     Listed,
-    Unlisted,        // a script error for every walker; the instruction is its opcode and sub-code
-    UnlistedCopied,  // a script error for the loader; Save and Generate copy it by its length
+    Unlisted,       // a script error for every walker; the instruction is its opcode and sub-code
+    UnlistedCopied, // a script error for the loader; Save and Generate copy it by its length
 };
 
 // What a command does beyond its bytes.
 enum class CommandEffect : uint8_t {
     None,
-    MarksNextPhrase,  // "wait_nocleen": the next body phrase gets the "[~~~]" prefix
-    Returns,          // "return": the loader shows the box "ret"
+    MarksNextPhrase, // "wait_nocleen": the next body phrase gets the "[~~~]" prefix
+    Returns,         // "return": the loader shows the box "ret"
 };
 
 inline constexpr int NoSubCode = -1;
-inline constexpr int AnySubCode = -2;  // the row for sub-codes outside the table
+inline constexpr int AnySubCode = -2; // the row for sub-codes outside the table
 
 // Operand kinds, one character each in CommandRow::operands; lengths derive from them:
 //   b  a byte                    a  an address word
@@ -46,7 +46,7 @@ struct CommandRow {
     uint8_t opcode;
     int sub;
     std::string_view operands;
-    const char* log;  // nullptr: the command writes no log line
+    const char* log; // nullptr: the command writes no log line
     SubCodeVerdict verdict = SubCodeVerdict::Listed;
     CommandEffect effect = CommandEffect::None;
 };
@@ -57,12 +57,12 @@ inline constexpr int MaxOperands = 8;
 struct Instruction {
     const CommandRow* row = nullptr;
     uint32_t offset = 0;
-    uint32_t length = 0;  // from the opcode on; up to the end of the file when damaged
+    uint32_t length = 0; // from the opcode on; up to the end of the file when damaged
     std::array<uint32_t, MaxOperands> operandOffsets{};
     // The address words of an instruction always stand together: one word or one list.
     uint32_t addressOffset = 0;
-    uint32_t addressCount = 0;  // list terminators included
-    bool damaged = false;  // an operand is cut off by the end of the file
+    uint32_t addressCount = 0; // list terminators included
+    bool damaged = false;      // an operand is cut off by the end of the file
     uint32_t damageOffset = 0;
     const char* damageWhat = "";
 

@@ -25,12 +25,12 @@ constexpr CharacterMaps buildMaps()
     for (int c = 0xC0; c <= 0xDF; ++c) {
         letters[n++] = uint8_t(c);
         if (c == 0xC5)
-            letters[n++] = 0xA8;  // Ё
+            letters[n++] = 0xA8; // Ё
     }
     for (int c = 0xE0; c <= 0xFF; ++c) {
         letters[n++] = uint8_t(c);
         if (c == 0xE5)
-            letters[n++] = 0xB8;  // ё
+            letters[n++] = 0xB8; // ё
     }
     std::array<uint8_t, 66> codes{};
     int m = 0;

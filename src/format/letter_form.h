@@ -13,10 +13,10 @@ namespace velmora {
 
 // The letters of one phrase.
 enum class PhraseLetters {
-    None,         // no Cyrillic in either form
-    Font,         // the game's font codes
-    Windows1251,  // Windows-1251 letters
-    Ambiguous,    // capitals only: reads as either form
+    None,        // no Cyrillic in either form
+    Font,        // the game's font codes
+    Windows1251, // Windows-1251 letters
+    Ambiguous,   // capitals only: reads as either form
 };
 
 // The letters of a whole script.
@@ -24,7 +24,7 @@ enum class LetterForm {
     None,
     Font,
     Windows1251,
-    Mixed,  // phrases of both forms
+    Mixed, // phrases of both forms
 };
 
 // A phrase's text (one character per file byte) and whether it is a phrase of a

@@ -7,8 +7,8 @@ namespace velmora {
 
 namespace {
 
-constexpr uint8_t CapitalYo = 0xA8;  // Ё
-constexpr uint8_t SmallYo = 0xB8;    // ё
+constexpr uint8_t CapitalYo = 0xA8; // Ё
+constexpr uint8_t SmallYo = 0xB8;   // ё
 
 struct PlainForm {
     uint8_t mark;
@@ -18,25 +18,26 @@ struct PlainForm {
 // Windows-1251 codes of the typographic marks and their plain forms. A tab, which the
 // game has no use for in a line, is a space.
 constexpr std::array<PlainForm, 14> PlainForms = {{
-    {0xAB, "\""},   // «
-    {0xBB, "\""},   // »
-    {0x84, "\""},   // „
-    {0x93, "\""},   // “
-    {0x94, "\""},   // ”
-    {0x91, "'"},    // ‘
-    {0x92, "'"},    // ’
-    {0x82, "'"},    // ‚
-    {0x96, "-"},    // –
-    {0x97, "-"},    // —
-    {0x85, "..."},  // …
-    {0xA0, " "},    // no-break space
-    {0xB9, "N"},    // №
-    {0x09, " "},    // tab
+    {0xAB, "\""},  // «
+    {0xBB, "\""},  // »
+    {0x84, "\""},  // „
+    {0x93, "\""},  // “
+    {0x94, "\""},  // ”
+    {0x91, "'"},   // ‘
+    {0x92, "'"},   // ’
+    {0x82, "'"},   // ‚
+    {0x96, "-"},   // –
+    {0x97, "-"},   // —
+    {0x85, "..."}, // …
+    {0xA0, " "},   // no-break space
+    {0xB9, "N"},   // №
+    {0x09, " "},   // tab
 }};
 
 const PlainForm* plainFormOf(uint8_t byte)
 {
-    const auto form = std::find_if(PlainForms.begin(), PlainForms.end(), [&](const PlainForm& f) { return f.mark == byte; });
+    const auto form =
+        std::find_if(PlainForms.begin(), PlainForms.end(), [&](const PlainForm& f) { return f.mark == byte; });
     return form == PlainForms.end() ? nullptr : &*form;
 }
 

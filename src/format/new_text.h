@@ -16,15 +16,15 @@
 namespace velmora {
 
 struct Replacement {
-    uint8_t mark = 0;       // the Windows-1251 byte that was typed
-    std::string_view with;  // its plain form
+    uint8_t mark = 0;      // the Windows-1251 byte that was typed
+    std::string_view with; // its plain form
 };
 
 struct NewText {
     std::string text;
-    std::vector<Replacement> replaced;  // each mark once, in the order first met
-    std::vector<uint8_t> keptOut;       // each byte once, in the order first met
-    bool drawnAsOtherLetters = false;   // holds a "#" or "@" the phrase did not hold
+    std::vector<Replacement> replaced; // each mark once, in the order first met
+    std::vector<uint8_t> keptOut;      // each byte once, in the order first met
+    bool drawnAsOtherLetters = false;  // holds a "#" or "@" the phrase did not hold
 };
 
 // Whether a byte may stand in new text as it is: a plain ASCII character from the

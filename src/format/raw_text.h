@@ -16,8 +16,7 @@ namespace velmora {
 
 // Calls onLine(begin, end) for each listed line, whose text lies in [begin, end) and
 // whose closing control byte stands at `end`; calls onByte(readPos) after each step.
-template <class OnLine, class OnByte>
-void walkRawText(Bytes file, OnLine&& onLine, OnByte&& onByte)
+template <class OnLine, class OnByte> void walkRawText(Bytes file, OnLine&& onLine, OnByte&& onByte)
 {
     const uint32_t size = uint32_t(file.size());
     uint32_t begin = 0;

@@ -23,20 +23,20 @@ inline constexpr uint16_t ListEnd = 0xFFFF;
 }
 
 struct MenuList {
-    uint32_t offset = 0;     // of its first word
-    uint32_t wordCount = 0;  // item offsets and the closing 0xFFFF
+    uint32_t offset = 0;    // of its first word
+    uint32_t wordCount = 0; // item offsets and the closing 0xFFFF
 };
 
 struct ScriptLayout {
-    uint32_t headerEnd = 0;    // just past the last header word (W(8) + 2 for an even W(8))
-    uint32_t scriptStart = 0;  // W(W(2))
+    uint32_t headerEnd = 0;   // just past the last header word (W(8) + 2 for an even W(8))
+    uint32_t scriptStart = 0; // W(W(2))
     bool hasMenu = false;
-    uint32_t menuTable = 0;     // W(4)
-    uint32_t menuTableEnd = 0;  // W(6)
-    uint32_t menuInitPos = 0;   // W(W(W(4))): the first item's number byte
-    uint32_t menuTextEnd = 0;   // W(10)
-    std::vector<MenuList> menuLists;  // in the order of the menu pointer table
-    uint32_t wordsBeforeBodyEnd = 0;  // just past the words before the body
+    uint32_t menuTable = 0;          // W(4)
+    uint32_t menuTableEnd = 0;       // W(6)
+    uint32_t menuInitPos = 0;        // W(W(W(4))): the first item's number byte
+    uint32_t menuTextEnd = 0;        // W(10)
+    std::vector<MenuList> menuLists; // in the order of the menu pointer table
+    uint32_t wordsBeforeBodyEnd = 0; // just past the words before the body
     uint32_t bodyStart = 0;
 
     [[nodiscard]] uint32_t headerWordCount() const { return headerEnd / 2; }
@@ -45,14 +45,14 @@ struct ScriptLayout {
 
 enum class HeaderCheck {
     Passed,
-    Failed,   // W(W(8)) is not the terminating zero word
-    Damaged,  // W(8), or the word it points at, lies outside the file
+    Failed,  // W(W(8)) is not the terminating zero word
+    Damaged, // W(8), or the word it points at, lies outside the file
 };
 
 struct LayoutReading {
     HeaderCheck check = HeaderCheck::Passed;
-    std::optional<Damage> damage;             // an offset the walk follows lies outside the file
-    ScriptLayout layout;                      // valid when check passed and nothing is damaged
+    std::optional<Damage> damage; // an offset the walk follows lies outside the file
+    ScriptLayout layout;          // valid when check passed and nothing is damaged
 };
 
 // Reads the layout of a compiled script (the caller has seen its mark).

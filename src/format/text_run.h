@@ -26,8 +26,7 @@ struct PhraseSpan {
 
 // Walks the run that starts at `start` in the editor's reading, calling
 // onPhrase(PhraseSpan) for each phrase; returns the offset just past the run.
-template <class OnPhrase>
-uint32_t walkEditorRun(Bytes file, uint32_t start, OnPhrase&& onPhrase)
+template <class OnPhrase> uint32_t walkEditorRun(Bytes file, uint32_t start, OnPhrase&& onPhrase)
 {
     const uint32_t size = uint32_t(file.size());
     uint32_t at = start;
@@ -35,7 +34,7 @@ uint32_t walkEditorRun(Bytes file, uint32_t start, OnPhrase&& onPhrase)
     bool phraseOpen = false;
     do {
         phraseOpen = true;
-        ++at;  // a text byte; the run's first byte is text whatever its value
+        ++at; // a text byte; the run's first byte is text whatever its value
         if (at < size && file[at] == LineBreak) {
             ++at;
         } else if (at < size && file[at] == PhraseBreak) {

@@ -13,8 +13,15 @@ namespace velmora {
 inline void appendTraceLine(std::vector<std::string>& trace, uint32_t offset, uint8_t first)
 {
     constexpr char Digits[] = "0123456789ABCDEF";
-    const char line[] = {'$', Digits[offset >> 12 & 0xF], Digits[offset >> 8 & 0xF], Digits[offset >> 4 & 0xF],
-                         Digits[offset & 0xF], ':', ' ', Digits[first >> 4], Digits[first & 0xF]};
+    const char line[] = {'$',
+                         Digits[offset >> 12 & 0xF],
+                         Digits[offset >> 8 & 0xF],
+                         Digits[offset >> 4 & 0xF],
+                         Digits[offset & 0xF],
+                         ':',
+                         ' ',
+                         Digits[first >> 4],
+                         Digits[first & 0xF]};
     trace.emplace_back(line, sizeof line);
 }
 

@@ -38,8 +38,7 @@ class CompiledWalk {
 public:
     CompiledWalk(Workspace& workspace, WindowPort& port, const ScriptLayout& layout)
         : ws_(workspace), port_(port), layout_(layout), file_(workspace.InputImage)
-    {
-    }
+    {}
 
     std::optional<WalkFault> run()
     {

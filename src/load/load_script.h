@@ -15,12 +15,12 @@
 namespace velmora {
 
 enum class LoadOutcome {
-    Loaded,         // a compiled script, walked to its end
-    RawText,        // a plain text file, read line by line
-    Unreadable,     // the file cannot be read, or is refused (empty, too long): nothing loaded
-    HeaderRefused,  // "Check Encountered Error!": no phrase was read
-    Damaged,        // a structure cut off by the end of the file, or an offset outside it
-    ScriptError,    // an instruction the walk cannot read; the phrases before it are listed
+    Loaded,        // a compiled script, walked to its end
+    RawText,       // a plain text file, read line by line
+    Unreadable,    // the file cannot be read, or is refused (empty, too long): nothing loaded
+    HeaderRefused, // "Check Encountered Error!": no phrase was read
+    Damaged,       // a structure cut off by the end of the file, or an offset outside it
+    ScriptError,   // an instruction the walk cannot read; the phrases before it are listed
 };
 
 // What a load did. The log and the message boxes tell the user the same; callers
@@ -32,8 +32,8 @@ struct LoadResult {
     std::optional<Damage> fault;
     // Unreadable: the file and the system's reason.
     std::string unreadable;
-    size_t phrases = 0;    // entries of the phrase list
-    int textLines = 0;     // of them, taken from text runs or lines of a raw file
+    size_t phrases = 0; // entries of the phrase list
+    int textLines = 0;  // of them, taken from text runs or lines of a raw file
 
     // The whole script was read: Save and Generate can walk it.
     [[nodiscard]] bool complete() const { return outcome == LoadOutcome::Loaded || outcome == LoadOutcome::RawText; }

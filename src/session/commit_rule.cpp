@@ -45,8 +45,8 @@ std::optional<Verdict> misplacedByte(const std::vector<std::string>& lines, std:
             if (byte == uint8_t(LineSeparator) || byte == LineBreak)
                 return Verdict{RuleBreak::ControlByte, lineName(l) + " holds a line break of its own"};
             if (!isTextByte(byte)) {
-                return Verdict{RuleBreak::ControlByte,
-                               lineName(l) + " holds the control byte 0x" + hex2(byte) + ", which would end or cut the text"};
+                return Verdict{RuleBreak::ControlByte, lineName(l) + " holds the control byte 0x" + hex2(byte) +
+                                                           ", which would end or cut the text"};
             }
         }
     }
@@ -57,8 +57,8 @@ std::optional<Verdict> misplacedByte(const std::vector<std::string>& lines, std:
 std::optional<Verdict> linesVerdict(const Workspace& ws, const PhraseEdit& edit)
 {
     if (edit.index >= ws.Entries.size()) {
-        return Verdict{RuleBreak::NoSuchPhrase, "there is no phrase " + std::to_string(edit.index) + ": the script has " +
-                                                    std::to_string(ws.Entries.size())};
+        return Verdict{RuleBreak::NoSuchPhrase, "there is no phrase " + std::to_string(edit.index) +
+                                                    ": the script has " + std::to_string(ws.Entries.size())};
     }
     const std::string_view current = entryText(ws.Entries[edit.index]);
     // The phrase as it stands goes back as it came: whatever it holds, the script held it.
@@ -68,7 +68,7 @@ std::optional<Verdict> linesVerdict(const Workspace& ws, const PhraseEdit& edit)
     const PhraseKind kind = phraseKindOf(ws, edit.index);
     std::vector<std::string> lines = edit.lines;
     if (holdsLines(kind) && lines.size() > 1 && lines.back().empty())
-        lines.pop_back();  // the line break that ends the text
+        lines.pop_back(); // the line break that ends the text
     if (lines.empty() || (lines.size() == 1 && lines[0].empty()))
         return Verdict{RuleBreak::EmptyText, "the text is empty: the phrase would vanish from the script"};
     if (!holdsLines(kind) && edit.lines.size() > 1)
@@ -80,11 +80,13 @@ std::optional<Verdict> linesVerdict(const Workspace& ws, const PhraseEdit& edit)
     for (size_t l = 0; l < lines.size(); ++l) {
         if (lines[l].size() > MaxLineLength) {
             return Verdict{RuleBreak::TooLong, lineName(l) + " has " + std::to_string(lines[l].size()) +
-                                                   " characters: a line holds at most " + std::to_string(MaxLineLength)};
+                                                   " characters: a line holds at most " +
+                                                   std::to_string(MaxLineLength)};
         }
         // A raw text file's lines may begin with a line break of their own.
         if (lines[l].empty() && isBodyPhrase(kind))
-            return Verdict{RuleBreak::EmptyLine, lineName(l) + " is empty: the game would read the text as ended there"};
+            return Verdict{RuleBreak::EmptyLine,
+                           lineName(l) + " is empty: the game would read the text as ended there"};
     }
     return misplacedByte(lines, current, kind);
 }

@@ -24,16 +24,16 @@ struct PhraseEdit {
 
 enum class RuleBreak {
     NoSuchPhrase,
-    EmptyText,      // the phrase would vanish: an empty text is no phrase on reload
+    EmptyText, // the phrase would vanish: an empty text is no phrase on reload
     TooManyLines,
     TooLong,
-    EmptyLine,      // the game reads an empty line as the end of the text run
-    ControlByte,    // a byte that would end or cut the text run, or add a line
-    ChangesScript,  // the saved script would read back otherwise
+    EmptyLine,     // the game reads an empty line as the end of the text run
+    ControlByte,   // a byte that would end or cut the text run, or add a line
+    ChangesScript, // the saved script would read back otherwise
 };
 
 struct CommitRefusal {
-    size_t edit = 0;  // the edit's place in the batch
+    size_t edit = 0; // the edit's place in the batch
     RuleBreak kind = RuleBreak::ChangesScript;
     std::string reason;
 };
@@ -52,7 +52,7 @@ struct CommitRefusal {
 // draw as other letters kept out, the phrase's own bytes kept as they were.
 struct PreparedEdit {
     PhraseEdit edit;
-    NewText reports;  // its text unused; kept-out bytes mean the edit must not be committed
+    NewText reports; // its text unused; kept-out bytes mean the edit must not be committed
 };
 
 [[nodiscard]] PreparedEdit prepareEdit(const Workspace& workspace, PhraseEdit edit);

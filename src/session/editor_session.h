@@ -46,10 +46,10 @@ public:
     [[nodiscard]] int loadedFileIndex() const { return loadedFileIndex_; }
 
     enum class Selection {
-        Ignored,        // nothing selected
-        AlreadyLoaded,  // the loaded script again: not read again
-        Refused,        // unsaved changes: the selection goes back to the loaded script
-        Loaded,         // read and loaded (or its failure shown)
+        Ignored,       // nothing selected
+        AlreadyLoaded, // the loaded script again: not read again
+        Refused,       // unsaved changes: the selection goes back to the loaded script
+        Loaded,        // read and loaded (or its failure shown)
     };
     // A selection in the script list. When it is refused, `putSelectionBack` receives
     // the loaded script's index before the message is shown.
@@ -88,7 +88,6 @@ public:
 private:
     // The loaded script as read, kept in orig/ when it is the game's, and its original read.
     void keepOriginal();
-
 
     Workspace& ws_;
     WindowPort& port_;

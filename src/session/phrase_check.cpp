@@ -6,7 +6,8 @@ namespace velmora {
 
 bool PhraseCheck::ok() const
 {
-    return !tooManyLines && !secondMenuLine && std::none_of(tooLong.begin(), tooLong.end(), [](bool bad) { return bad; });
+    return !tooManyLines && !secondMenuLine &&
+           std::none_of(tooLong.begin(), tooLong.end(), [](bool bad) { return bad; });
 }
 
 std::string PhraseCheck::status() const

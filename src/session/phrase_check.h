@@ -21,10 +21,10 @@ inline constexpr std::string_view NotCommitted = "Not committed: ";
 inline constexpr std::string_view MenuItemOneLine = "A menu item holds one line.";
 
 struct PhraseCheck {
-    std::array<size_t, MaxPhraseLines> lengths{};  // of lines 1 to 3; 0 for a missing line
+    std::array<size_t, MaxPhraseLines> lengths{}; // of lines 1 to 3; 0 for a missing line
     std::array<bool, MaxPhraseLines> tooLong{};
     bool tooManyLines = false;
-    bool secondMenuLine = false;  // a menu item with a line break
+    bool secondMenuLine = false; // a menu item with a line break
 
     [[nodiscard]] bool ok() const;
     // One of the four status lines of the dialog.

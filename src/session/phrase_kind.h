@@ -14,10 +14,10 @@
 namespace velmora {
 
 enum class PhraseKind {
-    Dialogue,      // a phrase of a text run
-    AfterNoClean,  // the first phrase after "wait_nocleen"
-    MenuItem,      // the text of a menu item
-    TextLine,      // a line of a raw text file
+    Dialogue,     // a phrase of a text run
+    AfterNoClean, // the first phrase after "wait_nocleen"
+    MenuItem,     // the text of a menu item
+    TextLine,     // a line of a raw text file
 };
 
 // Of a script as loaded: commits may move the offsets that tell a menu item apart.

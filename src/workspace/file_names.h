@@ -17,11 +17,11 @@ inline constexpr std::string_view OrigFolder = "orig/";
 // "scene01." with its dot. Empty when CurrentPath has fewer than eight characters.
 [[nodiscard]] std::string FileStem(std::string_view currentPath);
 
-[[nodiscard]] std::string loadTracePath(std::string_view currentPath);     // old/STEM + "init"
-[[nodiscard]] std::string saveTracePath(std::string_view currentPath);     // old/STEM + "save"
-[[nodiscard]] std::string savePartialPath(std::string_view currentPath);   // old/STEM + "part"
-[[nodiscard]] std::string generatedPath(std::string_view currentPath);     // new/STEM + "ovl"
-[[nodiscard]] std::string comparisonPath(std::string_view currentPath);    // new/STEM + "err"
+[[nodiscard]] std::string loadTracePath(std::string_view currentPath);   // old/STEM + "init"
+[[nodiscard]] std::string saveTracePath(std::string_view currentPath);   // old/STEM + "save"
+[[nodiscard]] std::string savePartialPath(std::string_view currentPath); // old/STEM + "part"
+[[nodiscard]] std::string generatedPath(std::string_view currentPath);   // new/STEM + "ovl"
+[[nodiscard]] std::string comparisonPath(std::string_view currentPath);  // new/STEM + "err"
 
 // A name that stays inside the folder it is joined to: not empty, no folder part,
 // neither "." nor "..".

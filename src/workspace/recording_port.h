@@ -29,7 +29,7 @@ public:
     std::vector<std::string> log;
     std::vector<std::string> messages;
     std::vector<std::string> questions;
-    bool answer = true;  // given to every question
+    bool answer = true; // given to every question
     int gauge = 0;
     int gaugeSteps = 0;
     int listRepaints = 0;

@@ -17,8 +17,7 @@ struct FileError {
     [[nodiscard]] std::string message() const { return path + ": " + reason; }
 };
 
-template <class T>
-class [[nodiscard]] Result {
+template <class T> class [[nodiscard]] Result {
 public:
     Result(T value) : state_(std::move(value)) {}
     Result(FileError error) : state_(std::move(error)) {}

@@ -18,12 +18,10 @@ namespace velmora {
 // than a script can be (checked before anything is read).
 [[nodiscard]] Result<std::vector<uint8_t>> readScriptFile(const std::string& path);
 
-[[nodiscard]] std::optional<FileError> writeFileAtomically(const std::string& path,
-                                                           std::span<const uint8_t> bytes);
+[[nodiscard]] std::optional<FileError> writeFileAtomically(const std::string& path, std::span<const uint8_t> bytes);
 
 // One line per entry, each closed by CR LF, as 8-bit text.
-[[nodiscard]] std::optional<FileError> writeTextLines(const std::string& path,
-                                                      const std::vector<std::string>& lines);
+[[nodiscard]] std::optional<FileError> writeTextLines(const std::string& path, const std::vector<std::string>& lines);
 
 // Creates a folder (and its parents) when it is missing.
 [[nodiscard]] std::optional<FileError> ensureFolder(const std::string& path);

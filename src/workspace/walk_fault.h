@@ -16,12 +16,12 @@ namespace velmora {
 
 struct WalkFault {
     enum class Kind {
-        ScriptError,   // an unlisted sub-code, a run that begins with a control byte, a failed header check
-        Damaged,       // a structure cut off by the end of the file, an offset outside it
-        TablesDiffer,  // Save needs other phrases or address words than the load recorded
+        ScriptError,  // an unlisted sub-code, a run that begins with a control byte, a failed header check
+        Damaged,      // a structure cut off by the end of the file, an offset outside it
+        TablesDiffer, // Save needs other phrases or address words than the load recorded
     };
     Kind kind = Kind::ScriptError;
-    Damage where;  // the offset in the loaded script, and what was found there
+    Damage where; // the offset in the loaded script, and what was found there
 };
 
 // The box "Error", the log line "ERROR" and ErrorFlag, then a log line that says where.

@@ -15,14 +15,14 @@ namespace velmora {
 inline constexpr size_t MaxScriptSize = 65536;
 
 struct Workspace {
-    std::string CurrentPath;  // "old/" + the script's name; empty while none is loaded
+    std::string CurrentPath; // "old/" + the script's name; empty while none is loaded
 
     std::vector<uint8_t> InputImage;  // the script exactly as read: FileSize() bytes
     std::vector<std::string> Entries; // the phrase list: prefix + text, in file order
 
-    std::vector<uint16_t> PhraseOffsets;  // of each entry's first byte (compiled scripts)
-    std::vector<uint16_t> AddressTable;   // every address word, in canonical order
-    std::vector<uint8_t> ControlTrail;    // control bytes that begin body instructions
+    std::vector<uint16_t> PhraseOffsets; // of each entry's first byte (compiled scripts)
+    std::vector<uint16_t> AddressTable;  // every address word, in canonical order
+    std::vector<uint8_t> ControlTrail;   // control bytes that begin body instructions
 
     bool IsRaw = false;
     bool HasMenu = false;
@@ -34,12 +34,12 @@ struct Workspace {
     uint32_t MenuTextEnd = 0;
     int TextLineCount = 0;
 
-    int EditIndex = -1;  // the entry the Edit Phrase dialog holds; -1 while none
+    int EditIndex = -1; // the entry the Edit Phrase dialog holds; -1 while none
 
     // A commit moved an address word past what 16 bits can address; Save refuses.
     bool OffsetOverflow = false;
 
-    std::vector<std::string> TraceList;  // lines of the running load, Save or Generate
+    std::vector<std::string> TraceList; // lines of the running load, Save or Generate
 
     [[nodiscard]] size_t FileSize() const { return InputImage.size(); }
     [[nodiscard]] size_t PhraseCount() const { return PhraseOffsets.size(); }

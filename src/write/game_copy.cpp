@@ -47,7 +47,8 @@ std::vector<uint8_t> fontPhraseBytes(const Workspace& ws)
     if (ws.IsRaw) {
         // The loader lists the lines of a raw file in this same walk, one entry each.
         size_t index = 0;
-        walkRawText(ws.InputImage, [&](uint32_t begin, uint32_t end) { mark(index++, begin, end); }, [](uint32_t) {});
+        walkRawText(
+            ws.InputImage, [&](uint32_t begin, uint32_t end) { mark(index++, begin, end); }, [](uint32_t) {});
     } else {
         // An entry's text has one character for each of its bytes in the file.
         for (size_t i = 0; i < ws.PhraseOffsets.size() && i < ws.Entries.size(); ++i)
@@ -158,7 +159,7 @@ private:
     const Workspace& ws_;
     Bytes file_;
     const std::array<uint8_t, 256>& codes_;
-    const std::vector<uint8_t> fontBytes_;  // one flag per file byte
+    const std::vector<uint8_t> fontBytes_; // one flag per file byte
     WalkGauge gauge_;
     GameCopy copy_;
     size_t controlIndex_ = 0;

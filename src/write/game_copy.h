@@ -19,7 +19,7 @@ namespace velmora {
 
 // One comparison of a control byte with the load's record.
 struct ControlComparison {
-    int expected;  // the byte the load recorded; NotRecorded past the end of its record
+    int expected; // the byte the load recorded; NotRecorded past the end of its record
     uint8_t found;
 
     static constexpr int NotRecorded = -1;
@@ -31,10 +31,10 @@ struct ControlComparison {
 [[nodiscard]] std::string comparisonLine(const ControlComparison& comparison);
 
 struct GameCopy {
-    std::vector<uint8_t> image;  // exactly FileSize bytes
-    std::vector<ControlComparison> comparisons;  // in walk order, matching ones included
+    std::vector<uint8_t> image;                 // exactly FileSize bytes
+    std::vector<ControlComparison> comparisons; // in walk order, matching ones included
     size_t mismatches = 0;
-    std::optional<WalkFault> fault;  // the walk stopped; the bytes after it are the script's own
+    std::optional<WalkFault> fault; // the walk stopped; the bytes after it are the script's own
 };
 
 // Raw files are mapped byte by byte and never compared.

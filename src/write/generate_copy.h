@@ -12,11 +12,11 @@
 namespace velmora {
 
 enum class GenerateOutcome {
-    Generated,    // written; every control byte matched
-    Mismatch,     // written; "Generated file is corrupted!" and the comparison file
-    ScriptError,  // written; the walk met a script error
-    Refused,      // no script loaded: nothing written
-    FileFailed,   // the system refused the write
+    Generated,   // written; every control byte matched
+    Mismatch,    // written; "Generated file is corrupted!" and the comparison file
+    ScriptError, // written; the walk met a script error
+    Refused,     // no script loaded: nothing written
+    FileFailed,  // the system refused the write
 };
 
 // Writes the copy to `target` (new/STEM + "ovl" when empty) and, on a mismatch, the

@@ -78,8 +78,7 @@ public:
     Rebuild(const Workspace& workspace, WindowPort& port, const BeforeInstruction& beforeInstruction)
         : ws_(workspace), file_(workspace.InputImage), before_(beforeInstruction),
           gauge_(port, workspace.FileSize(), GaugePace::OnChange), out_(outputCapacity(workspace))
-    {
-    }
+    {}
 
     RebuiltScript run()
     {
@@ -128,7 +127,7 @@ private:
         const size_t begin = out_.size();
         uint8_t* at = out_.append(text.size());
         if (lineBreak == LineSeparator) {
-            if (!text.empty())  // an empty text has no data() to copy from
+            if (!text.empty()) // an empty text has no data() to copy from
                 std::memcpy(at, text.data(), text.size());
         } else {
             const uint8_t* bytes = lineBreaks().data();
@@ -215,7 +214,7 @@ private:
                 (void)writeEntry(textBegin, LineSeparator);
             out_.push(0x00);
             if (++at < end)
-                out_.push(file_[at]);  // the next item's number byte
+                out_.push(file_[at]); // the next item's number byte
             textBegin = ++at;
         }
         // Text that no 0x00 closes before the block's end was never listed: it stays.

@@ -17,7 +17,7 @@
 namespace velmora {
 
 struct RebuiltScript {
-    std::vector<uint8_t> image;  // the new script; complete only without a fault
+    std::vector<uint8_t> image; // the new script; complete only without a fault
     std::optional<WalkFault> fault;
 };
 

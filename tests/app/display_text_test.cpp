@@ -17,7 +17,7 @@ private slots:
     {
         for (int byte = 0; byte < 256; ++byte) {
             if (byte == uint8_t(LineSeparator))
-                continue;  // never inside a line
+                continue; // never inside a line
             const std::string line = {'a', char(byte), 'b'};
             const QString shown = displayLine(line);
             QCOMPARE(shown.size(), 3);

@@ -44,9 +44,11 @@ private slots:
         editor = std::make_unique<EditorFixture>();
         const std::string longLine(66, 'w');
         writeFile("old/a.ovl", ScriptBuilder()
-                                              .text("abc\nde\x01" + longLine + "\x01" "a\nb\nc\nd\x01"
-                                                    "\nA\x98\xA0z")
-                                              .build());
+                                   .text("abc\nde\x01" + longLine +
+                                         "\x01"
+                                         "a\nb\nc\nd\x01"
+                                         "\nA\x98\xA0z")
+                                   .build());
         editor->start();
         editor->clickScript(0);
         form = editor->form->Form2;
@@ -78,15 +80,15 @@ private slots:
         QTest::newRow("65 characters") << w65 << "Status: OK" << QStringList{"65", "0", "0"} << false;
         QTest::newRow("66 characters") << w66 << "Status: Line's length too big! " << QStringList{"66", "0", "0"}
                                        << false;
-        QTest::newRow("three lines") << "a" + Sep + w65 + Sep + "c" << "Status: OK" << QStringList{"1", "65", "1"}
-                                     << false;
-        QTest::newRow("Enter at the end of line three") << "a" + Sep + "b" + Sep + "c" + Sep << "Status: OK"
-                                                        << QStringList{"1", "1", "1"} << false;
+        QTest::newRow("three lines") << "a" + Sep + w65 + Sep + "c"
+                                     << "Status: OK" << QStringList{"1", "65", "1"} << false;
+        QTest::newRow("Enter at the end of line three")
+            << "a" + Sep + "b" + Sep + "c" + Sep << "Status: OK" << QStringList{"1", "1", "1"} << false;
         QTest::newRow("four lines") << "a" + Sep + "b" + Sep + "c" + Sep + "d"
                                     << "Status:  4-th string will be lost." << QStringList{"1", "1", "1"} << true;
-        QTest::newRow("a long fourth line is not measured") << "a" + Sep + "b" + Sep + "c" + Sep + w66
-                                                            << "Status:  4-th string will be lost."
-                                                            << QStringList{"1", "1", "1"} << true;
+        QTest::newRow("a long fourth line is not measured")
+            << "a" + Sep + "b" + Sep + "c" + Sep + w66 << "Status:  4-th string will be lost."
+            << QStringList{"1", "1", "1"} << true;
         QTest::newRow("both") << w66 + Sep + "b" + Sep + "c" + Sep + "d"
                               << "Status: Line's length too big!  4-th string will be lost."
                               << QStringList{"66", "1", "1"} << true;
@@ -116,9 +118,11 @@ private slots:
         QTest::addColumn<int>("phrase");
         QTest::addColumn<QString>("status");
         QTest::addColumn<QString>("memo");
-        QTest::newRow("two lines") << 0 << "Status: OK" << "abc\nde\n";
+        QTest::newRow("two lines") << 0 << "Status: OK"
+                                   << "abc\nde\n";
         QTest::newRow("a line of 66") << 1 << "Status: Line's length too big! " << QString(66, u'w') + "\n";
-        QTest::newRow("four lines") << 2 << "Status:  4-th string will be lost." << "a\nb\nc\nd\n";
+        QTest::newRow("four lines") << 2 << "Status:  4-th string will be lost."
+                                    << "a\nb\nc\nd\n";
     }
 
     void openingShowsTheVerdictOnTheLoadedText()
@@ -193,9 +197,12 @@ private slots:
         QTest::addColumn<QByteArray>("text");
         // A small letter makes it Windows-1251: 0xA0 alone would be the font's ы.
         QTest::newRow("as loaded: a first 0x0A, 0x98, a no-break space") << QByteArray("\nA\x98\xA0z\xE0");
-        QTest::newRow("control bytes") << QByteArray("\x02\x03\x1B\x1F\x09\x0D" "end", 9);
+        QTest::newRow("control bytes") << QByteArray("\x02\x03\x1B\x1F\x09\x0D"
+                                                     "end",
+                                                     9);
         QTest::newRow("a zero byte") << QByteArray("a\0b", 3);
-        QTest::newRow("an empty line between") << QByteArray("a\x7F\x7F" "b");
+        QTest::newRow("an empty line between") << QByteArray("a\x7F\x7F"
+                                                             "b");
         QTest::newRow("letters and marks") << QByteArray("\xC0\xFF\xA8\xB8\x88\xB9\xAD");
     }
 
@@ -222,7 +229,8 @@ private slots:
         QApplication::clipboard()->setText(QString::fromUtf8("x\t€中y\r\nz"));
         form->Memo1->paste();
         QCOMPARE(form->Memo1->toPlainText(), QString::fromUtf8("abx y\nz"));
-        QCOMPARE(form->Label4->text(), QString::fromUtf8("Status: €, 中 kept out: the game's font has no such character"));
+        QCOMPARE(form->Label4->text(),
+                 QString::fromUtf8("Status: €, 中 kept out: the game's font has no such character"));
         QCOMPARE(textColour(form->Label4), RedColour);
         QTest::mouseClick(form->Button1, Qt::LeftButton);
         QCOMPARE(editor->form->workspace().Entries[0], std::string("[005]abx y") + LineSeparator + "z");
@@ -238,7 +246,7 @@ private slots:
             const auto holdsSeparator = [](const std::string& line) { return line.find('\x7F') != line.npos; };
             if (c.refusal == RuleBreak::NoSuchPhrase || std::any_of(c.lines.begin(), c.lines.end(), holdsSeparator))
                 continue;
-            editor.reset();  // its scratch folder goes first, then the next one is made
+            editor.reset(); // its scratch folder goes first, then the next one is made
             editor = std::make_unique<EditorFixture>();
             writeFile("old/a.ovl", commitCaseScript());
             editor->start();
@@ -260,7 +268,8 @@ private slots:
             QVERIFY2(editor->form->workspace().Entries == entries || reason.empty(), c.name);
             if (reason.empty() || heldBack)
                 continue;
-            QCOMPARE(form->Label4->text(), QString::fromStdString(std::string(StatusPrefix) + std::string(NotCommitted) + reason));
+            QCOMPARE(form->Label4->text(),
+                     QString::fromStdString(std::string(StatusPrefix) + std::string(NotCommitted) + reason));
             QCOMPARE(textColour(form->Label4), RedColour);
             QVERIFY2(form->Button1->isEnabled(), c.name);
             QVERIFY2(editor->saveAndDiscardDisabled(), c.name);

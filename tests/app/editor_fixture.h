@@ -32,13 +32,14 @@ public:
     {
         QListWidget* list = form->FileList;
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
-        QCoreApplication::processEvents();  // a refused selection is put back once the click is done
+        QCoreApplication::processEvents(); // a refused selection is put back once the click is done
     }
 
     void clickPhrase(int row)
     {
         QListView* list = form->List;
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(row, 0)).center());
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualRect(list->model()->index(row, 0)).center());
     }
 
     // Selects the phrase and double-clicks it.
@@ -46,7 +47,8 @@ public:
     {
         clickPhrase(row);
         QListView* list = form->List;
-        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(row, 0)).center());
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {},
+                           list->visualRect(list->model()->index(row, 0)).center());
     }
 
     // Replaces the memo's text by typing `text` (each '\n' an Enter).
@@ -60,7 +62,7 @@ public:
                 QTest::keyClick(memo, Qt::Key_Return);
             else if (c.unicode() < 0x80)
                 QTest::keyClicks(memo, QString(c));
-            else  // a key of a Cyrillic (or any other) keyboard layout
+            else // a key of a Cyrillic (or any other) keyboard layout
                 QTest::sendKeyEvent(QTest::Click, memo, Qt::Key_unknown, QString(c), Qt::NoModifier);
         }
     }

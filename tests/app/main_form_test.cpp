@@ -31,7 +31,10 @@ private slots:
     void init()
     {
         editor = std::make_unique<EditorFixture>();
-        writeFile("old/intro.ovl", ScriptBuilder().text(GameText + "\x01" "Hi").build());
+        writeFile("old/intro.ovl", ScriptBuilder()
+                                       .text(GameText + "\x01"
+                                                        "Hi")
+                                       .build());
         writeFile("old/SCENE01.OVL", ScriptBuilder().text("one\x01two\x01three").build());
         writeFile("old/a.ovlx", ScriptBuilder().text("x").build());
     }
@@ -84,8 +87,8 @@ private slots:
         QTest::mouseClick(form.Form2->Button1, Qt::LeftButton);
         QVERIFY(!form.Form2->isVisible());
         QVERIFY(form.isEnabled());
-        QCOMPARE(form.workspace().Entries[0], std::string("[007]\xCD\xE5\xF2, \xB8\xE6") + LineSeparator +
-                                                  "\xE2\xF2\xEE\xF0\xE0\xFF");
+        QCOMPARE(form.workspace().Entries[0],
+                 std::string("[007]\xCD\xE5\xF2, \xB8\xE6") + LineSeparator + "\xE2\xF2\xEE\xF0\xE0\xFF");
         QCOMPARE(form.List->model()->index(0, 0).data().toString(),
                  QString::fromUtf8("[007]Нет, ёж") + QChar(LineMark) + QString::fromUtf8("вторая"));
         QVERIFY(editor->saveAndDiscardEnabled());
@@ -93,8 +96,8 @@ private slots:
         QTest::mouseClick(form.Button1, Qt::LeftButton);
         QVERIFY2(editor->messages.isEmpty(), qPrintable(editor->messages.join('|')));
         QVERIFY(editor->saveAndDiscardDisabled());
-        QCOMPARE(form.workspace().Entries[0], std::string("[007]\xCD\xE5\xF2, \xB8\xE6") + LineSeparator +
-                                                  "\xE2\xF2\xEE\xF0\xE0\xFF");
+        QCOMPARE(form.workspace().Entries[0],
+                 std::string("[007]\xCD\xE5\xF2, \xB8\xE6") + LineSeparator + "\xE2\xF2\xEE\xF0\xE0\xFF");
 
         QTest::mouseClick(form.Button3, Qt::LeftButton);
         QVERIFY(fileExists("new/intro.ovl"));
@@ -140,7 +143,14 @@ private slots:
     void aCommitMovesTheOffsetsBehindThePhrase()
     {
         ScriptBuilder script;
-        script.text(std::string("Hi\x01" "Yo\0", 6)).bytes({0x0B, 0x36}).address("end").label("end").bytes({0x0F});
+        script
+            .text(std::string("Hi\x01"
+                              "Yo\0",
+                              6))
+            .bytes({0x0B, 0x36})
+            .address("end")
+            .label("end")
+            .bytes({0x0F});
         writeFile("old/jump.ovl", script.build());
         editor->start();
         TForm1& form = *editor->form;

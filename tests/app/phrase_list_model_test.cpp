@@ -33,7 +33,7 @@ private slots:
         QCOMPARE(model.data(model.index(1)).toString(), QString("[002]cc"));
 
         entries.clear();
-        QCOMPARE(model.data(model.index(2)), QVariant());  // a row already gone reads as nothing
+        QCOMPARE(model.data(model.index(2)), QVariant()); // a row already gone reads as nothing
         model.refresh();
         QCOMPARE(model.rowCount(), 0);
     }

@@ -12,8 +12,7 @@ class RecordingPresenter : public MessagePresenter {
 public:
     RecordingPresenter(QStringList& messages, QStringList& questions, const bool& answer)
         : messages_(messages), questions_(questions), answer_(answer)
-    {
-    }
+    {}
 
     void showMessage(const QString& text) override { messages_.append(text); }
     bool confirm(const QString& question) override

@@ -45,7 +45,14 @@ Finished velmora(const QStringList& arguments)
 
 std::vector<uint8_t> hello()
 {
-    return ScriptBuilder().text("Hello\x01" "World").bytes({0x0B, 0x36}).address("end").label("end").bytes({0x0F}).build();
+    return ScriptBuilder()
+        .text("Hello\x01"
+              "World")
+        .bytes({0x0B, 0x36})
+        .address("end")
+        .label("end")
+        .bytes({0x0F})
+        .build();
 }
 
 class Cli : public ::testing::Test {
@@ -62,14 +69,20 @@ TEST_F(Cli, ApplyCommitsTheEditsAndSavesToOut)
     edits(R"([{"index": 1, "lines": ["Brave", "new world"]}, {"index": 0, "lines": ["\u00c4"]}])");
     const Finished run = velmora({"apply", "old/a.ovl", "--edits", "edits.json", "-o", "old/b.ovl"});
     EXPECT_EQ(run.status, 0) << run.errors.toStdString();
-    EXPECT_EQ(readBack("old/b.ovl"),
-              ScriptBuilder().text("\xC4\x01" "Brave\nnew world").bytes({0x0B, 0x36}).address("end").label("end").bytes({0x0F}).build());
+    EXPECT_EQ(readBack("old/b.ovl"), ScriptBuilder()
+                                         .text("\xC4\x01"
+                                               "Brave\nnew world")
+                                         .bytes({0x0B, 0x36})
+                                         .address("end")
+                                         .label("end")
+                                         .bytes({0x0F})
+                                         .build());
     EXPECT_EQ(readBack("old/a.ovl"), hello());
 }
 
 TEST_F(Cli, ApplyWithoutOutSavesOverTheScript)
 {
-    writeFile("old/a.ovl", ScriptBuilder().text("\xA5\xC6").bytes({0x0F}).build());  // the game's А and а
+    writeFile("old/a.ovl", ScriptBuilder().text("\xA5\xC6").bytes({0x0F}).build()); // the game's А and а
     const Finished run = velmora({"apply", "old/a.ovl", "--rus"});
     EXPECT_EQ(run.status, 0) << run.errors.toStdString();
     EXPECT_EQ(readBack("old/a.ovl"), ScriptBuilder().text("\xC0\xE0").bytes({0x0F}).build());
@@ -131,7 +144,8 @@ TEST_F(Cli, ApplyTakesWhatTheCommitRuleTakes)
         EXPECT_EQ(run.status, reason.empty() ? 0 : 2) << c.name << ": " << run.errors.toStdString();
         EXPECT_EQ(fileExists("old/out.ovl"), reason.empty()) << c.name;
         if (!reason.empty())
-            EXPECT_TRUE(run.errors.contains(QString::fromStdString(reason))) << c.name << ": " << run.errors.toStdString();
+            EXPECT_TRUE(run.errors.contains(QString::fromStdString(reason)))
+                << c.name << ": " << run.errors.toStdString();
     }
     EXPECT_EQ(readBack("old/rule.ovl"), commitCaseScript());
 }
@@ -140,10 +154,10 @@ TEST_F(Cli, ApplyTakesWhatTheCommitRuleTakes)
 // phrase, and the new text made the saved script look as if it had a menu.
 TEST_F(Cli, ApplyRefusesEditsThatWouldDamageTheScript)
 {
-    const std::vector<uint8_t> script = {0x0a, 0x00, 0x0c, 0x00, 0x15, 0x00, 0x0e, 0x00, 0x0e, 0x00, 0x1a, 0x00,
-                                         0x10, 0x00, 0x00, 0x00, 0x53, 0x74, 0x61, 0x72, 0xff, 0xff, 0xff, 0xff,
-                                         0xff, 0x3e, 0x00, 0x00, 0x00, 0xd7, 0xd7, 0xd7, 0x33, 0xd7, 0xd7, 0xae,
-                                         0xae, 0xae, 0xae, 0x01, 0x78, 0x10};
+    const std::vector<uint8_t> script = {0x0a, 0x00, 0x0c, 0x00, 0x15, 0x00, 0x0e, 0x00, 0x0e, 0x00, 0x1a,
+                                         0x00, 0x10, 0x00, 0x00, 0x00, 0x53, 0x74, 0x61, 0x72, 0xff, 0xff,
+                                         0xff, 0xff, 0xff, 0x3e, 0x00, 0x00, 0x00, 0xd7, 0xd7, 0xd7, 0x33,
+                                         0xd7, 0xd7, 0xae, 0xae, 0xae, 0xae, 0x01, 0x78, 0x10};
     writeFile("old/found.ovl", script);
     edits(R"([{"index":0,"lines":["a much noel rgtex\u00fa"]},{"index":1,"lines":["x"]},)"
           R"({"index":2,"lines":["one","two","three"]}])");
@@ -167,7 +181,8 @@ TEST_F(Cli, ApplyReplacesTypographicMarksAndRefusesWhatTheFontCannotShow)
         const bool outside = !unicodeToWindows1251(c.character[0]);
         edits(outside ? R"([{"index": 0, "lines": ["x\u2713y"]}])" : editsJson(0, {line}));
         const Finished run = velmora({"apply", "old/a.ovl", "--edits", "edits.json", "-o", "old/out.ovl"});
-        EXPECT_EQ(run.status, c.outcome == CharacterCase::KeptOut ? 2 : 0) << c.name << ": " << run.errors.toStdString();
+        EXPECT_EQ(run.status, c.outcome == CharacterCase::KeptOut ? 2 : 0)
+            << c.name << ": " << run.errors.toStdString();
         if (c.outcome == CharacterCase::Replaced)
             EXPECT_TRUE(run.errors.contains("replaced by")) << c.name;
         if (c.outcome == CharacterCase::Warned)
@@ -185,8 +200,9 @@ TEST_F(Cli, ApplyTurnsAFontScriptBeforeItsEdits)
 {
     for (const DemoScript& demo : demoScripts()) {
         writeFile("old/" + demo.fileName, demo.bytes);
-        edits(editsJson(0, {"\xCF\xF0\xE8\xE2\xE5\xF2"}));  // Привет
-        const Finished run = velmora({"apply", QString::fromStdString("old/" + demo.fileName), "--edits", "edits.json"});
+        edits(editsJson(0, {"\xCF\xF0\xE8\xE2\xE5\xF2"})); // Привет
+        const Finished run =
+            velmora({"apply", QString::fromStdString("old/" + demo.fileName), "--edits", "edits.json"});
         EXPECT_EQ(run.status, 0) << demo.fileName << ": " << run.errors.toStdString();
         EXPECT_TRUE(run.errors.contains(QString::fromStdString(std::string(TurnedBeforeCommit)))) << demo.fileName;
         EXPECT_EQ(scriptLetterForm(loadImage(readBack("old/" + demo.fileName)).ws), LetterForm::Windows1251)

@@ -97,7 +97,7 @@ TEST_F(ShellHabits, ReadmeMatchesTheHelp)
     const QByteArray readme = readmeFile.readAll();
     const ToolRun help = runVelmora({"--help"});
     EXPECT_TRUE(readme.contains("```\n" + help.out + "```\n")) << "velmora --help as it is now:\n"
-                                                                  << help.out.toStdString();
+                                                               << help.out.toStdString();
     for (const QString& command : Commands) {
         const QByteArray usage = runVelmora({command, "--help"}).out.split('\n').first();
         EXPECT_TRUE(readme.contains("`" + usage.sliced(usage.indexOf("velmora")) + "`")) << usage.toStdString();
@@ -110,10 +110,10 @@ TEST_F(ShellHabits, ExitStatusesAndMessages)
     struct HabitCase {
         const char* what;
         QStringList arguments;
-        ToolInput input;  // standard input, working directory, environment
+        ToolInput input; // standard input, working directory, environment
         int status;
-        QByteArray out;  // standard output holds it (empty: not looked at)
-        QByteArray err;  // standard error holds it
+        QByteArray out; // standard output holds it (empty: not looked at)
+        QByteArray err; // standard error holds it
     };
     const QByteArray noOld = "old/: no such folder in ";
     const ToolInput inElsewhere{{}, "elsewhere", {}};
@@ -132,7 +132,11 @@ TEST_F(ShellHabits, ExitStatusesAndMessages)
         {"check of nothing", {"check", "old/none.ovl"}, {}, 2, "", "old/none.ovl: no such script or folder"},
         {"generate from standard input needs -o", {"generate", "-"}, damage, 1, "", "give -o OUT"},
         {"apply to standard input needs -o", {"apply", "-"}, damage, 1, "", "give -o OUT"},
-        {"apply takes one thing from standard input", {"apply", "-", "--edits", "-", "-o", "x.ovl"}, damage, 1, "",
+        {"apply takes one thing from standard input",
+         {"apply", "-", "--edits", "-", "-o", "x.ovl"},
+         damage,
+         1,
+         "",
          "cannot both come from standard input"},
         {"dump of empty standard input", {"dump", "-"}, {}, 2, "", "<stdin>: nothing came"},
         {"import of damage from standard input", {"import", "-"}, damage, 2, "", "<stdin>:1: a keyword"},
@@ -238,9 +242,8 @@ TEST_F(ShellHabits, ExportTakesAScriptNamedTwiceOnce)
 {
     const ToolInput epoch{{}, {}, {"SOURCE_DATE_EPOCH=0"}};
     ASSERT_EQ(runVelmora({"export", "old/dialogue.ovl", "-o", "once.po"}, epoch).status, 0);
-    const ToolRun twice =
-        runVelmora({"export", "old/dialogue.ovl", "./old/dialogue.ovl", "old/../old/dialogue.ovl", "-o", "twice.po"},
-                   epoch);
+    const ToolRun twice = runVelmora(
+        {"export", "old/dialogue.ovl", "./old/dialogue.ovl", "old/../old/dialogue.ovl", "-o", "twice.po"}, epoch);
     ASSERT_EQ(twice.status, 0) << twice.err.toStdString();
     EXPECT_EQ(readBack("twice.po"), readBack("once.po"));
     int status = -1;
@@ -264,20 +267,20 @@ TEST_F(ShellHabits, PoHeaderAsGettextWritesIt)
     const ToolRun first = runVelmora({"export"}, epoch);
     const ToolRun second = runVelmora({"export"}, epoch);
     ASSERT_EQ(first.status, 0);
-    EXPECT_EQ(first.out, second.out);  // the same scripts give the same bytes
-    for (const QByteArray& field : {QByteArray("\"POT-Creation-Date: 2023-11-14 22:13+0000\\n\""),
-                                   QByteArray("\"PO-Revision-Date: YEAR-MO-DA HO:MI+ZONE\\n\""),
-                                   QByteArray("\"Last-Translator: FULL NAME <EMAIL@ADDRESS>\\n\""),
-                                   QByteArray("\"Language-Team: Russian\\n\""), QByteArray("\"Language: ru\\n\""),
-                                   QByteArray("\"X-Generator: velmora " VELMORA_VERSION "\\n\""),
-                                   QByteArray("\"Plural-Forms: nplurals=3; plural=(n%10==1 && n%100!=11 ? 0 : "
-                                              "n%10>=2 && n%10<=4 && (n%100<10 || n%100>=20) ? 1 : 2);\\n\"")})
+    EXPECT_EQ(first.out, second.out); // the same scripts give the same bytes
+    for (const QByteArray& field :
+         {QByteArray("\"POT-Creation-Date: 2023-11-14 22:13+0000\\n\""),
+          QByteArray("\"PO-Revision-Date: YEAR-MO-DA HO:MI+ZONE\\n\""),
+          QByteArray("\"Last-Translator: FULL NAME <EMAIL@ADDRESS>\\n\""), QByteArray("\"Language-Team: Russian\\n\""),
+          QByteArray("\"Language: ru\\n\""), QByteArray("\"X-Generator: velmora " VELMORA_VERSION "\\n\""),
+          QByteArray("\"Plural-Forms: nplurals=3; plural=(n%10==1 && n%100!=11 ? 0 : "
+                     "n%10>=2 && n%10<=4 && (n%100<10 || n%100>=20) ? 1 : 2);\\n\"")})
         EXPECT_TRUE(first.out.contains(field)) << field.toStdString();
 }
 
 TEST_F(ShellHabits, ReferencesSurviveMsgcatSortByFile)
 {
-    const char* const spaced = "old/\xD0\x93\xD0\xBB\xD0\xB0\xD0\xB2\xD0\xB0 1 intro.ovl";  // "Глава 1 intro.ovl"
+    const char* const spaced = "old/\xD0\x93\xD0\xBB\xD0\xB0\xD0\xB2\xD0\xB0 1 intro.ovl"; // "Глава 1 intro.ovl"
     writeFile(spaced, dialogueScript());
     ASSERT_EQ(runVelmora({"export", "-o", "team.po"}).status, 0);
     int status = -1;
@@ -286,8 +289,8 @@ TEST_F(ShellHabits, ReferencesSurviveMsgcatSortByFile)
         GTEST_SKIP() << "msgcat is not installed (Debian package gettext)";
     ASSERT_EQ(status, 0) << complaints.toStdString();
     const std::vector<uint8_t> bytes = readBack("sorted.po");
-    Result<std::vector<ExchangeEntry>> sorted = readPo(QByteArray(reinterpret_cast<const char*>(bytes.data()),
-                                                                  qsizetype(bytes.size())), "sorted.po");
+    Result<std::vector<ExchangeEntry>> sorted =
+        readPo(QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size())), "sorted.po");
     ASSERT_TRUE(sorted.ok()) << sorted.error().message();
     std::vector<ExchangeEntry> entries = exportOld();
     ASSERT_EQ(sorted.value().size(), entries.size());
@@ -329,14 +332,15 @@ TEST_F(ShellHabits, TranslateToolkitRoadsComeBack)
         const char* exported;
         const char* tool;
         const char* converted;
-        QByteArray untranslated;  // the last phrase, "End", in the converted file
+        QByteArray untranslated; // the last phrase, "End", in the converted file
         QByteArray translated;
     };
     const QByteArray konec = "\xD0\x9A\xD0\xBE\xD0\xBD\xD0\xB5\xD1\x86";
     const Road roads[] = {
-        {"team.po", "po2csv", "team.csv", "\"dialogue.ovl:6\",\"End\",\"\"", "\"dialogue.ovl:6\",\"End\",\"" + konec + "\""},
-        {"team.csv", "csv2po", "team.po",
-         "#: dialogue.ovl:6\nmsgid \"End\"\nmsgstr \"\"", "#: dialogue.ovl:6\nmsgid \"End\"\nmsgstr \"" + konec + "\""},
+        {"team.po", "po2csv", "team.csv", "\"dialogue.ovl:6\",\"End\",\"\"",
+         "\"dialogue.ovl:6\",\"End\",\"" + konec + "\""},
+        {"team.csv", "csv2po", "team.po", "#: dialogue.ovl:6\nmsgid \"End\"\nmsgstr \"\"",
+         "#: dialogue.ovl:6\nmsgid \"End\"\nmsgstr \"" + konec + "\""},
     };
     for (const Road& road : roads) {
         writeFile("old/dialogue.ovl", dialogueScript());

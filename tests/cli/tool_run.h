@@ -11,15 +11,15 @@
 namespace velmora::testing {
 
 struct ToolRun {
-    int status = -1;  // -1: it did not finish, or crashed
+    int status = -1; // -1: it did not finish, or crashed
     QByteArray out;
     QByteArray err;
 };
 
 struct ToolInput {
     QByteArray standardInput;
-    QString folder;           // the working directory; empty: the test's own
-    QStringList environment;  // "NAME=value" added to the test's environment
+    QString folder;          // the working directory; empty: the test's own
+    QStringList environment; // "NAME=value" added to the test's environment
 };
 
 [[nodiscard]] ToolRun runVelmora(const QStringList& arguments, const ToolInput& input = {});

@@ -76,7 +76,8 @@ TEST(PhraseCommit, NoCleanEntryKeepsItsMarkAndLinesJoinWithTheSeparator)
 
 TEST(PhraseCommit, RawFileCommitChangesTheEntryOnly)
 {
-    LoadedScript loaded = loadImage(bytesOf("AB\x0D" "CD\x0D"));
+    LoadedScript loaded = loadImage(bytesOf("AB\x0D"
+                                            "CD\x0D"));
     commit(loaded.ws, 0, "longer");
     EXPECT_EQ(loaded.ws.Entries, (std::vector<std::string>{"[006]longer", "[002]CD"}));
     EXPECT_TRUE(loaded.ws.PhraseOffsets.empty());
@@ -97,13 +98,13 @@ TEST(PhraseCommit, WordMovedOntoTheListEndOrOutOfSixteenBitsIsOverflow)
 {
     struct Case {
         uint16_t word;
-        std::string text;  // replaces the ten bytes at 256
+        std::string text; // replaces the ten bytes at 256
         bool overflow;
     };
     const Case cases[] = {
         {0xFFF0, "0123456789abc", false},
-        {0xFFFC, "0123456789abc", true},  // onto 0xFFFF
-        {0xFFFE, "0123456789abc", true},  // past 0xFFFF
+        {0xFFFC, "0123456789abc", true}, // onto 0xFFFF
+        {0xFFFE, "0123456789abc", true}, // past 0xFFFF
         {0xFFFE, "0123", false},
     };
     for (const Case& c : cases) {

@@ -76,7 +76,7 @@ TEST(ExchangeFile, PoStatesEachLimitAsAFlagPlatformsCheck)
     };
     const LimitCase cases[] = {
         {PhraseKind::MenuItem, false, "#, max-length:65\n"},
-        {PhraseKind::Dialogue, false, "#, max-length:197\n"},  // three lines and their two breaks
+        {PhraseKind::Dialogue, false, "#, max-length:197\n"}, // three lines and their two breaks
         {PhraseKind::AfterNoClean, false, "#, max-length:197\n"},
         {PhraseKind::TextLine, true, "#, fuzzy, max-length:197\n"},
     };
@@ -130,7 +130,7 @@ TEST(ExchangeFile, ReadsPoAsEditorsWriteItBack)
                           "msgid \"tab\\there \\\"q\\\" \\101\"\n"
                           "msgstr \"\"\n"
                           "\n"
-                          "#: intro.ovl:7 other.ovl:3\n"  // no context: the first reference names the phrase
+                          "#: intro.ovl:7 other.ovl:3\n" // no context: the first reference names the phrase
                           "msgid \"Ref\"\n"
                           "msgstr \"\"\n";
     Result<std::vector<ExchangeEntry>> read = readPo(po, "t.po");
@@ -141,7 +141,7 @@ TEST(ExchangeFile, ReadsPoAsEditorsWriteItBack)
     EXPECT_EQ(entries[0].index, 0);
     EXPECT_EQ(entries[0].source, "Hello\nthere");
     EXPECT_EQ(entries[0].translation, QString::fromUtf8("Привет\nтам"));
-    EXPECT_EQ(entries[0].fileLine, 11);  // its msgstr
+    EXPECT_EQ(entries[0].fileLine, 11); // its msgstr
     EXPECT_FALSE(entries[0].fuzzy);
     EXPECT_TRUE(entries[1].fuzzy);
     EXPECT_EQ(entries[2].script, "notes.ovl");
@@ -190,7 +190,7 @@ TEST(ExchangeFile, ReadsCsvAsSpreadsheetsWriteItBack)
     EXPECT_EQ(read.value()[0].source, "yes\nno");
     EXPECT_EQ(read.value()[0].index, 3);
     EXPECT_EQ(read.value()[0].fileLine, 2);
-    EXPECT_EQ(read.value()[1].fileLine, 5);  // after two cells of two lines
+    EXPECT_EQ(read.value()[1].fileLine, 5); // after two cells of two lines
     EXPECT_TRUE(read.value()[1].translation.isEmpty());
 }
 

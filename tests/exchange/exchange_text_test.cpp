@@ -41,9 +41,15 @@ TEST(ExchangeText, WritesVisibleEscapes)
 {
     const EscapeCase cases[] = {
         {"ab", PhraseKind::Dialogue, "ab"},
-        {"a\x7F" "b", PhraseKind::Dialogue, "a\nb"},
-        {"a\x7F" "b", PhraseKind::MenuItem, "a\\x7Fb"},
-        {"\x0A" "a", PhraseKind::Dialogue, "\\x0Aa"},
+        {"a\x7F"
+         "b",
+         PhraseKind::Dialogue, "a\nb"},
+        {"a\x7F"
+         "b",
+         PhraseKind::MenuItem, "a\\x7Fb"},
+        {"\x0A"
+         "a",
+         PhraseKind::Dialogue, "\\x0Aa"},
         {"\x98", PhraseKind::TextLine, "\\x98"},
         {"a\\x41", PhraseKind::Dialogue, "a\\\\x41"},
         {"\xC0\xFF\xA8", PhraseKind::Dialogue, QString::fromUtf8("АяЁ")},
@@ -60,12 +66,11 @@ TEST(ExchangeText, ReadsWhatATranslatorTypes)
         std::vector<std::string> lines;
     };
     const ReadCase cases[] = {
-        {"\\x4a\\x4A", {"JJ"}},             // either case of hexadecimal digits
-        {"C:\\path", {"C:\\path"}},          // a lone backslash stands for itself
-        {"\\x4", {"\\x4"}},                  // so does an escape cut short
-        {"\\\\x41", {"\\x41"}},              // a doubled backslash is one, and the x41 is text
-        {"a\nb\n", {"a", "b", ""}},
-        {QString::fromUtf8("№ —"), {"\xB9 \x97"}},
+        {"\\x4a\\x4A", {"JJ"}},     // either case of hexadecimal digits
+        {"C:\\path", {"C:\\path"}}, // a lone backslash stands for itself
+        {"\\x4", {"\\x4"}},         // so does an escape cut short
+        {"\\\\x41", {"\\x41"}},     // a doubled backslash is one, and the x41 is text
+        {"a\nb\n", {"a", "b", ""}}, {QString::fromUtf8("№ —"), {"\xB9 \x97"}},
     };
     for (const ReadCase& c : cases) {
         const ExchangeLines read = readExchangeText(c.typed);

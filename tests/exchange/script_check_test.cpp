@@ -49,7 +49,7 @@ TEST_F(ScriptCheckTest, DemoScriptsAsShippedAndSavedAfterRusHaveNothingToReport)
 struct BrokenCase {
     const char* what;
     std::vector<uint8_t> bytes;
-    std::string finding;  // found in what the check says
+    std::string finding; // found in what the check says
 };
 
 std::string findings(const ScriptCheck& check)
@@ -66,11 +66,17 @@ std::string findings(const ScriptCheck& check)
 TEST_F(ScriptCheckTest, BrokenScriptsSayWhatIsWrong)
 {
     const BrokenCase cases[] = {
-        {"header check", {0x0A, 0x00, 0x0C, 0x00, 0x0C, 0x00, 0x0E, 0x00, 0x0C, 0x00, 0x0E, 0x00, 0x01, 0x00},
+        {"header check",
+         {0x0A, 0x00, 0x0C, 0x00, 0x0C, 0x00, 0x0E, 0x00, 0x0C, 0x00, 0x0E, 0x00, 0x01, 0x00},
          "the header check failed"},
         {"unlisted sub-code", ScriptBuilder().text("Hi").bytes({0x00, 0x0B, 0x7E, 0x00, 0x00}).build(),
          "the load met an error"},
-        {"byte 0x7F in a phrase", ScriptBuilder().text("a\x7F" "b").bytes({0x00}).build(),
+        {"byte 0x7F in a phrase",
+         ScriptBuilder()
+             .text("a\x7F"
+                   "b")
+             .bytes({0x00})
+             .build(),
          "Save would change the byte at 0x"},
         {"four lines", ScriptBuilder().text("a\nb\nc\nd").bytes({0x00}).build(), "0: 4 lines"},
         {"long line", ScriptBuilder().text(std::string(70, 'w')).bytes({0x00}).build(), "line 1 has 70 characters"},
@@ -101,7 +107,7 @@ TEST_F(ScriptCheckTest, LettersTheFontShowsAsThemselvesAreNoHazard)
 {
     const std::vector<uint8_t> scripts[] = {
         ScriptBuilder().text(windows1251Text("Ёлка, ёж")).bytes({0x00}).build(),
-        ScriptBuilder().text("\xA4\xE1\xEB\xEE\xEA\xEE").bytes({0x00}).build(),  // яблоко, as Save writes it
+        ScriptBuilder().text("\xA4\xE1\xEB\xEE\xEA\xEE").bytes({0x00}).build(), // яблоко, as Save writes it
         ScriptBuilder().text("\xAB\xBB\xA0").bytes({0x00}).build(),
     };
     for (const std::vector<uint8_t>& script : scripts) {
@@ -113,7 +119,7 @@ TEST_F(ScriptCheckTest, LettersTheFontShowsAsThemselvesAreNoHazard)
 
 TEST_F(ScriptCheckTest, NamesTheLettersAndListsWhatAMixedScriptLeavesInDoubt)
 {
-    const std::string font = gameFontText("Ещё щи");  // щ is "#" in the font
+    const std::string font = gameFontText("Ещё щи"); // щ is "#" in the font
     const std::string typed = windows1251Text("Пока");
     const std::string capitals = windows1251Text("КАЙ");
     const struct {

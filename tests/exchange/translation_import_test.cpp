@@ -89,8 +89,8 @@ struct RefusalCase {
     int index;
     QString translation;
     Refusal reason;
-    std::string detail = {};  // a part of the refusal's detail
-    QString source = {};      // empty: the exported one
+    std::string detail = {}; // a part of the refusal's detail
+    QString source = {};     // empty: the exported one
 };
 
 TEST_F(TranslationImport, RefusesAndLeavesTheScriptUntouched)
@@ -130,7 +130,8 @@ TEST_F(TranslationImport, RefusesAndLeavesTheScriptUntouched)
         const ScriptImport& script = reportOf(report, c.script);
         ASSERT_EQ(script.refused.size(), 1u) << c.what;
         EXPECT_EQ(script.refused[0].reason, c.reason) << c.what << ": " << refusalReason(script.refused[0].reason);
-        EXPECT_NE(script.refused[0].detail.find(c.detail), std::string::npos) << c.what << ": " << script.refused[0].detail;
+        EXPECT_NE(script.refused[0].detail.find(c.detail), std::string::npos)
+            << c.what << ": " << script.refused[0].detail;
         EXPECT_GT(script.refused[0].fileLine, 0) << c.what;
         if (c.script == "dialogue.ovl")
             EXPECT_EQ(readBack("old/dialogue.ovl"), dialogueScript()) << c.what;
@@ -166,7 +167,9 @@ TEST_F(TranslationImport, AnExportOfAnOlderScriptIsStale)
 
     const std::vector<uint8_t> changed = ScriptBuilder()
                                              .menu({{{1, "Yes"}, {2, "No"}}})
-                                             .text("Hello\nthere\x01" "A new line\x01" "Bye")
+                                             .text("Hello\nthere\x01"
+                                                   "A new line\x01"
+                                                   "Bye")
                                              .bytes({0x00, 0x0F})
                                              .text("End")
                                              .bytes({0x00})
@@ -184,10 +187,8 @@ TEST_F(TranslationImport, AnExportOfAnOlderScriptIsStale)
 // saved in Windows-1251 whole, the phrases not translated included.
 TEST_F(TranslationImport, RusDecodesBeforeComparingAndCommitting)
 {
-    const std::vector<uint8_t> fromGame = ScriptBuilder()
-                                              .text(gameFontText("Привет") + "\x01" + gameFontText("Щука"))
-                                              .bytes({0x00, 0x0F})
-                                              .build();
+    const std::vector<uint8_t> fromGame =
+        ScriptBuilder().text(gameFontText("Привет") + "\x01" + gameFontText("Щука")).bytes({0x00, 0x0F}).build();
     writeFile("old/game.ovl", fromGame);
     std::vector<ExchangeEntry> plain = exportOld(false);
     std::vector<ExchangeEntry> entries = exportOld(true);
@@ -235,7 +236,7 @@ TEST_F(TranslationImport, TakesWhatTheCommitRuleTakes)
         edit.index = int(c.index);
         edit.source = c.index < entries.size() ? entries[c.index].source : QString("x");
         const PhraseKind kind = c.index == 0 ? PhraseKind::MenuItem : PhraseKind::Dialogue;
-        QStringList lines;  // as a translator writes them, a newline between two lines
+        QStringList lines; // as a translator writes them, a newline between two lines
         for (const std::string& line : c.lines)
             lines.append(exchangeText(line, kind));
         edit.translation = lines.join(u'\n');
@@ -263,7 +264,8 @@ TEST_F(TranslationImport, ReplacesTypographicMarksAndRefusesWhatTheFontCannotSho
             << c.name;
         std::vector<ExchangeEntry> again = exportOld();
         if (c.outcome == CharacterCase::Replaced)
-            EXPECT_EQ(entryOf(again, "dialogue.ovl", 3).source, "x" + QString::fromStdString(c.becomes) + "y") << c.name;
+            EXPECT_EQ(entryOf(again, "dialogue.ovl", 3).source, "x" + QString::fromStdString(c.becomes) + "y")
+                << c.name;
         const LoadedScript saved = loadImage(readBack("old/dialogue.ovl"));
         EXPECT_TRUE(onlyLettersTheFontHas(saved.ws.Entries.at(3))) << c.name;
     }

@@ -19,9 +19,9 @@ using testing::FaultScratch;
 
 struct CliFault {
     const char* name;
-    std::vector<std::string> arguments;  // after "velmora"
-    const char* disk;                    // the folder a full disk is mounted on, or nullptr
-    std::function<void()> fault;         // set up after the tree is handed over
+    std::vector<std::string> arguments; // after "velmora"
+    const char* disk;                   // the folder a full disk is mounted on, or nullptr
+    std::function<void()> fault;        // set up after the tree is handed over
     const char* reason;
 };
 
@@ -46,15 +46,21 @@ const std::vector<std::string> Generate = {"generate", "old/a.ovl"};
 
 const CliFault Faults[] = {
     {"DumpMissingFile", {"dump", "old/a.ovl"}, nullptr, [] { fs::remove("old/a.ovl"); }, "No such file or directory"},
-    {"DumpUnreadableFile", {"dump", "old/a.ovl"}, nullptr, [] { fs::permissions("old/a.ovl", fs::perms::none); },
+    {"DumpUnreadableFile",
+     {"dump", "old/a.ovl"},
+     nullptr,
+     [] { fs::permissions("old/a.ovl", fs::perms::none); },
      "Permission denied"},
     {"DumpFolderInPlaceOfTheScript", {"dump", "old/a.ovl"}, nullptr, replaceByFolder, "folder"},
     {"ApplyMissingFile", Apply, nullptr, [] { fs::remove("old/a.ovl"); }, "No such file or directory"},
     {"ApplyUnreadableEdits", Apply, nullptr, [] { fs::permissions("edits.json", fs::perms::none); },
      "Permission denied"},
     {"ApplyReadOnlyOldFolder", Apply, nullptr, [] { removeWriteBit("old"); }, "Permission denied"},
-    {"ApplyOutputInAMissingFolder", {"apply", "old/a.ovl", "--edits", "edits.json", "-o", "gone/a.ovl"}, nullptr,
-     {}, "No such file or directory"},
+    {"ApplyOutputInAMissingFolder",
+     {"apply", "old/a.ovl", "--edits", "edits.json", "-o", "gone/a.ovl"},
+     nullptr,
+     {},
+     "No such file or directory"},
     {"ApplyFullDisk", Apply, "old", {}, "No space left on device"},
     {"GenerateUnreadableFile", Generate, nullptr, [] { fs::permissions("old/a.ovl", fs::perms::none); },
      "Permission denied"},
@@ -72,9 +78,13 @@ TEST_P(CliFileFaults, NameTheReasonExitWithTwoAndKeepEveryFile)
         GTEST_SKIP() << *setup.unavailable();
     FaultScratch& scratch = setup.scratch();
     const std::vector<uint8_t> script = testing::ScriptBuilder()
-                                            .bytes({0x0B, 0x36}).address("end")
-                                            .text("First phrase\x01" "Second").bytes({0x00})
-                                            .label("end").bytes({0x0F})
+                                            .bytes({0x0B, 0x36})
+                                            .address("end")
+                                            .text("First phrase\x01"
+                                                  "Second")
+                                            .bytes({0x00})
+                                            .label("end")
+                                            .bytes({0x0F})
                                             .build();
     scratch.write("old/a.ovl", script);
     // Kept already: a Save that fails leaves this file, like every other, as it was.

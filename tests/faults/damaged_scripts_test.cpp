@@ -33,7 +33,7 @@ std::vector<uint8_t> nearlyFull()
 struct DamageCase {
     const char* name;
     std::vector<uint8_t> script;
-    const char* shown;  // in the output of dump (the log) or on standard error
+    const char* shown; // in the output of dump (the log) or on standard error
     int dump, apply, generate;
 };
 
@@ -45,16 +45,31 @@ void PrintTo(const DamageCase& damage, std::ostream* out)
 const DamageCase Cases[] = {
     {"Empty", {}, "the file is empty", 2, 2, 2},
     {"LongerThanAScript", std::vector<uint8_t>(70000, 'A'), "more than the 65536 bytes a script can have", 2, 2, 2},
-    {"TerminatorOutsideTheFile", {0x0A, 0, 12, 0, 12, 0, 14, 0, 0xF0, 0},
-     "damaged at 00F0: the terminating zero word at 00F0 lies outside the file", 0, 3, 3},
-    {"HeaderCheckFails", {0x0A, 0, 12, 0, 12, 0, 14, 0, 14, 0, 16, 0, 16, 0, 1, 0, 'H', 'i'},
-     "Check Encountered Error!", 0, 2, 3},  // apply: the edit names an entry the empty list lacks
-    {"ScriptStartOutsideTheFile", {0x0A, 0, 0x40, 0, 12, 0, 14, 0, 14, 0, 16, 0, 16, 0, 0, 0, 0x0F},
-     "the script start word at 0040 lies outside the file", 0, 3, 3},
+    {"TerminatorOutsideTheFile",
+     {0x0A, 0, 12, 0, 12, 0, 14, 0, 0xF0, 0},
+     "damaged at 00F0: the terminating zero word at 00F0 lies outside the file",
+     0,
+     3,
+     3},
+    {"HeaderCheckFails",
+     {0x0A, 0, 12, 0, 12, 0, 14, 0, 14, 0, 16, 0, 16, 0, 1, 0, 'H', 'i'},
+     "Check Encountered Error!",
+     0,
+     2,
+     3}, // apply: the edit names an entry the empty list lacks
+    {"ScriptStartOutsideTheFile",
+     {0x0A, 0, 0x40, 0, 12, 0, 14, 0, 14, 0, 16, 0, 16, 0, 0, 0, 0x0F},
+     "the script start word at 0040 lies outside the file",
+     0,
+     3,
+     3},
     // The script start word at 16, the menu list at 18, its one item at 22.
     {"MenuItemWithoutItsEnd",
      {0x0A, 0, 16, 0, 12, 0, 14, 0, 14, 0, 25, 0, 18, 0, 0, 0, 0x30, 0, 22, 0, 0xFF, 0xFF, 1, 'Y', 'e'},
-     "menu item at 0016 has no 0x00 before the end of the file", 0, 3, 3},
+     "menu item at 0016 has no 0x00 before the end of the file",
+     0,
+     3,
+     3},
     {"NameWithoutItsEnd", body({0x04, 'a', 'b'}), "name without its 0x00", 0, 3, 3},
     {"WordListWithoutItsEnd", body({0x09, 0x10, 0x00}), "word list without its 0xFFFF", 0, 3, 3},
     {"AddressWordCutOff", header({0x0B, 0x36, 0x10}), "damaged at 0012", 0, 3, 3},

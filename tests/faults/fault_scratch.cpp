@@ -130,9 +130,8 @@ std::vector<std::string> runUnprivileged(const std::function<std::vector<std::st
     if (child == 0) {
         close(channel[0]);
         std::string text;
-        if (runningAsRoot() &&
-            (setgroups(0, nullptr) != 0 || setresgid(NoGroup, NoGroup, NoGroup) != 0 ||
-             setresuid(Nobody, Nobody, Nobody) != 0)) {
+        if (runningAsRoot() && (setgroups(0, nullptr) != 0 || setresgid(NoGroup, NoGroup, NoGroup) != 0 ||
+                                setresuid(Nobody, Nobody, Nobody) != 0)) {
             text = "!cannot drop privileges: " + std::string(std::strerror(errno)) + "\n";
         } else {
             for (const std::string& line : operation())
@@ -144,7 +143,7 @@ std::vector<std::string> runUnprivileged(const std::function<std::vector<std::st
                 break;
             done += size_t(written);
         }
-        _exit(0);  // no destructors of the parent's objects in the child
+        _exit(0); // no destructors of the parent's objects in the child
     }
     close(channel[1]);
     std::string text;

@@ -54,8 +54,8 @@ using TreeRecord = std::map<std::string, std::string>;
 [[nodiscard]] std::vector<std::string> unprivilegedCommand(std::vector<std::string> command);
 
 struct CommandResult {
-    int exitStatus = -1;  // -1 when the program did not exit normally
-    std::string output;   // standard output and standard error together
+    int exitStatus = -1; // -1 when the program did not exit normally
+    std::string output;  // standard output and standard error together
 };
 // Runs a program, in the working directory, and waits for it.
 [[nodiscard]] CommandResult runCommand(const std::vector<std::string>& command);

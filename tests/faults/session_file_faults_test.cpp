@@ -23,10 +23,13 @@ std::vector<uint8_t> sampleScript()
 {
     return ScriptBuilder()
         .menu({{{1, "Yes"}, {2, "No"}}})
-        .bytes({0x0B, 0x36}).address("end")
-        .text("First phrase\x01" "Second")
+        .bytes({0x0B, 0x36})
+        .address("end")
+        .text("First phrase\x01"
+              "Second")
         .bytes({0x00})
-        .label("end").bytes({0x0F})
+        .label("end")
+        .bytes({0x0F})
         .build();
 }
 
@@ -35,35 +38,53 @@ enum class Step { Load, Save, Generate };
 struct SessionFault {
     const char* name;
     Step step;
-    const char* disk;  // the folder a full disk is mounted on, or nullptr
+    const char* disk; // the folder a full disk is mounted on, or nullptr
     // In the parent before the session starts: a fault the session must meet from
     // the start (modes are set as the owner of the tree would set them).
     std::function<void()> beforeStart;
     // In the session, just before the step.
     std::function<void()> beforeStep;
-    const char* reason;  // the system's words in the message
+    const char* reason; // the system's words in the message
 };
 
 const SessionFault Faults[] = {
     {"MissingFile", Step::Load, nullptr, {}, [] { fs::remove("old/a.ovl"); }, "No such file or directory"},
-    {"UnreadableFile", Step::Load, nullptr, [] { fs::permissions("old/a.ovl", fs::perms::none); }, {},
+    {"UnreadableFile",
+     Step::Load,
+     nullptr,
+     [] { fs::permissions("old/a.ovl", fs::perms::none); },
+     {},
      "Permission denied"},
-    {"FolderInPlaceOfTheScript", Step::Load, nullptr, {},
+    {"FolderInPlaceOfTheScript",
+     Step::Load,
+     nullptr,
+     {},
      [] {
          fs::remove("old/a.ovl");
          fs::create_directory("old/a.ovl");
      },
      "folder"},
-    {"FolderInPlaceOfTheScriptAtSave", Step::Save, nullptr, {},
+    {"FolderInPlaceOfTheScriptAtSave",
+     Step::Save,
+     nullptr,
+     {},
      [] {
          fs::remove("old/a.ovl");
          fs::create_directory("old/a.ovl");
      },
      "directory"},
-    {"ReadOnlyOldFolder", Step::Save, nullptr,
-     [] { fs::permissions("old", fs::perms::owner_write, fs::perm_options::remove); }, {}, "Permission denied"},
-    {"NoPermissionOnNewFolder", Step::Generate, nullptr,
-     [] { fs::permissions("new", fs::perms::owner_write, fs::perm_options::remove); }, {}, "Permission denied"},
+    {"ReadOnlyOldFolder",
+     Step::Save,
+     nullptr,
+     [] { fs::permissions("old", fs::perms::owner_write, fs::perm_options::remove); },
+     {},
+     "Permission denied"},
+    {"NoPermissionOnNewFolder",
+     Step::Generate,
+     nullptr,
+     [] { fs::permissions("new", fs::perms::owner_write, fs::perm_options::remove); },
+     {},
+     "Permission denied"},
     {"FullDiskAtSave", Step::Save, "old", {}, {}, "No space left on device"},
     {"FullDiskAtGenerate", Step::Generate, "new", {}, {}, "No space left on device"},
 };

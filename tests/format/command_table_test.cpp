@@ -13,10 +13,10 @@ namespace velmora {
 namespace {
 
 struct CommandCase {
-    std::vector<uint8_t> bytes;  // the instruction, then whatever follows it
+    std::vector<uint8_t> bytes; // the instruction, then whatever follows it
     uint32_t length;
-    uint32_t addressCount;   // address words, list terminators included
-    uint32_t addressOffset;  // of the first of them, from the opcode
+    uint32_t addressCount;  // address words, list terminators included
+    uint32_t addressOffset; // of the first of them, from the opcode
     std::vector<std::string> log;
     SubCodeVerdict verdict = SubCodeVerdict::Listed;
 };
@@ -128,8 +128,8 @@ TEST(CommandTable, CountedCommandsTakeExactlyTheirCount)
 
 TEST(CommandTable, EveryOpcodeOfTheFormatHasRowsAndNoOtherDoes)
 {
-    const std::set<int> opcodes{0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08, 0x09, 0x0B, 0x0C,
-                                0x0F, 0x10, 0x12, 0x13, 0x14, 0x15, 0x16, 0x17, 0x18, 0xFF};
+    const std::set<int> opcodes{0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08, 0x09, 0x0B,
+                                0x0C, 0x0F, 0x10, 0x12, 0x13, 0x14, 0x15, 0x16, 0x17, 0x18, 0xFF};
     for (int b = 0; b < 256; ++b)
         EXPECT_EQ(isCommandOpcode(uint8_t(b)), opcodes.count(b) == 1) << b;
     // Every row is reached by the decoder for its own opcode and sub-code.

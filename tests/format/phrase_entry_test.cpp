@@ -23,7 +23,7 @@ TEST(PhraseEntry, PrefixShowsTheLongestLineInThreeDigits)
         {"abc" + Sep + "defgh", false, "[005]"},
         {"abcdefgh" + Sep + "de", false, "[008]"},
         {"ab" + Sep + Sep + "abcd", false, "[004]"},
-        {"\nab", false, "[003]"},  // a character 10 is text, not a line break
+        {"\nab", false, "[003]"}, // a character 10 is text, not a line break
         {std::string(65, 'x'), false, "[065]"},
         {std::string(120, 'x'), false, "[120]"},
         {std::string(999, 'x'), false, "[999]"},

@@ -90,17 +90,15 @@ TEST(ScriptLayout, AFileCutOffAnywhereBeforeItsBodyIsDamaged)
 TEST(ScriptLayout, OffsetsPointingOutsideTheFileAreDamage)
 {
     struct Case {
-        size_t at;      // the word to change
-        uint16_t word;  // its new value, outside the file
+        size_t at;     // the word to change
+        uint16_t word; // its new value, outside the file
         const char* what;
     };
     const Case cases[] = {
-        {2, 0x7000, "script start word"},
-        {4, 0x7000, "first menu pointer"},
-        {10, 0x7000, "menu text end"},
-        {12, 0x7000, "menu list word"},          // the first list
-        {18, 0x7000, "menu item offset"},        // the first item of the first list
-        {18, 0xFFFF, "menu item offset"},        // a first word 0xFFFF is an item offset too
+        {2, 0x7000, "script start word"}, {4, 0x7000, "first menu pointer"},
+        {10, 0x7000, "menu text end"},    {12, 0x7000, "menu list word"}, // the first list
+        {18, 0x7000, "menu item offset"},                                 // the first item of the first list
+        {18, 0xFFFF, "menu item offset"},                                 // a first word 0xFFFF is an item offset too
     };
     const std::vector<uint8_t> whole = menuScript().build();
     for (const Case& c : cases) {

@@ -17,10 +17,10 @@ using testing::bytesOf;
 using testing::GuardedBytes;
 
 struct RunCase {
-    std::string bytes;  // the run at offset 0, then what follows it
+    std::string bytes; // the run at offset 0, then what follows it
     uint32_t editorEnd;
     uint32_t gameEnd;
-    std::vector<std::string> phrases;  // the editor's phrase texts
+    std::vector<std::string> phrases; // the editor's phrase texts
     std::vector<bool> closedByBreak;
 };
 
@@ -64,11 +64,13 @@ TEST(TextRun, EditorAndGameReadingsEndWhereEachReads)
 
 TEST(TextRun, PhraseOffsetsCountFromTheFileStart)
 {
-    const GuardedBytes file(bytesOf(std::string("\x00\x00" "AB\x01" "CD\x00", 8)));
+    const GuardedBytes file(bytesOf(std::string("\x00\x00"
+                                                "AB\x01"
+                                                "CD\x00",
+                                                8)));
     std::vector<std::pair<uint32_t, uint32_t>> spans;
-    const uint32_t end = walkEditorRun(file.bytes(), 2, [&](const PhraseSpan& span) {
-        spans.emplace_back(span.begin, span.end);
-    });
+    const uint32_t end =
+        walkEditorRun(file.bytes(), 2, [&](const PhraseSpan& span) { spans.emplace_back(span.begin, span.end); });
     EXPECT_EQ(end, 7u);
     EXPECT_EQ(spans, (std::vector<std::pair<uint32_t, uint32_t>>{{2, 4}, {5, 7}}));
 }

@@ -25,8 +25,8 @@ std::string fskip(size_t length)
 
 struct BodyCase {
     const char* what;
-    std::string body;  // laid out at 0x0010, after a header without menu
-    Lines log;         // between "Menu = None" and "text lines count="
+    std::string body; // laid out at 0x0010, after a header without menu
+    Lines log;        // between "Menu = None" and "text lines count="
     Lines entries;
     Words offsets;
     Lines messages = {};
@@ -142,7 +142,7 @@ TEST(BodyWalk, GaugeRoundsHalvesToEven)
         size_t readPos, fileSize;
         int percent;
     };
-    const Case cases[] = {{1, 8, 12}, {3, 8, 38}, {5, 8, 62}, {7, 8, 88}, {1, 200, 0}, {3, 200, 2},
+    const Case cases[] = {{1, 8, 12},  {3, 8, 38},  {5, 8, 62}, {7, 8, 88},    {1, 200, 0},   {3, 200, 2},
                           {5, 200, 2}, {7, 200, 4}, {0, 10, 0}, {10, 10, 100}, {11, 10, 100}, {5, 0, 0}};
     for (const Case& c : cases)
         EXPECT_EQ(gaugePercent(c.readPos, c.fileSize), c.percent) << c.readPos << "/" << c.fileSize;

@@ -43,7 +43,7 @@ TEST_F(LoadScriptTest, TraceOfARawFileIsEmptyAndAFailedCheckWritesNone)
 {
     writeFile("old/notes.ovl", bytesOf("AB\x0D"));
     std::vector<uint8_t> unchecked = ScriptBuilder().text("AB").build();
-    unchecked[14] = 0x01;  // the terminating zero word
+    unchecked[14] = 0x01; // the terminating zero word
     writeFile("old/broken.ovl", unchecked);
     writeFile("old/quiet.ovl", ScriptBuilder().text("AB").build());
 

@@ -12,8 +12,8 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-const std::string Before("AB\0", 3);  // a phrase the walk meets first
-const std::string After("CD\0", 3);   // a phrase the walk must not reach
+const std::string Before("AB\0", 3); // a phrase the walk meets first
+const std::string After("CD\0", 3);  // a phrase the walk must not reach
 
 void expectStoppedAfter(const LoadedScript& loaded, size_t instructions)
 {
@@ -29,15 +29,11 @@ TEST(ScriptErrors, UnlistedSubCodeStopsTheWalkAfterItsLogLine)
 {
     struct Case {
         std::string command;
-        const char* line;  // nullptr: any one line
+        const char* line; // nullptr: any one line
     };
     const Case cases[] = {
-        {"\x0B\x7E", "menu_"},
-        {"\x0C\x09\x03\x04", "set_"},
-        {"\x12\x03\x07", "menu_ main=7"},
-        {"\x13\x05", nullptr},
-        {"\x14\x02", nullptr},
-        {"\x15\x02", nullptr},
+        {"\x0B\x7E", "menu_"}, {"\x0C\x09\x03\x04", "set_"}, {"\x12\x03\x07", "menu_ main=7"},
+        {"\x13\x05", nullptr}, {"\x14\x02", nullptr},        {"\x15\x02", nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.command));
@@ -57,7 +53,8 @@ TEST(ScriptErrors, TextRunBeginningWithAControlByteIsReadToItsEndThenStops)
 {
     for (uint8_t first : {0x0D, 0x0E, 0x11, 0x19, 0x1A, 0x1B, 0x1C, 0x1D, 0x1E, 0x1F}) {
         SCOPED_TRACE(int(first));
-        const std::string run = std::string(1, char(first)) + "XY\x01" "Z";
+        const std::string run = std::string(1, char(first)) + "XY\x01"
+                                                              "Z";
         const LoadedScript loaded = loadImage(ScriptBuilder().text(Before + run + '\0' + After).build());
         expectStoppedAfter(loaded, 3);
         EXPECT_EQ(loaded.logAfter("\ttext = AB"),
@@ -72,14 +69,18 @@ TEST(ScriptErrors, CommandCutOffByTheEndOfTheFileIsDamage)
         const char* what;
     };
     const Case cases[] = {
-        {"\x04" "ab", "name without its 0x00"},
+        {"\x04"
+         "ab",
+         "name without its 0x00"},
         {"\x06", "operand byte"},
         {std::string("\x09\x10\x00\x20", 4), "word list without its 0xFFFF"},
         {"\x0B", "sub-code"},
         {"\x0B\x36\x12", "address word"},
         {"\x0B\x0B\x05\x01\x02", "counted bytes"},
         {"\x14\x01", "count byte"},
-        {"\x15\x01\x01\x02\x03\x04" "anim", "name without its 0x00"},
+        {"\x15\x01\x01\x02\x03\x04"
+         "anim",
+         "name without its 0x00"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -109,9 +110,9 @@ TEST(ScriptErrors, HeaderOffsetPointingOutsideTheFileIsDamage)
     setWord(image, 2, 0x7000);
     const LoadedScript loaded = loadImage(image);
     EXPECT_TRUE(loaded.checked());
-    EXPECT_EQ(loaded.port.log, (Lines{"filetype=2", "Check OK!", "ERROR",
-                                      "damaged at 7000: the script start word at 7000 lies outside the file",
-                                      "text lines count=0"}));
+    EXPECT_EQ(loaded.port.log,
+              (Lines{"filetype=2", "Check OK!", "ERROR",
+                     "damaged at 7000: the script start word at 7000 lies outside the file", "text lines count=0"}));
     EXPECT_TRUE(loaded.ws.Entries.empty());
     EXPECT_TRUE(loaded.ws.AddressTable.empty());
 }
@@ -130,7 +131,7 @@ TEST(ScriptErrors, TerminatingZeroWordOutsideTheFileFailsTheCheck)
 TEST(ScriptErrors, HeaderCheckFailureLogsOnlyTheCheck)
 {
     std::vector<uint8_t> image = ScriptBuilder().text("AB").build();
-    setWord(image, 14, 0x0001);  // the terminating zero word
+    setWord(image, 14, 0x0001); // the terminating zero word
     const LoadedScript loaded = loadImage(image);
     EXPECT_FALSE(loaded.checked());
     EXPECT_EQ(loaded.port.log, (Lines{"filetype=2", "Check Encountered Error!"}));
@@ -145,7 +146,8 @@ TEST(ScriptErrors, ScriptCutOffAnywhereLoadsWithoutReadingPastItsEnd)
                                       .menu({{{1, "Go"}, {2, "Stay"}}, {{3, "Back"}}})
                                       .bytes({0x0B, 0x36})
                                       .address("end")
-                                      .text("One\nTwo\x01" "Three")
+                                      .text("One\nTwo\x01"
+                                            "Three")
                                       .bytes({0x09})
                                       .addressList({"end", "end"})
                                       .bytes({0x13, 0x03, 1, 2, 3, 4, 5})

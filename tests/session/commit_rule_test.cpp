@@ -90,7 +90,8 @@ TEST(CommitRule, ABatchIsTakenWholeOrNotAtAllWithAReasonForEachRefusal)
 
     const std::vector<PhraseEdit> good = {{2, {"Good", "day"}}, {0, {"Ja"}}};
     EXPECT_TRUE(commitEdits(ws, good).empty());
-    EXPECT_EQ(entryText(ws.Entries[2]), "Good\x7F" "day");
+    EXPECT_EQ(entryText(ws.Entries[2]), "Good\x7F"
+                                        "day");
     EXPECT_EQ(entryText(ws.Entries[0]), "Ja");
 }
 
@@ -119,7 +120,7 @@ TEST(CommitRule, FuzzFindingsCommitOnlyWhatReadsBack)
             (void)commitEdit(ws, PhraseEdit{commit.index % ws.Entries.size(), lines});
         }
         if (ws.OffsetOverflow)
-            continue;  // Save refuses it
+            continue; // Save refuses it
         const Workspace reread = savedAndReloaded(ws);
         EXPECT_EQ(reread.Entries.size(), ws.Entries.size()) << name;
         EXPECT_EQ(reread.AddressTable, ws.AddressTable) << name;

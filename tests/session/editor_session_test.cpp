@@ -50,7 +50,10 @@ class EditorSessionTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        writeFile("old/a.ovl", ScriptBuilder().text("AB\nC\x01" "DE").build());
+        writeFile("old/a.ovl", ScriptBuilder()
+                                   .text("AB\nC\x01"
+                                         "DE")
+                                   .build());
         // The game's own letters: font codes A5 and C6 are its А and а.
         writeFile("old/b.ovl", ScriptBuilder().text("\xA5\xC6").build());
         session.start({});
@@ -192,7 +195,7 @@ TEST_F(EditorSessionTest, EditingAFontScriptTurnsItWholeFirst)
         EXPECT_EQ(ws.Entries, entries) << "a refused OK turns nothing";
 
         port.log.clear();
-        ASSERT_EQ(session.commitPhrase({"\xCF\xF0\xE8\xE2\xE5\xF2"}), std::nullopt);  // Привет
+        ASSERT_EQ(session.commitPhrase({"\xCF\xF0\xE8\xE2\xE5\xF2"}), std::nullopt); // Привет
         EXPECT_EQ(scriptLetterForm(ws), LetterForm::Windows1251) << session.scripts()[size_t(script)];
         EXPECT_EQ(port.log, Lines{std::string(TurnedBeforeCommit)});
         session.discard();
@@ -225,7 +228,7 @@ TEST_F(EditorSessionTest, OnlyASaveThatWroteClearsTheChanges)
     EXPECT_EQ(ws.Entries.back(), "[003]DEF");
 
     QDir().mkdir("old");
-    port.answer = true;  // to writing over a script that changed on disk since the load
+    port.answer = true; // to writing over a script that changed on disk since the load
     EXPECT_EQ(session.save(), SaveOutcome::Saved);
     EXPECT_FALSE(session.modified());
     EXPECT_EQ(ws.Entries.back(), "[003]DEF") << "loaded again from the saved file";

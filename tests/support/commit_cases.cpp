@@ -10,7 +10,8 @@ std::vector<uint8_t> commitCaseScript()
 {
     return ScriptBuilder()
         .menu({{{1, "Yes"}, {2, "No"}}})
-        .text("Hello\nthere\x01" "Bye")
+        .text("Hello\nthere\x01"
+              "Bye")
         .bytes({0x00})
         .text("Ends\n")
         .text("\nNext")
@@ -26,15 +27,29 @@ const std::vector<CommitCase>& commitCases()
         {"no text at all", 3, {}, RuleBreak::EmptyText},
         {"an empty line between two", 2, {"a", "", "b"}, RuleBreak::EmptyLine},
         {"an empty first line", 3, {"", "b"}, RuleBreak::EmptyLine},
-        {"six lines through separators", 2, {"a\x7F" "b", "c\x7F" "d", "e\x7F" "f"}, RuleBreak::ControlByte},
+        {"six lines through separators",
+         2,
+         {"a\x7F"
+          "b",
+          "c\x7F"
+          "d",
+          "e\x7F"
+          "f"},
+         RuleBreak::ControlByte},
         {"four lines", 2, {"a", "b", "c", "d"}, RuleBreak::TooManyLines},
         {"a line of 66", 3, {std::string(66, 'x')}, RuleBreak::TooLong},
-        {"three lines of 65 and a line break at the end", 3,
-         {std::string(65, 'x'), std::string(65, 'y'), std::string(65, 'z'), ""}, std::nullopt},
+        {"three lines of 65 and a line break at the end",
+         3,
+         {std::string(65, 'x'), std::string(65, 'y'), std::string(65, 'z'), ""},
+         std::nullopt},
         {"the line break at the end kept", 4, {"Ends", ""}, std::nullopt},
         {"a new text with a line break at the end", 4, {"Stops", ""}, std::nullopt},
         {"the line break dropped before a run that begins with one", 4, {"Ends"}, RuleBreak::ChangesScript},
-        {"\xFF at a run's start", 2, {"\xFF" "es"}, std::nullopt},
+        {"\xFF at a run's start",
+         2,
+         {"\xFF"
+          "es"},
+         std::nullopt},
         {"\xFF after a phrase break", 3, {"\xFF"}, std::nullopt},
         {"a menu item with 0x00", 0, {std::string("Y\0s", 3)}, RuleBreak::ControlByte},
         {"a menu item of two lines", 0, {"Yes", "No"}, RuleBreak::TooManyLines},

@@ -17,7 +17,7 @@ struct CommitCase {
     const char* name;
     size_t index;
     std::vector<std::string> lines;
-    std::optional<RuleBreak> refusal;  // nothing: taken
+    std::optional<RuleBreak> refusal; // nothing: taken
 };
 
 // Menu items "Yes" and "No" (0, 1); "Hello" + line break + "there" (2) and "Bye"

@@ -12,7 +12,7 @@
 namespace velmora::testing {
 
 struct DemoScript {
-    std::string fileName;  // "intro.ovl"
+    std::string fileName; // "intro.ovl"
     std::vector<uint8_t> bytes;
 };
 

@@ -10,15 +10,15 @@ namespace velmora::testing {
 
 struct CharacterCase {
     enum Outcome {
-        Replaced,  // takes its plain form, with a word to the translator
-        KeptOut,   // refused, named
-        Warned,    // kept, with the warning that the game draws another letter
-        Plain,     // kept, without a word
+        Replaced, // takes its plain form, with a word to the translator
+        KeptOut,  // refused, named
+        Warned,   // kept, with the warning that the game draws another letter
+        Plain,    // kept, without a word
     };
     const char* name;
     std::u32string character;
     Outcome outcome;
-    std::string becomes;  // Replaced: the plain form
+    std::string becomes; // Replaced: the plain form
 };
 
 [[nodiscard]] const std::vector<CharacterCase>& characterCases();

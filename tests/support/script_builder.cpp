@@ -88,7 +88,7 @@ uint16_t ScriptBuilder::bodyStart() const
         for (const MenuItem& item : list)
             at += item.text.size() + 2;
     }
-    return uint16_t(at + 2);  // the word that holds the script start
+    return uint16_t(at + 2); // the word that holds the script start
 }
 
 uint16_t ScriptBuilder::offsetOf(const std::string& label) const
@@ -139,7 +139,7 @@ std::vector<uint8_t> ScriptBuilder::build() const
                 out.push_back(0x00);
             }
         }
-        putWord(out, start);  // the word before the body: the script start
+        putWord(out, start); // the word before the body: the script start
     }
     const size_t bodyAt = out.size();
     out.insert(out.end(), body_.begin(), body_.end());

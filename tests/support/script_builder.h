@@ -26,22 +26,22 @@ namespace velmora::testing {
 
 struct MenuItem {
     uint8_t number;
-    std::string text;  // may be empty: the item then yields no phrase
+    std::string text; // may be empty: the item then yields no phrase
 };
 
 using MenuLists = std::vector<std::vector<MenuItem>>;
 
 class ScriptBuilder {
 public:
-    ScriptBuilder& firstWord(uint16_t word);  // W(0); its low byte should stay 0x0A
+    ScriptBuilder& firstWord(uint16_t word); // W(0); its low byte should stay 0x0A
     ScriptBuilder& menu(MenuLists lists);
 
     // Body content, in order.
     ScriptBuilder& bytes(std::initializer_list<uint8_t> bytes);
-    ScriptBuilder& text(std::string_view bytes);  // raw bytes of a text run, breaks included
-    ScriptBuilder& name(std::string_view text);   // the bytes, then 0x00
+    ScriptBuilder& text(std::string_view bytes); // raw bytes of a text run, breaks included
+    ScriptBuilder& name(std::string_view text);  // the bytes, then 0x00
     ScriptBuilder& address(const std::string& label);
-    ScriptBuilder& addressList(const std::vector<std::string>& labels);  // words, then 0xFFFF
+    ScriptBuilder& addressList(const std::vector<std::string>& labels); // words, then 0xFFFF
     ScriptBuilder& label(const std::string& label);
 
     [[nodiscard]] std::vector<uint8_t> build() const;
@@ -51,7 +51,7 @@ public:
 
 private:
     struct Fixup {
-        size_t at;  // in body_
+        size_t at; // in body_
         std::string label;
     };
 

@@ -39,8 +39,8 @@ TEST(ScriptBuilder, BuiltScriptLoadsWithTheOffsetsItClaims)
     const std::vector<uint16_t> items{words[9], words[10], words[12]};
     const uint16_t first = builder.offsetOf("first");
     const uint16_t second = builder.offsetOf("second");
-    const std::vector<uint16_t> offsets{uint16_t(items[0] + 1), uint16_t(items[1] + 1), uint16_t(items[2] + 1),
-                                        first, uint16_t(first + 4), second};
+    const std::vector<uint16_t> offsets{
+        uint16_t(items[0] + 1), uint16_t(items[1] + 1), uint16_t(items[2] + 1), first, uint16_t(first + 4), second};
     EXPECT_EQ(loaded.ws.PhraseOffsets, offsets);
     EXPECT_EQ(loaded.ws.Entries,
               (std::vector<std::string>{"[002]Go", "[004]Stay", "[004]Back", "[003]One", "[003]Two", "[005]Three"}));
@@ -52,7 +52,7 @@ TEST(ScriptBuilder, FontTextHoldsTheGameCodesOfTheLetters)
 {
     EXPECT_EQ(windows1251Text("Да, ёж"), "\xC4\xE0, \xB8\xE6");
     EXPECT_EQ(gameFontText("Да, ёж\n"), "\xA9\xC6, \xCC\xCD\n");
-    EXPECT_THROW((void)windows1251Text("\xE2\x82\xB9"), std::invalid_argument);  // a rupee sign
+    EXPECT_THROW((void)windows1251Text("\xE2\x82\xB9"), std::invalid_argument); // a rupee sign
 }
 
 TEST(GuardedBytesDeathTest, AReadPastTheEndCrashes)

@@ -60,12 +60,16 @@ TEST(GenerateCopy, MapsTheTextOfRunsAndMenusAndLeavesEveryOperandAlone)
         auto text = [game](std::string_view t) { return game ? mapped(t) : std::string(t); };
         ScriptBuilder builder;
         builder.menu({{{0xC0, Dom}, {0xC1, ""}}});
-        builder.text(text(Dom) + "\n" + text("\xC0#@") + "\x01" + text("b" + Ya))  // я inside a run
-            .bytes({0x04}).name(Dom)                    // a name: an operand
-            .bytes({0x09, 0xC8, 0xC8, 0xFF, 0xFF})      // a word list of 0xC8C8
-            .bytes({0x13, 0x03, 0xC0, 0xC1, 0xC2, 0xC3, 0xC4}).name("\xE0")
-            .bytes({0xFF})                              // "return" stays 0xFF
-            .text(text(" " + Dom)).bytes({0x0F});
+        builder
+            .text(text(Dom) + "\n" + text("\xC0#@") + "\x01" + text("b" + Ya)) // я inside a run
+            .bytes({0x04})
+            .name(Dom)                             // a name: an operand
+            .bytes({0x09, 0xC8, 0xC8, 0xFF, 0xFF}) // a word list of 0xC8C8
+            .bytes({0x13, 0x03, 0xC0, 0xC1, 0xC2, 0xC3, 0xC4})
+            .name("\xE0")
+            .bytes({0xFF}) // "return" stays 0xFF
+            .text(text(" " + Dom))
+            .bytes({0x0F});
         std::vector<uint8_t> bytes = builder.build();
         if (game) {
             // The menu's number bytes and terminators go through the map too.
@@ -88,7 +92,7 @@ TEST(GenerateCopy, MapsARawFileByteByByteAndComparesNothing)
 {
     OnDisk disk(bytesOf("AB" + Dom + std::string("\0\x05\n", 3) + Ya + "\x7F"));
     ASSERT_TRUE(disk.loaded.ws.IsRaw);
-    disk.loaded.ws.ControlTrail = {0x42};  // never consulted
+    disk.loaded.ws.ControlTrail = {0x42}; // never consulted
     EXPECT_EQ(disk.generate(), GenerateOutcome::Generated);
     EXPECT_EQ(readBack(Copy), bytesOf("AB" + mapped(Dom) + std::string("\0\x05\n", 3) + "\xA4\x7F"));
     EXPECT_FALSE(fileExists(Comparison));
@@ -114,12 +118,12 @@ TEST(GenerateCopy, MapsEachPhraseByItsLetters)
         std::vector<uint8_t> script;
         std::vector<uint8_t> expected;
     } cases[] = {
-        {"a font script, its capitals and a menu item's number byte",
-         script(font, capitals, font, 0xC0), script(font, capitals, font, EncodeGameChar(0xC0))},
-        {"a Windows-1251 script, its capitals too",
-         script(typed, capitals, typed, 0xC0), script(mapped(typed), mapped(capitals), mapped(typed), EncodeGameChar(0xC0))},
-        {"a mixed script maps its capitals as Windows-1251 letters",
-         script(font, capitals, typed, 0x01), script(font, mapped(capitals), mapped(typed), 0x01)},
+        {"a font script, its capitals and a menu item's number byte", script(font, capitals, font, 0xC0),
+         script(font, capitals, font, EncodeGameChar(0xC0))},
+        {"a Windows-1251 script, its capitals too", script(typed, capitals, typed, 0xC0),
+         script(mapped(typed), mapped(capitals), mapped(typed), EncodeGameChar(0xC0))},
+        {"a mixed script maps its capitals as Windows-1251 letters", script(font, capitals, typed, 0x01),
+         script(font, mapped(capitals), mapped(typed), 0x01)},
     };
     for (const auto& c : cases) {
         OnDisk disk(c.script);
@@ -156,7 +160,7 @@ TEST(GenerateCopy, WritesEveryComparisonWhenAControlByteDiffers)
 {
     OnDisk disk(ScriptBuilder().bytes({0x05, 0x02}).text(Dom).bytes({0x0F}).build());
     ASSERT_EQ(disk.loaded.ws.ControlTrail, (std::vector<uint8_t>{0x05, 0x02, 0x0F}));
-    disk.loaded.ws.ControlTrail[1] = 0x07;  // as if the load had read the body otherwise
+    disk.loaded.ws.ControlTrail[1] = 0x07; // as if the load had read the body otherwise
 
     EXPECT_EQ(disk.generate(), GenerateOutcome::Mismatch);
     EXPECT_EQ(disk.loaded.port.messages, std::vector<std::string>{"Generated file is corrupted!"});
@@ -173,7 +177,8 @@ TEST(GenerateCopy, CountsAControlByteTheLoadNeverRecordedAsAMismatch)
     EXPECT_EQ(disk.generate(), GenerateOutcome::Mismatch);
     EXPECT_FALSE(disk.loaded.ws.ErrorFlag);
     EXPECT_EQ(readBack(Comparison), bytesOf("0C && 0C\r\n?? && 05\r\n?? && 0F\r\n"));
-    EXPECT_EQ(readBack(Copy), ScriptBuilder().bytes({0x0C, 0x09, 0x01, 0x02, 0x05}).text(mapped(Dom)).bytes({0x0F}).build());
+    EXPECT_EQ(readBack(Copy),
+              ScriptBuilder().bytes({0x0C, 0x09, 0x01, 0x02, 0x05}).text(mapped(Dom)).bytes({0x0F}).build());
 }
 
 TEST(GenerateCopy, StopsOnAScriptErrorAndStillWritesTheWholeCopy)
@@ -181,11 +186,12 @@ TEST(GenerateCopy, StopsOnAScriptErrorAndStillWritesTheWholeCopy)
     struct ErrorCase {
         const char* name;
         std::string body;
-        std::string expected;  // past the instruction in error, the script's own bytes
+        std::string expected; // past the instruction in error, the script's own bytes
     };
     const std::string stop("\0", 1);
     const ErrorCase cases[] = {
-        {"an unlisted sub-code", Dom + stop + "\x0B\x7E" + Dom + "\x0F", mapped(Dom) + stop + "\x0B\x7E" + Dom + "\x0F"},
+        {"an unlisted sub-code", Dom + stop + "\x0B\x7E" + Dom + "\x0F",
+         mapped(Dom) + stop + "\x0B\x7E" + Dom + "\x0F"},
         {"a run that begins with a control byte, mapped to its end", Dom + stop + "\x0D" + Dom + "\x0F" + Dom,
          mapped(Dom) + stop + "\x0D" + mapped(Dom) + "\x0F" + Dom},
         {"a name cut off by the end of the file", Dom + stop + "\x04" + Dom, mapped(Dom) + stop + "\x04" + Dom},

@@ -39,7 +39,7 @@ std::string targetOf(uint16_t word, const Workspace& ws, const ScriptLayout& lay
     if (word >= layout.bodyStart) {
         for (size_t i = 0; i < ws.PhraseOffsets.size(); ++i) {
             if (ws.PhraseOffsets[i] == word)
-                return "phrase " + std::to_string(i);  // a run's phrases are not instructions of their own
+                return "phrase " + std::to_string(i); // a run's phrases are not instructions of their own
         }
         const auto next = std::upper_bound(instructions.begin(), instructions.end(), uint32_t(word));
         if (next == instructions.begin())
@@ -65,13 +65,13 @@ std::vector<std::string> addressTargets(const Workspace& ws)
     const LayoutReading reading = readScriptLayout(ws.InputImage);
     EXPECT_EQ(reading.check, HeaderCheck::Passed);
     const ScriptLayout& layout = reading.layout;
-    std::vector<uint32_t> instructions;  // from the load's trace lines: "$01A3: 0B"
+    std::vector<uint32_t> instructions; // from the load's trace lines: "$01A3: 0B"
     for (const std::string& line : ws.TraceList) {
         unsigned offset = 0;
         if (std::sscanf(line.c_str(), "$%x:", &offset) == 1)
             instructions.push_back(offset);
     }
-    std::vector<uint32_t> items;  // each item's number byte
+    std::vector<uint32_t> items; // each item's number byte
     for (uint32_t at = layout.menuInitPos; layout.hasMenu && at < layout.menuTextEnd;) {
         items.push_back(at++);
         while (at < layout.menuTextEnd && ws.InputImage[at] != 0)

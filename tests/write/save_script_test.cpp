@@ -46,7 +46,7 @@ struct OnDisk {
 struct EditCase {
     const char* name;
     ScriptBuilder before;
-    std::vector<std::pair<size_t, std::string>> edits;  // entry index, text with LineSeparator
+    std::vector<std::pair<size_t, std::string>> edits; // entry index, text with LineSeparator
     ScriptBuilder expected;
 };
 
@@ -56,9 +56,22 @@ TEST(SaveScript, WritesEachEntryInPlaceOfItsPhraseAndMovesWhatFollows)
 {
     const EditCase cases[] = {
         {"line break as 0x0A, the phrase break after the new text",
-         ScriptBuilder().text("AB\nC\x01" "DE").bytes({0x00}).bytes({0x0B, 0x36}).address("end").label("end").bytes({0x0F}),
+         ScriptBuilder()
+             .text("AB\nC\x01"
+                   "DE")
+             .bytes({0x00})
+             .bytes({0x0B, 0x36})
+             .address("end")
+             .label("end")
+             .bytes({0x0F}),
          {{0, "XYZ" + Sep + "W"}, {1, "V"}},
-         ScriptBuilder().text("XYZ\nW\x01V").bytes({0x00}).bytes({0x0B, 0x36}).address("end").label("end").bytes({0x0F})},
+         ScriptBuilder()
+             .text("XYZ\nW\x01V")
+             .bytes({0x00})
+             .bytes({0x0B, 0x36})
+             .address("end")
+             .label("end")
+             .bytes({0x0F})},
         {"a phrase break before a control byte uses no more entries",
          ScriptBuilder().text("AB\x01").bytes({0x05}).label("x").text("CD").bytes({0x09}).addressList({"x", "x"}),
          {{0, "Q"}},
@@ -70,13 +83,32 @@ TEST(SaveScript, WritesEachEntryInPlaceOfItsPhraseAndMovesWhatFollows)
         {"an entry of 300 characters is written whole",
          ScriptBuilder().text("short").bytes({0x0B, 0x32, 0x01}).address("end").label("end").bytes({0x10}),
          {{0, std::string(300, 'w')}},
-         ScriptBuilder().text(std::string(300, 'w')).bytes({0x0B, 0x32, 0x01}).address("end").label("end").bytes({0x10})},
+         ScriptBuilder()
+             .text(std::string(300, 'w'))
+             .bytes({0x0B, 0x32, 0x01})
+             .address("end")
+             .label("end")
+             .bytes({0x10})},
         {"a phrase that shrinks pulls every later offset back",
-         ScriptBuilder().menu({{{1, "Go"}}}).label("top").text("Long phrase").bytes({0x0B, 0x39, 0x00}).addressList({"top", "end"})
-             .text("more").bytes({0x0F}).label("end"),
+         ScriptBuilder()
+             .menu({{{1, "Go"}}})
+             .label("top")
+             .text("Long phrase")
+             .bytes({0x0B, 0x39, 0x00})
+             .addressList({"top", "end"})
+             .text("more")
+             .bytes({0x0F})
+             .label("end"),
          {{1, "S"}},
-         ScriptBuilder().menu({{{1, "Go"}}}).label("top").text("S").bytes({0x0B, 0x39, 0x00}).addressList({"top", "end"})
-             .text("more").bytes({0x0F}).label("end")},
+         ScriptBuilder()
+             .menu({{{1, "Go"}}})
+             .label("top")
+             .text("S")
+             .bytes({0x0B, 0x39, 0x00})
+             .addressList({"top", "end"})
+             .text("more")
+             .bytes({0x0F})
+             .label("end")},
     };
     for (const EditCase& c : cases) {
         LoadedScript loaded = loadForWrite(c.before.build());
@@ -93,15 +125,23 @@ TEST(SaveScript, PutsRawTextBackExactlyWhereTheLoaderFoundIt)
     struct RawCase {
         const char* name;
         std::string file;
-        std::vector<std::string> entries;  // texts to commit, in list order
+        std::vector<std::string> entries; // texts to commit, in list order
         std::string expected;
     };
     const RawCase cases[] = {
-        {"text, 0x00, a passed-over byte, text", std::string("P\0\x05Q\0", 5), {"pp", "q" + Sep + "q"},
+        {"text, 0x00, a passed-over byte, text",
+         std::string("P\0\x05Q\0", 5),
+         {"pp", "q" + Sep + "q"},
          std::string("pp\0\x05q\nq\0", 8)},
-        {"control bytes first, unlisted text last", std::string("\x05\x06" "AB\0CD", 7), {"X"},
+        {"control bytes first, unlisted text last",
+         std::string("\x05\x06"
+                     "AB\0CD",
+                     7),
+         {"X"},
          std::string("\x05\x06X\0CD", 6)},
-        {"a text byte right after the 0x00 that closes a line", std::string("AB\0CD\x01", 6), {"AB", "D"},
+        {"a text byte right after the 0x00 that closes a line",
+         std::string("AB\0CD\x01", 6),
+         {"AB", "D"},
          std::string("AB\0CD\x01", 6)},
     };
     for (const RawCase& c : cases) {
@@ -167,8 +207,12 @@ TEST(SaveScript, KeepsTheLetterYaALetterThroughRusSaveAndGenerate)
 
 TEST(SaveScript, WritesATypedYaAtARunStartOrAfterAPhraseBreakInTheGamesCode)
 {
-    const std::string apple = "\xFF\xE1\xEB\xEE\xEA\xEE";  // яблоко
-    OnDisk disk(ScriptBuilder().text("AB\x01" "CD").bytes({0x00}).build());
+    const std::string apple = "\xFF\xE1\xEB\xEE\xEA\xEE"; // яблоко
+    OnDisk disk(ScriptBuilder()
+                    .text("AB\x01"
+                          "CD")
+                    .bytes({0x00})
+                    .build());
     commitEntry(disk.loaded.ws, 0, apple);
     commitEntry(disk.loaded.ws, 1, apple);
     ASSERT_EQ(disk.save(), SaveOutcome::Saved);
@@ -215,7 +259,13 @@ TEST(SaveScript, NeverMovesTheFirstHeaderWord)
 std::vector<uint8_t> scriptReaching(size_t size)
 {
     const size_t filler = size - ScriptBuilder().text("AB").bytes({0x0B, 0x36, 0x00, 0x00}).build().size();
-    return ScriptBuilder().text("AB").bytes({0x0B, 0x36}).address("end").text(std::string(filler, '\0')).label("end").build();
+    return ScriptBuilder()
+        .text("AB")
+        .bytes({0x0B, 0x36})
+        .address("end")
+        .text(std::string(filler, '\0'))
+        .label("end")
+        .build();
 }
 
 TEST(SaveScript, RefusesWhatWouldPassTheSixteenBitsOfAnOffsetOrAScript)
@@ -227,9 +277,9 @@ TEST(SaveScript, RefusesWhatWouldPassTheSixteenBitsOfAnOffsetOrAScript)
         const char* message;
     };
     const EdgeCase cases[] = {
-        {0xFFF0, 14, SaveOutcome::Saved, nullptr},                   // the word reaches 0xFFFE
-        {0xFFF0, 15, SaveOutcome::Refused, "16 bits"},              // onto 0xFFFF, the list end
-        {0xFFF0, 16, SaveOutcome::Refused, "16 bits"},              // past 16 bits
+        {0xFFF0, 14, SaveOutcome::Saved, nullptr},     // the word reaches 0xFFFE
+        {0xFFF0, 15, SaveOutcome::Refused, "16 bits"}, // onto 0xFFFF, the list end
+        {0xFFF0, 16, SaveOutcome::Refused, "16 bits"}, // past 16 bits
     };
     for (const EdgeCase& c : cases) {
         OnDisk disk(scriptReaching(c.size));
@@ -272,7 +322,8 @@ TEST(SaveScript, StopsOnAScriptErrorAndWritesNothing)
         {"a run that begins with a control byte", ScriptBuilder().text("AB").bytes({0x00, 0x0D}).text("CD").build()},
         {"a name cut off by the end of the file", ScriptBuilder().text("AB").bytes({0x00, 0x04, 'x'}).build()},
         // The load stops at the unlisted 0x0C; Save copies it and then needs a phrase the list lacks.
-        {"a phrase past the end of the load", ScriptBuilder().text("AB").bytes({0x00, 0x0C, 0x09, 1, 2}).text("CD").build()},
+        {"a phrase past the end of the load",
+         ScriptBuilder().text("AB").bytes({0x00, 0x0C, 0x09, 1, 2}).text("CD").build()},
     };
     for (const ErrorCase& c : cases) {
         OnDisk disk(c.script, /*traceMode=*/true);

@@ -14,7 +14,7 @@ int between(std::mt19937& random, int low, int high)
 
 uint8_t textByte(std::mt19937& random, int low)
 {
-    const int byte = between(random, low, 0xFF - 1);  // one value fewer: 0x7F is skipped
+    const int byte = between(random, low, 0xFF - 1); // one value fewer: 0x7F is skipped
     return uint8_t(byte >= 0x7F ? byte + 1 : byte);
 }
 
@@ -171,7 +171,8 @@ MenuLists randomMenu(std::mt19937& random)
         std::vector<MenuItem> items;
         for (int i = between(random, 1, 3); i > 0; --i) {
             const bool empty = between(random, 0, 4) == 0;
-            items.push_back({uint8_t(between(random, 0, 0xFF)), empty ? "" : line(random, between(random, 1, 10), 0x01)});
+            items.push_back(
+                {uint8_t(between(random, 0, 0xFF)), empty ? "" : line(random, between(random, 1, 10), 0x01)});
         }
         lists.push_back(std::move(items));
     }

@@ -17,17 +17,17 @@ namespace velmora::testing {
 struct PlanItem {
     enum class Kind { Bytes, Run, Name, Address, AddressList, Label };
     Kind kind = Kind::Bytes;
-    std::vector<uint8_t> bytes;         // Bytes
-    std::vector<std::string> phrases;   // Run: its phrases' bytes, line breaks as 0x0A
-    bool trailingBreak = false;         // Run: a phrase break closes the last phrase too
-    std::string text;                   // Name, or a label
-    std::vector<std::string> labels;    // AddressList
+    std::vector<uint8_t> bytes;       // Bytes
+    std::vector<std::string> phrases; // Run: its phrases' bytes, line breaks as 0x0A
+    bool trailingBreak = false;       // Run: a phrase break closes the last phrase too
+    std::string text;                 // Name, or a label
+    std::vector<std::string> labels;  // AddressList
 };
 
 // Where the phrase of one list entry lives in the plan.
 struct PhraseSlot {
     bool inMenu = false;
-    size_t list = 0, item = 0;     // menu
+    size_t list = 0, item = 0;       // menu
     size_t bodyItem = 0, phrase = 0; // body
 };
 
