@@ -11,31 +11,11 @@
 
 #include "cli/tool_run.h"
 #include "exchange/exchange_workspace.h"
+#include "support/original_scripts.h"
 #include "support/script_builder.h"
 
 namespace velmora::testing {
 namespace {
-
-// A phrase that begins with я, a phrase of other letters, a phrase without Cyrillic.
-std::vector<uint8_t> gameScript()
-{
-    return ScriptBuilder()
-        .text(gameFontText("яблоко упало") + "\x01" + gameFontText("Кай: здравствуй") +
-              "\x01"
-              "...")
-        .bytes({0x00})
-        .build();
-}
-
-std::vector<uint8_t> typedScript()
-{
-    return ScriptBuilder().text(windows1251Text("уже переведено")).bytes({0x00}).build();
-}
-
-std::vector<uint8_t> plainScript()
-{
-    return ScriptBuilder().text("Hello").bytes({0x00}).build();
-}
 
 class OriginalsCommands : public ExchangeWorkspace {
 protected:

@@ -11,6 +11,7 @@
 
 #include "session/editor_session.h"
 #include "support/scratch_folder.h"
+#include "support/original_scripts.h"
 #include "support/script_builder.h"
 #include "workspace/recording_port.h"
 
@@ -22,23 +23,6 @@ constexpr PhraseState Untouched = PhraseState::Untouched;
 constexpr PhraseState Decoded = PhraseState::Decoded;
 constexpr PhraseState Translated = PhraseState::Translated;
 constexpr PhraseState Unknown = PhraseState::Unknown;
-
-// A phrase that begins with я, which Save writes as 0xA4 after RUS; a phrase of
-// other letters; a phrase without Cyrillic.
-std::vector<uint8_t> gameScript()
-{
-    return ScriptBuilder()
-        .text(gameFontText("яблоко упало") + "\x01" + gameFontText("Кай: здравствуй") +
-              "\x01"
-              "...")
-        .bytes({0x00})
-        .build();
-}
-
-std::vector<uint8_t> typedScript()
-{
-    return ScriptBuilder().text(windows1251Text("уже переведено")).bytes({0x00}).build();
-}
 
 size_t linesHolding(const RecordingPort& port, std::string_view text)
 {
