@@ -7,6 +7,7 @@
 #include "format/raw_text.h"
 #include "session/script_listing.h"
 #include "workspace/recording_port.h"
+#include "workspace/script_letters.h"
 
 namespace velmora {
 
@@ -34,15 +35,22 @@ std::vector<int> rawLineNumbers(const std::vector<uint8_t>& image)
 
 } // namespace
 
-std::string exportedPhrase(const Workspace& ws, size_t index, bool rus)
+std::vector<std::string> exportedPhrases(const Workspace& ws, bool rus)
 {
-    const std::string_view text = entryText(ws.Entries[index]);
-    return rus ? DecodeGameText(text) : std::string(text);
+    const std::vector<PhraseLetters> letters = rus ? scriptLetters(ws).phrases : std::vector<PhraseLetters>();
+    std::vector<std::string> texts;
+    texts.reserve(ws.Entries.size());
+    for (size_t i = 0; i < ws.Entries.size(); ++i) {
+        const std::string_view text = entryText(ws.Entries[i]);
+        texts.push_back(rus && letters[i] == PhraseLetters::Font ? DecodeGameText(text) : std::string(text));
+    }
+    return texts;
 }
 
 std::vector<ExchangeEntry> exportScript(const Workspace& ws, const QString& name, bool rus)
 {
     const std::vector<int> lineNumbers = ws.IsRaw ? rawLineNumbers(ws.InputImage) : std::vector<int>();
+    const std::vector<std::string> texts = exportedPhrases(ws, rus);
     std::vector<ExchangeEntry> entries;
     entries.reserve(ws.Entries.size());
     for (size_t i = 0; i < ws.Entries.size(); ++i) {
@@ -54,7 +62,7 @@ std::vector<ExchangeEntry> exportScript(const Workspace& ws, const QString& name
             entry.position = i < lineNumbers.size() ? lineNumbers[i] : 0;
         else
             entry.position = i < ws.PhraseOffsets.size() ? ws.PhraseOffsets[i] : 0;
-        entry.source = exchangeText(exportedPhrase(ws, i, rus), entry.kind);
+        entry.source = exchangeText(texts[i], entry.kind);
         entries.push_back(std::move(entry));
     }
     return entries;

@@ -12,9 +12,10 @@
 
 namespace velmora {
 
-// The text of a phrase as export writes it and import compares it: the entry's text,
-// decoded from the game's font codes first when `rus` is given, as "RUS" does.
-[[nodiscard]] std::string exportedPhrase(const Workspace& workspace, size_t index, bool rus);
+// The texts of the phrases as export writes them and import compares them: the
+// entries' texts, with `rus` those still in the game's font codes turned as RUS turns
+// them (a phrase already in Windows-1251 letters is not turned again).
+[[nodiscard]] std::vector<std::string> exportedPhrases(const Workspace& workspace, bool rus);
 
 // One entry per phrase of the loaded script, in list order, with no translation.
 [[nodiscard]] std::vector<ExchangeEntry> exportScript(const Workspace& workspace, const QString& name, bool rus);

@@ -52,6 +52,7 @@ ScriptImport importScript(const QString& script, std::vector<const ExchangeEntry
         return result;
     }
 
+    const std::vector<std::string> exported = exportedPhrases(ws, rus);
     std::stable_sort(entries.begin(), entries.end(),
                      [](const ExchangeEntry* a, const ExchangeEntry* b) { return a->index < b->index; });
     std::vector<PhraseEdit> edits;
@@ -69,7 +70,7 @@ ScriptImport importScript(const QString& script, std::vector<const ExchangeEntry
             refuse(Refusal::Duplicate, {});
             continue;
         }
-        if (!sourceMatches(entry->source, exportedPhrase(ws, index, rus), phraseKindOf(ws, index))) {
+        if (!sourceMatches(entry->source, exported[index], phraseKindOf(ws, index))) {
             refuse(Refusal::Stale, {});
             continue;
         }

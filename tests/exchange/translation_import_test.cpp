@@ -271,6 +271,19 @@ TEST_F(TranslationImport, ReplacesTypographicMarksAndRefusesWhatTheFontCannotSho
     }
 }
 
+// With --rus only the phrases still in the game's font codes are turned: a phrase in
+// Windows-1251 letters keeps its "#", and its translation imports against it.
+TEST_F(TranslationImport, RusTurnsOnlyThePhrasesInFontCodes)
+{
+    writeFile("old/typed.ovl", ScriptBuilder().text(windows1251Text("Ещё #1")).bytes({0x00}).build());
+    writeFile("old/game.ovl", ScriptBuilder().text(gameFontText("Щука")).bytes({0x00}).build());
+    std::vector<ExchangeEntry> entries = exportOld(true);
+    EXPECT_EQ(entryOf(entries, "typed.ovl", 0).source, QString::fromUtf8("Ещё #1"));
+    EXPECT_EQ(entryOf(entries, "game.ovl", 0).source, QString::fromUtf8("Щука"));
+    entryOf(entries, "typed.ovl", 0).translation = QString::fromUtf8("Ещё раз");
+    EXPECT_TRUE(importThrough(entries, ExchangeFormat::Po, true).allApplied());
+}
+
 TEST_F(TranslationImport, SkipsEntriesWithoutTranslationAndFuzzyOnes)
 {
     writeFile("old/dialogue.ovl", dialogueScript());
