@@ -102,12 +102,9 @@ bool holdsCharacter(QChar character)
 TypedText typedText(QStringView typed, std::string_view held)
 {
     TypedText result;
-    const auto keepOut = [&](QStringView character) {
-        if (!result.keptOut.contains(character)) {
-            if (!result.keptOut.isEmpty())
-                result.keptOut += u", ";
-            result.keptOut += character;
-        }
+    const auto keepOut = [&](const QString& character) {
+        if (!result.keptOut.contains(character))
+            result.keptOut.append(character);
     };
     for (qsizetype i = 0; i < typed.size(); ++i) {
         const QChar character = typed[i];
@@ -122,10 +119,10 @@ TypedText typedText(QStringView typed, std::string_view held)
                 keepOut(QString::fromStdString(windows1251ToUtf8(characterName(*byte))));
             result.text += displayLine(prepared.text);
         } else if (character.isHighSurrogate() && i + 1 < typed.size() && typed[i + 1].isLowSurrogate()) {
-            keepOut(typed.mid(i, 2));
+            keepOut(typed.mid(i, 2).toString());
             ++i;
         } else {
-            keepOut(typed.mid(i, 1));
+            keepOut(typed.mid(i, 1).toString());
         }
     }
     return result;

@@ -8,6 +8,7 @@
 // gets into a phrase.
 
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 
 #include <optional>
@@ -38,9 +39,9 @@ inline constexpr char16_t LineMark = u'\u21B5';
 // the plain forms of typographic marks and keeps out what the game's font has no
 // letter for, the phrase's own bytes (`held`) kept as they were.
 struct TypedText {
-    QString text;    // what the memo inserts; its line breaks are '\n'
-    NewText reports; // what was replaced, and the "#"/"@" warning
-    QString keptOut; // each character kept out once, in the order met
+    QString text;        // what the memo inserts; its line breaks are '\n'
+    NewText reports;     // what was replaced, and the "#"/"@" warning
+    QStringList keptOut; // each character kept out once, in the order met
 };
 
 [[nodiscard]] TypedText typedText(QStringView typed, std::string_view held);

@@ -94,6 +94,7 @@ TForm2::TForm2(EditorSession& session, QWidget& mainWindow)
     setTabOrder(Button1, Button2);
 
     connect(Memo1, &QPlainTextEdit::textChanged, this, &TForm2::Memo1Change);
+    connect(Memo1, &PhraseMemo::typedNoted, this, &TForm2::Memo1Change);
     connect(Button1, &QPushButton::clicked, this, &TForm2::Button1Click);
     connect(Button2, &QPushButton::clicked, this, &TForm2::Button2Click);
     for (QWidget* control :
@@ -148,10 +149,10 @@ void TForm2::Memo1Change()
 
 void TForm2::showTypedNotice()
 {
-    const TypedText& typed = Memo1->lastTyped();
+    const TypedText& typed = Memo1->typedSoFar();
     const QString status = QString::fromStdString(std::string(StatusPrefix));
     if (!typed.keptOut.isEmpty()) {
-        Label4->setText(status + typed.keptOut + QString::fromStdString(std::string(KeptOutReason)));
+        Label4->setText(status + typed.keptOut.join(u", ") + QString::fromStdString(std::string(KeptOutReason)));
         setTextColour(*Label4, RedColour);
     } else if (!typed.reports.replaced.empty()) {
         Label4->setText(status + "OK; " + displayLine(replacementText(typed.reports.replaced)));

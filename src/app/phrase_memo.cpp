@@ -28,15 +28,22 @@ QString PhraseMemo::memoText() const
 void PhraseMemo::setHeldText(std::string held)
 {
     held_ = std::move(held);
-    lastTyped_ = {};
+    typedSoFar_ = {};
 }
 
 QString PhraseMemo::take(QStringView text)
 {
-    lastTyped_ = typedText(text, held_);
-    if (!lastTyped_.keptOut.isEmpty())
+    TypedText typed = typedText(text, held_);
+    addReports(typedSoFar_.reports, typed.reports);
+    for (const QString& character : typed.keptOut) {
+        if (!typedSoFar_.keptOut.contains(character))
+            typedSoFar_.keptOut.append(character);
+    }
+    if (!typed.keptOut.isEmpty())
         QApplication::beep();
-    return lastTyped_.text;
+    if (!typed.keptOut.isEmpty() || !typed.reports.replaced.empty() || typed.reports.drawnAsOtherLetters)
+        emit typedNoted();
+    return typed.text;
 }
 
 void PhraseMemo::keyPressEvent(QKeyEvent* event)

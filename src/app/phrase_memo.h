@@ -23,8 +23,13 @@ public:
 
     // The bytes of the phrase being edited: typed text keeps them as they are.
     void setHeldText(std::string held);
-    // What the last text typed, pasted or composed had replaced or kept out.
-    [[nodiscard]] const TypedText& lastTyped() const { return lastTyped_; }
+    // What the text typed, pasted or composed since the phrase was opened had replaced
+    // or kept out: a translator typing on after a « still learns what became of it.
+    [[nodiscard]] const TypedText& typedSoFar() const { return typedSoFar_; }
+
+signals:
+    // Something typed was replaced or kept out, even where nothing reached the text.
+    void typedNoted();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -36,7 +41,7 @@ private:
     QString take(QStringView text);
 
     std::string held_;
-    TypedText lastTyped_;
+    TypedText typedSoFar_; // its text unused
 };
 
 } // namespace velmora

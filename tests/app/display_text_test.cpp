@@ -52,7 +52,7 @@ private slots:
         QCOMPARE(lineBytes(QString("a") + character), std::nullopt);
         const TypedText typed = typedText(QString("a") + character + "b", "");
         QCOMPARE(typed.text, QString("ab"));
-        QCOMPARE(typed.keptOut, character);
+        QCOMPARE(typed.keptOut, QStringList{character});
     }
 
     void pastedLineBreaksBecomeOneBreakEach()

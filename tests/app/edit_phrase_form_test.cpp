@@ -229,8 +229,9 @@ private slots:
         QApplication::clipboard()->setText(QString::fromUtf8("x\t€中y\r\nz"));
         form->Memo1->paste();
         QCOMPARE(form->Memo1->toPlainText(), QString::fromUtf8("abx y\nz"));
+        // 中 was typed before and € is pasted now: the status tells of both.
         QCOMPARE(form->Label4->text(),
-                 QString::fromUtf8("Status: €, 中 kept out: the game's font has no such character"));
+                 QString::fromUtf8("Status: 中, € kept out: the game's font has no such character"));
         QCOMPARE(textColour(form->Label4), RedColour);
         QTest::mouseClick(form->Button1, Qt::LeftButton);
         QCOMPARE(editor->form->workspace().Entries[0], std::string("[005]abx y") + LineSeparator + "z");
@@ -298,6 +299,18 @@ private slots:
         QVERIFY(!form->isVisible());
         QCOMPARE(scriptLetterForm(ws), LetterForm::Windows1251);
         QVERIFY(editor->form->info->toPlainText().endsWith(QString::fromStdString(std::string(TurnedBeforeCommit))));
+    }
+
+    // Typed key by key: a replacement is still told after more letters, and a key kept
+    // out, which changes no text, is told at once.
+    void whatWasTypedIsToldUntilThePhraseCloses()
+    {
+        editor->openPhrase(0);
+        editor->typeIntoMemo(QString::fromUtf8("«da"));
+        QCOMPARE(form->Label4->text(), QString::fromUtf8("Status: OK; « replaced by \""));
+        editor->typeIntoMemo(QString::fromUtf8("da✓"));
+        QCOMPARE(form->Label4->text(), QString::fromUtf8("Status: ✓ kept out: the game's font has no such character"));
+        QCOMPARE(textColour(form->Label4), RedColour);
     }
 
     // A line break in a menu item would reach the game as a byte of its own; one the
