@@ -191,12 +191,7 @@ TEST_F(OriginalsCommands, ApplyGivesAPhraseItsOriginalBack)
 
     // A script translated elsewhere without RUS is still in font codes: a revert alone
     // leaves it there and gives the game's bytes back.
-    writeFile("old/a.ovl", ScriptBuilder()
-                               .text(gameFontText("яблоко упало") + "\x01"
-                                                                    "Kai: hello\x01"
-                                                                    "...")
-                               .bytes({0x00})
-                               .build());
+    writeFile("old/a.ovl", translatedElsewhere());
     const ToolRun inFont = velmora({"apply", "old/a.ovl", "--edits", "revert.json"});
     ASSERT_EQ(inFont.status, 0) << inFont.err.toStdString();
     EXPECT_EQ(readBack("old/a.ovl"), gameScript());

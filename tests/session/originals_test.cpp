@@ -78,12 +78,7 @@ TEST_F(SessionOriginals, StatesThroughRusAnEditARevertAndASave)
 TEST_F(SessionOriginals, ARevertInAFontScriptGivesTheGamesBytesBack)
 {
     // Translated elsewhere without RUS: the script's letters are still font codes.
-    writeFile("old/a.ovl", ScriptBuilder()
-                               .text(gameFontText("яблоко упало") + "\x01"
-                                                                    "Kai: hello\x01"
-                                                                    "...")
-                               .bytes({0x00})
-                               .build());
+    writeFile("old/a.ovl", translatedElsewhere());
     QDir().mkpath("orig");
     writeFile("orig/a.ovl", gameScript());
     session.start({});

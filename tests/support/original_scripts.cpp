@@ -14,6 +14,16 @@ std::vector<uint8_t> gameScript()
         .build();
 }
 
+std::vector<uint8_t> translatedElsewhere()
+{
+    return ScriptBuilder()
+        .text(gameFontText("яблоко упало") + "\x01"
+                                             "Kai: hello\x01"
+                                             "...")
+        .bytes({0x00})
+        .build();
+}
+
 std::vector<uint8_t> typedScript()
 {
     return ScriptBuilder().text(windows1251Text("уже переведено")).bytes({0x00}).build();

@@ -12,6 +12,10 @@ namespace velmora::testing {
 // letters and a phrase without Cyrillic, in the game's font codes.
 [[nodiscard]] std::vector<uint8_t> gameScript();
 
+// gameScript with its second phrase translated elsewhere, without RUS: the script's
+// letters are still font codes.
+[[nodiscard]] std::vector<uint8_t> translatedElsewhere();
+
 // One phrase in Windows-1251 letters.
 [[nodiscard]] std::vector<uint8_t> typedScript();
 
