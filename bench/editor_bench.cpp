@@ -3,7 +3,7 @@
 // window painted. The goal is under 100 ms a selection.
 
 #include <QApplication>
-#include <QListView>
+#include <QTableView>
 #include <QListWidget>
 #include <QPlainTextEdit>
 

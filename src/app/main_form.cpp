@@ -3,42 +3,44 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QKeyEvent>
-#include <QListView>
+#include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QSignalBlocker>
 #include <QSplitter>
-#include <QStyledItemDelegate>
+#include <QStatusBar>
+#include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
 
 #include "app/edit_phrase_form.h"
 #include "app/form_style.h"
 #include "app/message_presenter.h"
-#include "app/phrase_list_model.h"
+#include "app/phrase_grid_model.h"
 #include "app/qt_window_port.h"
+#include "app/script_list_delegate.h"
 #include "session/editor_session.h"
+#include "session/script_progress.h"
 
 namespace velmora {
 
 namespace {
 
 constexpr QChar EnterKey(13);
+const QString MainCaption = "Velmora - Script Editor   (Kopa)";
 
-// The phrase list's rows are 13 pixels high, as many as fit the pane.
-class PhraseRowDelegate : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-
-    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
-    {
-        return {QStyledItemDelegate::sizeHint(option, index).width(), 13};
-    }
-};
+QString progressText(const TranslationProgress& progress)
+{
+    if (progress.translatable == 0)
+        return "nothing to translate";
+    return QString("%1 of %2 translated").arg(progress.translated).arg(progress.translatable);
+}
 
 QFrame* newPanel(const char* name, QWidget* parent)
 {
@@ -72,9 +74,11 @@ TForm1::TForm1(const std::vector<std::string>& arguments) : QWidget(nullptr)
 {
     buildControls();
 
-    phrases_ = std::make_unique<PhraseListModel>(workspace_.Entries);
+    phrases_ = std::make_unique<PhraseGridModel>();
     List->setModel(phrases_.get());
-    port_ = std::make_unique<QtWindowPort>(*info, *phrases_, *Gauge1, std::make_unique<MessageBoxPresenter>(this));
+    configureGrid();
+    port_ = std::make_unique<QtWindowPort>(
+        *info, [this] { showPhrases(); }, *Gauge1, *StatusBar1, std::make_unique<MessageBoxPresenter>(this));
     session_ = std::make_unique<EditorSession>(workspace_, *port_);
     form2_ = std::make_unique<TForm2>(*session_, *this);
     Form2 = form2_.get();
@@ -91,7 +95,16 @@ TForm1::TForm1(const std::vector<std::string>& arguments) : QWidget(nullptr)
     connect(Form2, &TForm2::closed, this, [this] {
         setEnabled(true);
         activateWindow();
+        returnToPhrase(workspace_.EditIndex);
     });
+    connect(new QShortcut(QKeySequence::Save, this), &QShortcut::activated, this, [this] {
+        if (Button1->isEnabled())
+            Button1Click();
+    });
+    connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_R), this), &QShortcut::activated, this,
+            &TForm1::btChgCPClickClick);
+    scriptCounter_ = new QTimer(this);
+    connect(scriptCounter_, &QTimer::timeout, this, &TForm1::countNextScript);
 
     FormCreate(arguments);
 }
@@ -101,7 +114,7 @@ TForm1::~TForm1() = default;
 void TForm1::buildControls()
 {
     setObjectName("Form1");
-    setWindowTitle("Velmora - Script Editor   (Kopa)");
+    setWindowTitle(MainCaption);
     setFont(formFont());
     // The active title bar's colour, which the panels cover all but at the edges.
     fillBackground(*this, palette().color(QPalette::Active, QPalette::Highlight));
@@ -111,9 +124,18 @@ void TForm1::buildControls()
         move(screen->availableGeometry().center() - rect().center());
 
     Splitter1 = newSplitter("Splitter1", Qt::Horizontal, this);
-    auto* formLayout = new QHBoxLayout(this);
+    StatusBar1 = new QStatusBar(this);
+    StatusBar1->setObjectName("StatusBar1");
+    StatusBar1->setSizeGripEnabled(false);
+    fillBackground(*StatusBar1, palette().color(QPalette::Button));
+    Progress = new QLabel(StatusBar1);
+    Progress->setObjectName("Progress");
+    StatusBar1->addPermanentWidget(Progress);
+    auto* formLayout = new QVBoxLayout(this);
     formLayout->setContentsMargins(0, 0, 0, 0);
-    formLayout->addWidget(Splitter1);
+    formLayout->setSpacing(0);
+    formLayout->addWidget(Splitter1, 1);
+    formLayout->addWidget(StatusBar1);
 
     lpanel = newPanel("lpanel", Splitter1);
     FileList = new QListWidget(lpanel);
@@ -124,6 +146,7 @@ void TForm1::buildControls()
     QFont fileFont = formFont();
     fileFont.setBold(true);
     FileList->setFont(fileFont);
+    FileList->setItemDelegate(new ScriptListDelegate(FileList));
     auto* leftLayout = new QVBoxLayout(lpanel);
     leftLayout->setContentsMargins(1, 1, 1, 1);
     leftLayout->addWidget(FileList);
@@ -150,6 +173,8 @@ void TForm1::buildControls()
     QFont logFont = formFont();
     logFont.setBold(true);
     info->setFont(logFont);
+    // The log is read with the mouse; Tab goes from the scripts to the phrases.
+    info->setFocusPolicy(Qt::ClickFocus);
     auto* logLayout = new QVBoxLayout(Panel1);
     logLayout->setContentsMargins(0, 0, 0, 0);
     logLayout->addWidget(info);
@@ -160,12 +185,15 @@ void TForm1::buildControls()
     Splitter2->setStretchFactor(1, 1);
     Splitter2->setSizes({112, 275});
 
-    List = new QListView(panel);
+    List = new QTableView(panel);
     List->setObjectName("List");
     List->setSelectionMode(QAbstractItemView::SingleSelection);
+    List->setSelectionBehavior(QAbstractItemView::SelectRows);
     List->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    List->setUniformItemSizes(true);
-    List->setItemDelegate(new PhraseRowDelegate(List));
+    List->setTabKeyNavigation(false);
+    List->setWordWrap(false);
+    List->setTextElideMode(Qt::ElideRight);
+    List->verticalHeader()->hide();
     fillBackground(*List, LavenderColour);
 
     Gauge1 = new QProgressBar(panel);
@@ -185,6 +213,9 @@ void TForm1::buildControls()
     Button2->setEnabled(false);
     Button3 = newButton("Button3", "Generate", {57, 21}, panel);
     btChgCPClick = newButton("btChgCPClick", "RUS", {51, 20}, panel);
+    // Pressed on purpose only: by the mouse or Ctrl+R, never by Tab and Space on the way.
+    btChgCPClick->setFocusPolicy(Qt::NoFocus);
+    btChgCPClick->setToolTip("Turn the phrases still in the game's font codes into Windows-1251 letters (Ctrl+R)");
 
     auto* bottomRow = new QHBoxLayout;
     bottomRow->setContentsMargins(5, 0, 2, 0);
@@ -201,6 +232,30 @@ void TForm1::buildControls()
     phraseLayout->setSpacing(2);
     phraseLayout->addWidget(List, 1);
     phraseLayout->addLayout(bottomRow);
+
+    setTabOrder(FileList, List);
+    setTabOrder(List, Button1);
+    setTabOrder(Button1, Button2);
+    setTabOrder(Button2, Button3);
+}
+
+void TForm1::configureGrid()
+{
+    // Rows high enough for Cyrillic descenders, all of one height so that a long
+    // script scrolls without measuring each row.
+    QHeaderView* rows = List->verticalHeader();
+    rows->setSectionResizeMode(QHeaderView::Fixed);
+    rows->setDefaultSectionSize(List->fontMetrics().height() + 6);
+    QHeaderView* columns = List->horizontalHeader();
+    columns->setHighlightSections(false);
+    columns->setSectionResizeMode(QHeaderView::Interactive);
+    columns->setSectionResizeMode(PhraseGridModel::Translation, QHeaderView::Stretch);
+    const int digit = List->fontMetrics().horizontalAdvance(u'0');
+    columns->resizeSection(PhraseGridModel::Index, digit * 5 + 8);
+    columns->resizeSection(PhraseGridModel::Marks, digit * 2 + 10);
+    columns->resizeSection(PhraseGridModel::Original, 200);
+    columns->resizeSection(PhraseGridModel::Lengths, digit * 10);
+    columns->resizeSection(PhraseGridModel::State, List->fontMetrics().horizontalAdvance("translated") + 12);
 }
 
 void TForm1::setPresenter(std::unique_ptr<MessagePresenter> presenter)
@@ -211,10 +266,9 @@ void TForm1::setPresenter(std::unique_ptr<MessagePresenter> presenter)
 void TForm1::FormCreate(const std::vector<std::string>& arguments)
 {
     session_->start(arguments);
-    for (const std::string& name : session_->scripts()) {
-        auto* item = new QListWidgetItem(QString::fromLocal8Bit(name.data(), qsizetype(name.size())), FileList);
-        item->setSizeHint({0, 16});
-    }
+    for (const std::string& name : session_->scripts())
+        new QListWidgetItem(QString::fromLocal8Bit(name.data(), qsizetype(name.size())), FileList);
+    scriptCounter_->start(0);
 }
 
 void TForm1::FileListClick()
@@ -265,7 +319,7 @@ void TForm1::Button1Click()
 
 void TForm1::Button2Click()
 {
-    session_->discard();
+    (void)session_->discard();
     finishHandler();
 }
 
@@ -286,6 +340,52 @@ void TForm1::finishHandler()
     port_->flush();
     Button1->setEnabled(session_->modified());
     Button2->setEnabled(session_->modified());
+    const std::string name = session_->loadedScriptName();
+    setWindowTitle(name.empty() ? MainCaption
+                                : QString::fromLocal8Bit(name.data(), qsizetype(name.size())) + "[*] - " + MainCaption);
+    setWindowModified(session_->modified());
+    showProgress();
+}
+
+void TForm1::showPhrases()
+{
+    phrases_->setRows(session_->phraseRows());
+}
+
+void TForm1::showProgress()
+{
+    if (!workspace_.Loaded()) {
+        Progress->clear();
+        return;
+    }
+    const QString progress = progressText(session_->progress());
+    Progress->setText(progress);
+    if (QListWidgetItem* item = FileList->item(session_->loadedFileIndex()))
+        item->setData(ScriptListDelegate::ProgressRole, progress);
+}
+
+void TForm1::countNextScript()
+{
+    const std::vector<std::string>& scripts = session_->scripts();
+    while (size_t(nextScriptToCount_) < scripts.size() && nextScriptToCount_ == session_->loadedFileIndex())
+        ++nextScriptToCount_; // its count follows the window's changes
+    if (size_t(nextScriptToCount_) >= scripts.size()) {
+        scriptCounter_->stop();
+        return;
+    }
+    const int row = nextScriptToCount_++;
+    const std::optional<TranslationProgress> progress = scriptProgress(scripts[size_t(row)]);
+    FileList->item(row)->setData(ScriptListDelegate::ProgressRole,
+                                 progress ? progressText(*progress) : QString("cannot be counted"));
+}
+
+void TForm1::returnToPhrase(int row)
+{
+    if (row >= 0 && row < phrases_->rowCount()) {
+        List->setCurrentIndex(phrases_->index(row, PhraseGridModel::Translation));
+        List->scrollTo(List->currentIndex());
+    }
+    List->setFocus();
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event)

@@ -1,9 +1,10 @@
 #pragma once
 
-// The editor's main window: the scripts of old/ on the left; on the right the log
-// pane, the phrase list, the progress gauge and the buttons Save, Discard, Generate
-// and "RUS". Each handler hands its work to the session and then shows the state
-// that results.
+// The editor's main window: the scripts of old/ on the left, each with how far it is
+// translated; on the right the log pane, the phrase grid, the progress gauge and the
+// buttons Save, Discard, Generate and "RUS"; under them a status bar that says what
+// the last step did. Each handler hands its work to the session and then shows the
+// state that results.
 
 #include <QWidget>
 
@@ -14,18 +15,21 @@
 #include "workspace/workspace.h"
 
 class QFrame;
-class QListView;
+class QLabel;
 class QListWidget;
 class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
 class QSplitter;
+class QStatusBar;
+class QTableView;
+class QTimer;
 
 namespace velmora {
 
 class EditorSession;
 class MessagePresenter;
-class PhraseListModel;
+class PhraseGridModel;
 class QtWindowPort;
 class TForm2;
 
@@ -45,7 +49,7 @@ public:
     QListWidget* FileList;
     QFrame* Panel1;
     QPlainTextEdit* info;
-    QListView* List;
+    QTableView* List;
     QFrame* panel;
     QProgressBar* Gauge1;
     QPushButton* Button1; // Save
@@ -56,6 +60,8 @@ public:
     QSplitter* Splitter1;
     QSplitter* Splitter2;
     QPushButton* btChgCPClick; // "RUS"
+    QStatusBar* StatusBar1;
+    QLabel* Progress; // "N of M translated" of the script in the window
     TForm2* Form2;
 
 public slots:
@@ -74,16 +80,26 @@ protected:
 private:
     void FormCreate(const std::vector<std::string>& arguments);
     void buildControls();
+    void configureGrid();
     // Shows what the handler's work left: the pending log lines and entries, and the
-    // buttons that follow the unsaved changes.
+    // buttons, the title and the counts that follow the unsaved changes.
     void finishHandler();
+    void showPhrases();
+    void showProgress();
+    // Counts one script of the list that has no count yet; the list is counted one
+    // script at a time between the translator's input.
+    void countNextScript();
+    // Back in the grid on the phrase the dialog had open.
+    void returnToPhrase(int row);
 
     Workspace workspace_;
-    std::unique_ptr<PhraseListModel> phrases_;
+    std::unique_ptr<PhraseGridModel> phrases_;
     std::unique_ptr<QtWindowPort> port_;
     std::unique_ptr<EditorSession> session_;
     std::unique_ptr<TForm2> form2_;
     bool puttingSelectionBack_ = false; // a refused selection is being undone
+    QTimer* scriptCounter_;
+    int nextScriptToCount_ = 0;
 };
 
 } // namespace velmora

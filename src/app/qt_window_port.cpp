@@ -3,9 +3,9 @@
 #include <QCoreApplication>
 #include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QStatusBar>
 
 #include "app/display_text.h"
-#include "app/phrase_list_model.h"
 
 namespace velmora {
 
@@ -15,9 +15,10 @@ constexpr qint64 FrameMilliseconds = 16;
 
 } // namespace
 
-QtWindowPort::QtWindowPort(QPlainTextEdit& log, PhraseListModel& phrases, QProgressBar& gauge,
-                           std::unique_ptr<MessagePresenter> presenter)
-    : log_(log), phrases_(phrases), gauge_(gauge), presenter_(std::move(presenter)), gaugeValue_(gauge.value())
+QtWindowPort::QtWindowPort(QPlainTextEdit& log, std::function<void()> showPhrases, QProgressBar& gauge,
+                           QStatusBar& status, std::unique_ptr<MessagePresenter> presenter)
+    : log_(log), showPhrases_(std::move(showPhrases)), gauge_(gauge), status_(status), presenter_(std::move(presenter)),
+      gaugeValue_(gauge.value())
 {
     sinceFlush_.start();
 }
@@ -52,6 +53,11 @@ void QtWindowPort::setGauge(int percent)
     flushWhenDue();
 }
 
+void QtWindowPort::showStatus(std::string_view line)
+{
+    status_.showMessage(displayLogLine(line));
+}
+
 void QtWindowPort::phraseListChanged()
 {
     phrasesChanged_ = true;
@@ -65,7 +71,7 @@ void QtWindowPort::flush()
         pendingLog_.clear();
     }
     if (phrasesChanged_) {
-        phrases_.refresh();
+        showPhrases_();
         phrasesChanged_ = false;
     }
     gauge_.setValue(gaugeValue_);

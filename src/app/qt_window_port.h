@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 #include "app/message_presenter.h"
@@ -15,14 +16,14 @@
 
 class QPlainTextEdit;
 class QProgressBar;
+class QStatusBar;
 
 namespace velmora {
 
-class PhraseListModel;
-
 class QtWindowPort : public WindowPort {
 public:
-    QtWindowPort(QPlainTextEdit& log, PhraseListModel& phrases, QProgressBar& gauge,
+    // `showPhrases` shows the phrase list as it stands now.
+    QtWindowPort(QPlainTextEdit& log, std::function<void()> showPhrases, QProgressBar& gauge, QStatusBar& status,
                  std::unique_ptr<MessagePresenter> presenter);
 
     void clearLog() override;
@@ -30,6 +31,7 @@ public:
     void showMessage(std::string_view text) override;
     bool confirm(std::string_view question) override;
     void setGauge(int percent) override;
+    void showStatus(std::string_view line) override;
     void phraseListChanged() override;
 
     // Shows everything pending now; every handler calls it when its work is done.
@@ -43,8 +45,9 @@ private:
     void flushWhenDue();
 
     QPlainTextEdit& log_;
-    PhraseListModel& phrases_;
+    std::function<void()> showPhrases_;
     QProgressBar& gauge_;
+    QStatusBar& status_;
     std::unique_ptr<MessagePresenter> presenter_;
 
     QStringList pendingLog_;

@@ -2,7 +2,6 @@
 
 #include "exchange/exchange_text.h"
 #include "load/load_script.h"
-#include "format/game_text.h"
 #include "format/phrase_entry.h"
 #include "format/raw_text.h"
 #include "session/script_listing.h"
@@ -37,13 +36,12 @@ std::vector<int> rawLineNumbers(const std::vector<uint8_t>& image)
 
 std::vector<std::string> exportedPhrases(const Workspace& ws, bool rus)
 {
-    const std::vector<PhraseLetters> letters = rus ? scriptLetters(ws).phrases : std::vector<PhraseLetters>();
+    if (rus)
+        return readablePhrases(ws);
     std::vector<std::string> texts;
     texts.reserve(ws.Entries.size());
-    for (size_t i = 0; i < ws.Entries.size(); ++i) {
-        const std::string_view text = entryText(ws.Entries[i]);
-        texts.push_back(rus && letters[i] == PhraseLetters::Font ? DecodeGameText(text) : std::string(text));
-    }
+    for (const std::string& entry : ws.Entries)
+        texts.emplace_back(entryText(entry));
     return texts;
 }
 

@@ -2,16 +2,11 @@
 
 #include <algorithm>
 
-#include "edit/phrase_commit.h"
 #include "session/phrase_kind.h"
-#include "format/game_text.h"
 #include "format/hex_text.h"
-#include "format/new_text.h"
-#include "format/windows1251.h"
 #include "format/phrase_entry.h"
-#include "format/script_bytes.h"
 #include "load/load_script.h"
-#include "session/phrase_check.h"
+#include "session/phrase_problems.h"
 #include "workspace/recording_port.h"
 #include "workspace/script_letters.h"
 #include "write/game_copy.h"
@@ -20,63 +15,6 @@
 namespace velmora {
 
 namespace {
-
-std::optional<std::string> limitProblem(std::string_view text, PhraseKind kind)
-{
-    std::vector<size_t> lengths;
-    if (holdsLines(kind)) {
-        for (const std::string& line : splitPhraseLines(std::string(text)))
-            lengths.push_back(line.size());
-    } else {
-        lengths.push_back(text.size());
-    }
-    const PhraseCheck verdict = checkPhrase(lengths);
-    if (verdict.tooManyLines)
-        return std::to_string(lengths.size()) + " lines";
-    for (size_t i = 0; i < lengths.size(); ++i) {
-        if (verdict.tooLong[i])
-            return "line " + std::to_string(i + 1) + " has " + std::to_string(lengths[i]) + " characters";
-    }
-    return std::nullopt;
-}
-
-// What the game would read otherwise than the editor shows it.
-std::vector<std::string> hazardsOf(const std::vector<uint8_t>& image, std::string_view text, uint32_t offset,
-                                   PhraseKind kind, PhraseLetters letters)
-{
-    std::vector<std::string> hazards;
-    // In font codes "#" and "@" are the letters щ and ъ already.
-    if (letters == PhraseLetters::Windows1251 && text.find_first_of("#@") != std::string_view::npos)
-        hazards.push_back("holds \"#\" or \"@\", which the game draws as щ and ъ");
-    // Every body phrase begins where the game reads an instruction: at a run's start,
-    // or after a phrase break, which the game reads as "cls".
-    if (isBodyPhrase(kind) && !text.empty() && readsAsReturn(uint8_t(text[0]))) {
-        const bool afterBreak = offset > 0 && offset <= image.size() && image[offset - 1] == 0x01;
-        hazards.push_back(afterBreak ? "begins with я (0xFF) right after a phrase break: the game reads it as return"
-                                     : "begins with я (0xFF) where the game reads an instruction");
-    }
-    // The font draws A0..BF as letters of its own and has none at 80..9F; only Ё and ё
-    // come through as themselves, and a body phrase's leading 0xA4 is я either way.
-    if (letters == PhraseLetters::Windows1251) {
-        std::string seen;
-        for (size_t i = leadsWithYa(text, isBodyPhrase(kind)) ? 1 : 0; i < text.size(); ++i) {
-            const uint8_t byte = uint8_t(text[i]);
-            if (isPlainTextByte(byte) || seen.find(char(byte)) != std::string::npos)
-                continue;
-            seen += char(byte);
-            const std::string shown = inDecodeSet(byte)
-                                          ? "as " + windows1251ToUtf8(DecodeGameText(std::string(1, char(byte))))
-                                          : "as no letter it has";
-            hazards.push_back("holds " + windows1251ToUtf8(characterName(byte)) + " (0x" + hex2(byte) +
-                              "), which the game draws " + shown);
-        }
-    }
-    const auto control = std::find_if(text.begin(), text.end(), [](char c) { return !isTextByte(uint8_t(c)); });
-    if (control != text.end()) {
-        hazards.push_back("holds the control byte 0x" + hex2(uint8_t(*control)));
-    }
-    return hazards;
-}
 
 std::string faultText(const WalkFault& fault)
 {
@@ -150,7 +88,7 @@ ScriptCheck checkScript(const std::string& folder, const std::string& name)
         const uint32_t offset = i < ws.PhraseOffsets.size() ? ws.PhraseOffsets[i] : 0;
         if (auto problem = limitProblem(text, kind))
             check.overLimits.push_back({i, offset, *problem});
-        for (std::string& hazard : hazardsOf(ws.InputImage, text, offset, kind, letters.phrases[i]))
+        for (std::string& hazard : phraseHazards(ws.InputImage, text, offset, kind, letters.phrases[i]))
             check.hazards.push_back({i, offset, std::move(hazard)});
         if (letters.phrases[i] == PhraseLetters::Ambiguous)
             check.ambiguous.push_back({i, offset, "capitals only: font codes or Windows-1251 letters?"});

@@ -9,6 +9,8 @@
 #include "session/script_listing.h"
 #include "workspace/file_names.h"
 #include "workspace/script_letters.h"
+#include "workspace/silent_port.h"
+#include "write/game_copy.h"
 
 namespace velmora {
 
@@ -48,12 +50,21 @@ EditorSession::Selection EditorSession::selectScript(int index, const std::funct
     return Selection::Loaded;
 }
 
-void EditorSession::discard()
+std::string EditorSession::loadedScriptName() const
 {
+    return loadedFileIndex_ < 0 ? std::string() : scripts_[size_t(loadedFileIndex_)];
+}
+
+bool EditorSession::discard()
+{
+    if (modified_ && !port_.confirm(DiscardChanges))
+        return false;
     // The flag goes first: with changes still pending the selection would be refused.
     ws_.CurrentPath.clear();
     modified_ = false;
     selectScript(loadedFileIndex_);
+    port_.showStatus("Discarded the changes; " + ws_.CurrentPath + " is loaded again from its file.");
+    return true;
 }
 
 std::optional<std::vector<std::string>> EditorSession::openPhrase(int index)
@@ -95,19 +106,25 @@ std::optional<CommitRefusal> EditorSession::commitPhrase(const std::vector<std::
     port_.phraseListChanged();
     // Even an unchanged text counts as a change: the entry was rebuilt.
     modified_ = true;
+    port_.showStatus("Phrase " + std::to_string(edit.index) + " committed.");
     return std::nullopt;
 }
 
 bool EditorSession::switchCodePage()
 {
-    if (SwitchCodePage(ws_) == 0) {
+    const size_t turned = SwitchCodePage(ws_);
+    if (turned == 0) {
         // Pressing again must never map Windows-1251 letters a second time; say why nothing moved.
-        if (!ws_.Entries.empty())
+        if (!ws_.Entries.empty()) {
             port_.appendLog(NothingToTurn);
+            port_.showStatus(NothingToTurn);
+        }
         return false;
     }
     port_.phraseListChanged();
     modified_ = true;
+    port_.showStatus("RUS: " + std::to_string(turned) + (turned == 1 ? " phrase" : " phrases") +
+                     " turned from the game's font codes into Windows-1251 letters.");
     return true;
 }
 
@@ -116,8 +133,12 @@ SaveOutcome EditorSession::save()
     keepOriginal();
     const SaveOutcome outcome = SaveScript(ws_, port_);
     // A Save that wrote nothing keeps the changes, and the buttons that can still save them.
-    if (outcome == SaveOutcome::Saved)
+    if (outcome == SaveOutcome::Saved) {
         modified_ = false;
+        port_.showStatus("Saved " + ws_.CurrentPath + ", " + std::to_string(ws_.InputImage.size()) + " bytes");
+    } else {
+        port_.showStatus("Not saved: " + ws_.CurrentPath + " is as it was.");
+    }
     return outcome;
 }
 
@@ -131,7 +152,25 @@ std::optional<GenerateOutcome> EditorSession::generate()
         port_.showMessage(NothingToGenerate);
         return std::nullopt;
     }
-    return GenerateCopy(ws_, port_);
+    const std::string target = generatedPath(ws_.CurrentPath);
+    SilentPort quiet;
+    std::vector<uint8_t> copy = BuildGameCopy(ws_, quiet).image;
+    if (writtenCopies_.changedElsewhere(target, copy) &&
+        !port_.confirm(target + " holds a copy this editor did not write there, and it differs from the one about "
+                                "to be written. Replace it?")) {
+        port_.showStatus("Not generated: " + target + " is as it was.");
+        return std::nullopt;
+    }
+    const GenerateOutcome outcome = GenerateCopy(ws_, port_);
+    if (outcome == GenerateOutcome::FileFailed) {
+        port_.showStatus("Not generated: " + target + " could not be written.");
+        return outcome;
+    }
+    writtenCopies_.remember(target, std::move(copy));
+    port_.showStatus(outcome == GenerateOutcome::Generated
+                         ? "Wrote " + target
+                         : "Wrote " + target + ", with the errors the log shows: check it before the game reads it.");
+    return outcome;
 }
 
 bool EditorSession::mayClose()

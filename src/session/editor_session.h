@@ -13,8 +13,10 @@
 
 #include "session/commit_rule.h"
 #include "session/original_keeper.h"
+#include "session/phrase_rows.h"
 #include "session/phrase_states.h"
 #include "session/script_original.h"
+#include "session/written_copies.h"
 #include "workspace/window_port.h"
 #include "workspace/workspace.h"
 #include "write/generate_copy.h"
@@ -27,6 +29,8 @@ inline constexpr std::string_view SaveFirst = "Save the file first.";
 inline constexpr std::string_view NothingToGenerate = "No script is loaded: select a script in the list first.";
 inline constexpr std::string_view CloseWithChanges =
     "The phrases hold changes that are not saved. Close the editor and lose them?";
+inline constexpr std::string_view DiscardChanges =
+    "Drop the changes that are not saved and load the script again from its file?";
 
 // Trace mode: the program was started with a first argument that is not empty.
 [[nodiscard]] bool traceModeRequested(const std::vector<std::string>& arguments);
@@ -44,6 +48,8 @@ public:
     [[nodiscard]] bool modified() const { return modified_; }
     // The position in the script list of the script last selected for loading; -1 before.
     [[nodiscard]] int loadedFileIndex() const { return loadedFileIndex_; }
+    // Its name in old/; empty before.
+    [[nodiscard]] std::string loadedScriptName() const;
 
     enum class Selection {
         Ignored,       // nothing selected
@@ -55,8 +61,9 @@ public:
     // the loaded script's index before the message is shown.
     Selection selectScript(int index, const std::function<void(int)>& putSelectionBack = {});
 
-    // Drops every unsaved change by loading the script again from its file.
-    void discard();
+    // Drops every unsaved change by loading the script again from its file, once the
+    // user agrees to lose them; false when the user keeps them.
+    bool discard();
 
     // Opens the entry at `index` for editing: its text split into the dialog's lines.
     // Nothing (EditIndex -1) when no entry is there.
@@ -73,7 +80,8 @@ public:
     bool switchCodePage();
 
     SaveOutcome save();
-    // Nothing when refused: changes not saved yet, or no script loaded.
+    // Nothing when refused: changes not saved yet, no script loaded, or a copy in new/
+    // that someone else changed, which the user chose to keep.
     std::optional<GenerateOutcome> generate();
 
     // Closing the editor: true when nothing would be lost or the user agrees to lose it.
@@ -81,6 +89,10 @@ public:
 
     // Each phrase held against the loaded script's original in orig/.
     [[nodiscard]] std::vector<PhraseState> phraseStates() const;
+    // What the phrase grid shows of each phrase.
+    [[nodiscard]] std::vector<PhraseRow> phraseRows() const;
+    // How far the loaded script is translated, its unsaved changes included.
+    [[nodiscard]] TranslationProgress progress() const;
     // Gives the entry at `index` its original back, through the commit rule; the
     // refusal, changing nothing, when the rule does not take it or there is no original.
     std::optional<CommitRefusal> revertPhrase(int index);
@@ -96,6 +108,7 @@ private:
     int loadedFileIndex_ = -1;
     OriginalKeeper keeper_;
     std::optional<ScriptOriginal> original_;
+    WrittenCopies writtenCopies_;
 };
 
 } // namespace velmora

@@ -1,5 +1,5 @@
 // The editor session's part in the originals: orig/ kept on a load and before a
-// Save, the phrase states, and a revert.
+// Save, the phrase states and the grid's rows, and a revert.
 
 #include "session/editor_session.h"
 #include "workspace/file_names.h"
@@ -23,6 +23,16 @@ std::vector<PhraseState> EditorSession::phraseStates() const
     return velmora::phraseStates(ws_.Entries, original_ ? &*original_ : nullptr);
 }
 
+std::vector<PhraseRow> EditorSession::phraseRows() const
+{
+    return velmora::phraseRows(ws_, original_ ? &*original_ : nullptr);
+}
+
+TranslationProgress EditorSession::progress() const
+{
+    return translationProgress(ws_, original_ ? &*original_ : nullptr);
+}
+
 std::optional<CommitRefusal> EditorSession::revertPhrase(int index)
 {
     if (index < 0)
@@ -34,6 +44,7 @@ std::optional<CommitRefusal> EditorSession::revertPhrase(int index)
         return refused;
     port_.phraseListChanged();
     modified_ = true;
+    port_.showStatus("Phrase " + std::to_string(index) + " has its original back.");
     return std::nullopt;
 }
 

@@ -38,19 +38,25 @@ std::string_view stateName(PhraseState state)
     return "unknown";
 }
 
+std::vector<bool> needsTranslation(const Workspace& ws, const ScriptOriginal* original,
+                                   const std::vector<PhraseState>& states)
+{
+    if (!states.empty() && states.front() != PhraseState::Unknown)
+        return original->hasLetters;
+    std::vector<bool> needs;
+    needs.reserve(ws.Entries.size());
+    for (PhraseLetters letters : scriptLetters(ws).phrases)
+        needs.push_back(letters != PhraseLetters::None);
+    return needs;
+}
+
 TranslationProgress translationProgress(const Workspace& ws, const ScriptOriginal* original)
 {
     const std::vector<PhraseState> states = phraseStates(ws.Entries, original);
-    std::vector<bool> hasLetters;
-    if (!states.empty() && states.front() != PhraseState::Unknown) {
-        hasLetters = original->hasLetters;
-    } else {
-        for (PhraseLetters letters : scriptLetters(ws).phrases)
-            hasLetters.push_back(letters != PhraseLetters::None);
-    }
+    const std::vector<bool> needs = needsTranslation(ws, original, states);
     TranslationProgress progress;
     for (size_t i = 0; i < states.size(); ++i) {
-        if (!hasLetters[i])
+        if (!needs[i])
             continue;
         ++progress.translatable;
         progress.translated += states[i] == PhraseState::Translated;

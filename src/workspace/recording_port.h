@@ -24,11 +24,13 @@ public:
         gauge = percent;
         ++gaugeSteps;
     }
+    void showStatus(std::string_view line) override { statuses.emplace_back(line); }
     void phraseListChanged() override { ++listRepaints; }
 
     std::vector<std::string> log;
     std::vector<std::string> messages;
     std::vector<std::string> questions;
+    std::vector<std::string> statuses;
     bool answer = true; // given to every question
     int gauge = 0;
     int gaugeSteps = 0;

@@ -1,5 +1,6 @@
 #include "workspace/script_letters.h"
 
+#include "format/game_text.h"
 #include "format/phrase_entry.h"
 
 namespace velmora {
@@ -27,6 +28,18 @@ ScriptLetters scriptLetters(const Workspace& ws)
 LetterForm scriptLetterForm(const Workspace& ws)
 {
     return scriptLetters(ws).form;
+}
+
+std::vector<std::string> readablePhrases(const Workspace& ws)
+{
+    const std::vector<PhraseLetters> letters = scriptLetters(ws).phrases;
+    std::vector<std::string> texts;
+    texts.reserve(ws.Entries.size());
+    for (size_t i = 0; i < ws.Entries.size(); ++i) {
+        const std::string_view text = entryText(ws.Entries[i]);
+        texts.push_back(letters[i] == PhraseLetters::Font ? DecodeGameText(text) : std::string(text));
+    }
+    return texts;
 }
 
 } // namespace velmora

@@ -4,6 +4,8 @@
 // of the phrase list, and the script's letter form.
 
 #include <cstddef>
+#include <string>
+#include <vector>
 
 #include "format/letter_form.h"
 #include "workspace/workspace.h"
@@ -19,5 +21,9 @@ namespace velmora {
 
 [[nodiscard]] ScriptLetters scriptLetters(const Workspace& workspace);
 [[nodiscard]] LetterForm scriptLetterForm(const Workspace& workspace);
+
+// The phrases' texts in readable letters: those in the game's font codes turned as RUS
+// turns them, the others as they are.
+[[nodiscard]] std::vector<std::string> readablePhrases(const Workspace& workspace);
 
 } // namespace velmora

@@ -14,6 +14,7 @@ public:
     void showMessage(std::string_view) override {}
     bool confirm(std::string_view) override { return true; }
     void setGauge(int) override {}
+    void showStatus(std::string_view) override {}
     void phraseListChanged() override {}
 };
 

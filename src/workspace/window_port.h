@@ -1,7 +1,7 @@
 #pragma once
 
 // The one narrow way in which the walkers reach a window: the log pane, a message
-// box (and a question), the progress gauge and a repaint of the phrase list. The editor's windows,
+// box (and a question), the progress gauge, a status line and a repaint of the phrase list. The editor's windows,
 // the command-line tool and the tests each give their own.
 
 #include <string_view>
@@ -20,6 +20,8 @@ public:
     // A modal question with Yes and No; true for Yes.
     virtual bool confirm(std::string_view question) = 0;
     virtual void setGauge(int percent) = 0;
+    // What a finished step did, in one line the window shows until the next one.
+    virtual void showStatus(std::string_view line) = 0;
     // The phrase entries changed (added, replaced or cleared).
     virtual void phraseListChanged() = 0;
 };

@@ -178,7 +178,7 @@ private slots:
 
     void nothingOpensWithoutASelectedEntry()
     {
-        QListView* list = editor->form->List;
+        QAbstractItemView* list = editor->form->List;
         QVERIFY(list->selectionModel()->selectedRows().isEmpty());
         QTest::keyClick(list, Qt::Key_Return);
         QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, QPoint(5, list->viewport()->height() - 3));

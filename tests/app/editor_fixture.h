@@ -3,7 +3,7 @@
 // The editor's main window over a scratch workspace, with its message boxes and
 // questions recorded instead of shown, and the clicks a translator makes.
 
-#include <QListView>
+#include <QTableView>
 #include <QListWidget>
 #include <QTest>
 
@@ -11,6 +11,7 @@
 
 #include "app/edit_phrase_form.h"
 #include "app/main_form.h"
+#include "app/phrase_grid_model.h"
 #include "app/phrase_memo.h"
 #include "app/recording_presenter.h"
 #include "support/scratch_folder.h"
@@ -37,16 +38,22 @@ public:
 
     void clickPhrase(int row)
     {
-        QListView* list = form->List;
+        QAbstractItemView* list = form->List;
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
                           list->visualRect(list->model()->index(row, 0)).center());
+    }
+
+    // What the grid shows of a phrase's text now.
+    [[nodiscard]] QString shownText(int row) const
+    {
+        return form->List->model()->index(row, PhraseGridModel::Translation).data().toString();
     }
 
     // Selects the phrase and double-clicks it.
     void openPhrase(int row)
     {
         clickPhrase(row);
-        QListView* list = form->List;
+        QAbstractItemView* list = form->List;
         QTest::mouseDClick(list->viewport(), Qt::LeftButton, {},
                            list->visualRect(list->model()->index(row, 0)).center());
     }

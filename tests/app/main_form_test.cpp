@@ -76,7 +76,7 @@ private slots:
         QCOMPARE(form.Gauge1->value(), 100);
 
         QTest::mouseClick(form.btChgCPClick, Qt::LeftButton);
-        QCOMPARE(form.List->model()->index(0, 0).data().toString(), QString::fromUtf8("[002]Да"));
+        QCOMPARE(editor->shownText(0), QString::fromUtf8("Да"));
         QVERIFY(editor->saveAndDiscardEnabled());
 
         editor->openPhrase(0);
@@ -89,8 +89,7 @@ private slots:
         QVERIFY(form.isEnabled());
         QCOMPARE(form.workspace().Entries[0],
                  std::string("[007]\xCD\xE5\xF2, \xB8\xE6") + LineSeparator + "\xE2\xF2\xEE\xF0\xE0\xFF");
-        QCOMPARE(form.List->model()->index(0, 0).data().toString(),
-                 QString::fromUtf8("[007]Нет, ёж") + QChar(LineMark) + QString::fromUtf8("вторая"));
+        QCOMPARE(editor->shownText(0), QString::fromUtf8("Нет, ёж") + QChar(LineMark) + QString::fromUtf8("вторая"));
         QVERIFY(editor->saveAndDiscardEnabled());
 
         QTest::mouseClick(form.Button1, Qt::LeftButton);
@@ -188,7 +187,7 @@ private slots:
 
         QTest::mouseClick(form.btChgCPClick, Qt::LeftButton);
         QCOMPARE(form.workspace().Entries, saved);
-        QCOMPARE(form.List->model()->index(0, 0).data().toString(), QString::fromUtf8("[002]Да"));
+        QCOMPARE(editor->shownText(0), QString::fromUtf8("Да"));
         QVERIFY(editor->saveAndDiscardDisabled());
         QTRY_VERIFY(form.info->toPlainText().endsWith(QString::fromUtf8(NothingToTurn.data())));
         QVERIFY2(editor->messages.isEmpty(), qPrintable(editor->messages.join('|')));

@@ -7,7 +7,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QListView>
+#include <QTableView>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>

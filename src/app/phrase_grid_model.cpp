@@ -1,0 +1,173 @@
+#include "app/phrase_grid_model.h"
+
+#include <QBrush>
+
+#include "app/display_text.h"
+#include "app/form_style.h"
+#include "edit/phrase_commit.h"
+
+namespace velmora {
+
+namespace {
+
+constexpr char16_t ProblemMark = u'\u26A0';
+constexpr char16_t NoCleanMark = u'~';
+
+QString stateWord(PhraseState state)
+{
+    const std::string_view name = stateName(state);
+    return QString::fromLatin1(name.data(), qsizetype(name.size()));
+}
+
+QString lengthsText(const PhraseRow& row)
+{
+    QStringList lengths;
+    for (size_t length : row.lineLengths)
+        lengths.append(QString::number(length));
+    return lengths.join(u" \u00B7 ");
+}
+
+// The whole text, each line on a line of its own: what a cell cut short with "…" holds.
+QString fullText(const std::string& text)
+{
+    QStringList lines;
+    for (const std::string& line : splitPhraseLines(text))
+        lines.append(displayLine(line));
+    return lines.join(u'\n');
+}
+
+QString toolTip(const PhraseRow& row, int column)
+{
+    switch (column) {
+    case PhraseGridModel::Marks: {
+        QStringList notes;
+        if (row.noClean)
+            notes.append("The phrase after wait_nocleen: the screen is not cleared before it.");
+        for (const std::string& problem : row.problems)
+            notes.append(QString::fromUtf8(problem.data(), qsizetype(problem.size())));
+        return notes.join(u'\n');
+    }
+    case PhraseGridModel::Original:
+        return row.original ? fullText(*row.original) : QString("No original in orig/ to hold the phrase against.");
+    case PhraseGridModel::Translation:
+        return fullText(row.text);
+    default:
+        return {};
+    }
+}
+
+QColor stateColour(PhraseState state)
+{
+    switch (state) {
+    case PhraseState::Translated:
+        return QColor(0, 110, 0);
+    case PhraseState::Decoded:
+        return NavyColour;
+    case PhraseState::Untouched:
+        return QColor(110, 110, 110);
+    case PhraseState::Unknown:
+        break;
+    }
+    return MaroonColour;
+}
+
+} // namespace
+
+int PhraseGridModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(rows_.size());
+}
+
+int PhraseGridModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : ColumnCount;
+}
+
+QVariant PhraseGridModel::data(const QModelIndex& index, int role) const
+{
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+        return {};
+    const PhraseRow& row = rows_[size_t(index.row())];
+    switch (role) {
+    case Qt::DisplayRole:
+        switch (index.column()) {
+        case Index:
+            return index.row();
+        case Marks: {
+            QString marks;
+            if (!row.problems.empty())
+                marks += QChar(ProblemMark);
+            if (row.noClean)
+                marks += QChar(NoCleanMark);
+            return marks;
+        }
+        case Original:
+            return row.original ? displayEntry(*row.original) : QString(QChar(u'\u2014'));
+        case Translation:
+            return displayEntry(row.text);
+        case Lengths:
+            return lengthsText(row);
+        case State:
+            return stateWord(row.state);
+        }
+        break;
+    case Qt::ToolTipRole:
+        return toolTip(row, index.column());
+    case Qt::ForegroundRole:
+        if (index.column() == State)
+            return QBrush(stateColour(row.state));
+        if (index.column() == Marks || (index.column() == Lengths && !row.problems.empty()))
+            return QBrush(RedColour);
+        break;
+    case Qt::TextAlignmentRole:
+        if (index.column() == Index || index.column() == Lengths)
+            return QVariant(Qt::AlignRight | Qt::AlignVCenter);
+        break;
+    }
+    return {};
+}
+
+QVariant PhraseGridModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+        return QAbstractTableModel::headerData(section, orientation, role);
+    switch (section) {
+    case Index:
+        return "#";
+    case Marks:
+        return "!";
+    case Original:
+        return "Original";
+    case Translation:
+        return "Translation";
+    case Lengths:
+        return "Lengths";
+    case State:
+        return "State";
+    }
+    return {};
+}
+
+void PhraseGridModel::setRows(std::vector<PhraseRow> rows)
+{
+    // Rows that stay keep the view's selection and current row: a commit or "RUS" must
+    // not lose the translator's place.
+    const int shown = int(rows_.size());
+    const int wanted = int(rows.size());
+    if (wanted < shown) {
+        beginRemoveRows({}, wanted, shown - 1);
+        rows_.resize(size_t(wanted));
+        endRemoveRows();
+    }
+    const int kept = std::min(shown, wanted);
+    std::move(rows.begin(), rows.begin() + kept, rows_.begin());
+    if (kept > 0)
+        emit dataChanged(index(0, 0), index(kept - 1, ColumnCount - 1));
+    if (wanted > shown) {
+        beginInsertRows({}, shown, wanted - 1);
+        std::move(rows.begin() + shown, rows.end(), std::back_inserter(rows_));
+        endInsertRows();
+    }
+}
+
+} // namespace velmora

@@ -1,0 +1,26 @@
+#pragma once
+
+// What is wrong with a phrase as it stands: a text over the Edit Phrase dialog's
+// limits, and what the game would read otherwise than the editor shows it. The check
+// of a script reports these, and the editor's phrase grid marks them.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "format/letter_form.h"
+#include "session/phrase_kind.h"
+
+namespace velmora {
+
+// "4 lines", "line 2 has 70 characters"; nothing within the limits.
+[[nodiscard]] std::optional<std::string> limitProblem(std::string_view text, PhraseKind kind);
+
+// `image`: the script's bytes, and `offset` where the phrase begins in them (to tell a
+// phrase right after a phrase break); `letters`: the phrase's letters in its script.
+[[nodiscard]] std::vector<std::string> phraseHazards(const std::vector<uint8_t>& image, std::string_view text,
+                                                     uint32_t offset, PhraseKind kind, PhraseLetters letters);
+
+} // namespace velmora

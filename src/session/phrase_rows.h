@@ -1,0 +1,31 @@
+#pragma once
+
+// What the editor's phrase grid shows of each phrase, all of it worked out here so
+// that the window only draws it: the texts in readable letters, the lengths of the
+// lines, the state against the original, and what is wrong with it.
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "session/phrase_states.h"
+#include "session/script_original.h"
+#include "workspace/workspace.h"
+
+namespace velmora {
+
+struct PhraseRow {
+    std::string text;                    // in readable letters; lines split at LineSeparator
+    std::optional<std::string> original; // the original in readable letters; none to hold it against
+    std::vector<size_t> lineLengths;     // a menu item's text is its one line
+    PhraseState state = PhraseState::Unknown;
+    bool needsTranslation = false; // the phrase has letters to translate
+    bool noClean = false;          // the phrase after "wait_nocleen"
+    // Over the dialog's limits, or what the game reads otherwise: one sentence each.
+    std::vector<std::string> problems;
+};
+
+[[nodiscard]] std::vector<PhraseRow> phraseRows(const Workspace& workspace, const ScriptOriginal* original);
+
+} // namespace velmora

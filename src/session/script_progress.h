@@ -1,0 +1,16 @@
+#pragma once
+
+// How far a script of old/ is translated, read from its file and its original without
+// loading it into the editor: what the editor's script list shows beside each name.
+
+#include <optional>
+#include <string>
+
+#include "session/phrase_states.h"
+
+namespace velmora {
+
+// Nothing when the script cannot be read or does not load to its end.
+[[nodiscard]] std::optional<TranslationProgress> scriptProgress(const std::string& name);
+
+} // namespace velmora
