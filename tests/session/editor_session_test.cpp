@@ -4,6 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
+
+#include <functional>
+
 #include "edit/code_page_switch.h"
 #include "edit/phrase_commit.h"
 #include "format/game_text.h"
@@ -109,8 +114,18 @@ TEST_F(EditorSessionTest, UnsavedChangesRefuseAnotherScriptAndPutTheSelectionBac
 TEST_F(EditorSessionTest, DiscardReadsTheScriptAgain)
 {
     session.selectScript(0);
+    EXPECT_TRUE(session.discard());
+    EXPECT_TRUE(port.questions.empty()) << "nothing to lose, nothing to ask";
+
     modify();
-    session.discard();
+    port.answer = false;
+    EXPECT_FALSE(session.discard());
+    EXPECT_TRUE(session.modified());
+    EXPECT_EQ(ws.Entries.back(), "[003]DEF");
+
+    port.answer = true;
+    EXPECT_TRUE(session.discard());
+    EXPECT_EQ(port.questions, Lines(2, std::string(DiscardChanges)));
     EXPECT_FALSE(session.modified());
     EXPECT_EQ(ws.CurrentPath, "old/a.ovl");
     EXPECT_EQ(ws.Entries.back(), "[002]DE");
@@ -232,6 +247,76 @@ TEST_F(EditorSessionTest, OnlyASaveThatWroteClearsTheChanges)
     EXPECT_EQ(session.save(), SaveOutcome::Saved);
     EXPECT_FALSE(session.modified());
     EXPECT_EQ(ws.Entries.back(), "[003]DEF") << "loaded again from the saved file";
+}
+
+TEST_F(EditorSessionTest, EachFinishedStepSaysWhatItDid)
+{
+    session.selectScript(1);
+    const struct {
+        const char* step;
+        std::function<void()> act;
+        std::string status;
+    } steps[] = {
+        {"RUS", [&] { session.switchCodePage(); },
+         "RUS: 1 phrase turned from the game's font codes into Windows-1251 letters."},
+        {"RUS again", [&] { session.switchCodePage(); }, std::string(NothingToTurn)},
+        {"commit",
+         [&] {
+             ASSERT_TRUE(session.openPhrase(0));
+             ASSERT_EQ(session.commitPhrase({"Hello"}), std::nullopt);
+         },
+         "Phrase 0 committed."},
+        {"Save", [&] { session.save(); }, "Saved old/b.ovl, 21 bytes"},
+        {"Generate", [&] { session.generate(); }, "Wrote new/b.ovl"},
+    };
+    for (const auto& step : steps) {
+        step.act();
+        ASSERT_FALSE(port.statuses.empty()) << step.step;
+        EXPECT_EQ(port.statuses.back(), step.status) << step.step;
+    }
+    EXPECT_EQ(readBack("old/b.ovl").size(), 21u);
+
+    ASSERT_TRUE(session.openPhrase(0));
+    ASSERT_EQ(session.commitPhrase({"Hi"}), std::nullopt);
+    QFile::remove("old/b.ovl");
+    QDir().rmdir("old");
+    port.answer = false; // keeps the script that went missing since the load
+    EXPECT_NE(session.save(), SaveOutcome::Saved);
+    EXPECT_EQ(port.statuses.back(), "Not saved: old/b.ovl is as it was.");
+}
+
+TEST_F(EditorSessionTest, GenerateAsksOnlyBeforeReplacingACopyChangedElsewhere)
+{
+    session.selectScript(0);
+    const std::vector<uint8_t> elsewhere = {0x0A, 0x0B};
+    const struct {
+        const char* before;
+        std::function<void()> arrange;
+        bool asks;
+    } cases[] = {
+        {"no copy in new/", [] { QFile::remove("new/a.ovl"); }, false},
+        {"the copy this editor wrote", [] {}, false},
+        {"the same bytes, written by someone else", [] {}, false},
+        {"a copy changed elsewhere", [&] { writeFile("new/a.ovl", elsewhere); }, true},
+    };
+    for (const auto& c : cases) {
+        c.arrange();
+        port.questions.clear();
+        port.answer = false;
+        const std::vector<uint8_t> onDisk = fileExists("new/a.ovl") ? readBack("new/a.ovl") : std::vector<uint8_t>{};
+        const std::optional<GenerateOutcome> outcome = session.generate();
+        EXPECT_EQ(port.questions.size(), c.asks ? 1u : 0u) << c.before;
+        if (c.asks) {
+            EXPECT_EQ(outcome, std::nullopt) << c.before;
+            EXPECT_EQ(readBack("new/a.ovl"), onDisk) << c.before << ": kept when the answer is no";
+            EXPECT_EQ(port.statuses.back(), "Not generated: new/a.ovl is as it was.");
+            port.answer = true;
+            EXPECT_EQ(session.generate(), GenerateOutcome::Generated) << c.before;
+        } else {
+            EXPECT_EQ(outcome, GenerateOutcome::Generated) << c.before;
+        }
+        EXPECT_EQ(readBack("new/a.ovl"), readBack("old/a.ovl")) << c.before;
+    }
 }
 
 TEST_F(EditorSessionTest, ClosingAsksOnlyWhenChangesWouldBeLost)

@@ -9,11 +9,14 @@
 
 #include <functional>
 
+#include "format/game_text.h"
 #include "session/editor_session.h"
+#include "session/script_progress.h"
 #include "support/scratch_folder.h"
 #include "support/original_scripts.h"
 #include "support/script_builder.h"
 #include "workspace/recording_port.h"
+#include "workspace/script_letters.h"
 
 namespace velmora::testing {
 namespace {
@@ -157,6 +160,53 @@ TEST_F(SessionOriginals, AScriptInWindows1251LettersGetsNoOriginalAndIsToldOnce)
     const std::optional<CommitRefusal> refused = session.revertPhrase(0);
     ASSERT_TRUE(refused);
     EXPECT_NE(refused->reason.find("no original"), std::string::npos) << refused->reason;
+}
+
+TEST_F(SessionOriginals, TheGridRowsAndTheCountsFollowTheTranslation)
+{
+    writeFile("old/a.ovl", gameScript());
+    writeFile("old/b.ovl", typedScript());
+    session.start({});
+    session.selectScript(0);
+    const std::vector<std::string> originals = readablePhrases(ws);
+    const auto progressIs = [](const TranslationProgress& progress, size_t translated, size_t translatable) {
+        return progress.translated == translated && progress.translatable == translatable;
+    };
+    std::vector<PhraseRow> rows = session.phraseRows();
+    ASSERT_EQ(rows.size(), 3u);
+    for (size_t i = 0; i < rows.size(); ++i) {
+        EXPECT_EQ(rows[i].original, originals[i]) << "in readable letters, before RUS too";
+        EXPECT_EQ(rows[i].text, originals[i]);
+        EXPECT_EQ(rows[i].state, Untouched);
+        EXPECT_TRUE(rows[i].problems.empty());
+    }
+    EXPECT_TRUE(rows[0].needsTranslation && rows[1].needsTranslation && !rows[2].needsTranslation);
+    EXPECT_TRUE(progressIs(session.progress(), 0, 2));
+
+    ASSERT_TRUE(session.openPhrase(1));
+    ASSERT_EQ(session.commitPhrase({windows1251Text("Кай: #1"), "second line"}), std::nullopt);
+    rows = session.phraseRows();
+    EXPECT_EQ(rows[1].text, windows1251Text("Кай: #1") + LineSeparator + "second line");
+    EXPECT_EQ(rows[1].original, originals[1]);
+    EXPECT_EQ(rows[1].lineLengths, (std::vector<size_t>{7, 11}));
+    EXPECT_EQ(rows[1].state, Translated);
+    ASSERT_EQ(rows[1].problems.size(), 1u);
+    EXPECT_NE(rows[1].problems[0].find("\"#\" or \"@\""), std::string::npos) << rows[1].problems[0];
+    EXPECT_EQ(rows[0].state, Decoded) << "the commit turned the script";
+    EXPECT_TRUE(progressIs(session.progress(), 1, 2));
+
+    ASSERT_EQ(session.save(), SaveOutcome::Saved);
+    const std::optional<TranslationProgress> saved = scriptProgress("a.ovl");
+    ASSERT_TRUE(saved);
+    EXPECT_TRUE(progressIs(*saved, 1, 2)) << "read from the file as the script list counts it";
+    EXPECT_EQ(scriptProgress("missing.ovl"), std::nullopt);
+
+    session.selectScript(1);
+    rows = session.phraseRows();
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].original, std::nullopt);
+    EXPECT_EQ(rows[0].state, Unknown);
+    EXPECT_TRUE(progressIs(session.progress(), 0, 1)) << "letters of its own, nothing to hold them against";
 }
 
 } // namespace
