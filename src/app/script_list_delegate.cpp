@@ -30,8 +30,8 @@ void ScriptListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
 
     const QRect area = option.rect.adjusted(3, 1, -2, -1);
     const bool selected = option.state.testFlag(QStyle::State_Selected);
-    const QPalette::ColorGroup group = option.state.testFlag(QStyle::State_Enabled) ? QPalette::Normal
-                                                                                      : QPalette::Disabled;
+    const QPalette::ColorGroup group =
+        option.state.testFlag(QStyle::State_Enabled) ? QPalette::Normal : QPalette::Disabled;
     painter->save();
     painter->setFont(name.font);
     painter->setPen(option.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text));

@@ -32,7 +32,7 @@ std::optional<std::string> limitProblem(std::string_view text, PhraseKind kind)
 }
 
 std::vector<std::string> phraseHazards(const std::vector<uint8_t>& image, std::string_view text, uint32_t offset,
-                                   PhraseKind kind, PhraseLetters letters)
+                                       PhraseKind kind, PhraseLetters letters)
 {
     std::vector<std::string> hazards;
     // In font codes "#" and "@" are the letters щ and ъ already.

@@ -7,9 +7,12 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QStatusBar>
+#include <QTableView>
 
 #include "app/display_text.h"
 #include "app/editor_fixture.h"
+#include "app/script_list_delegate.h"
 #include "edit/code_page_switch.h"
 #include "format/game_text.h"
 #include "session/editor_session.h"
@@ -243,6 +246,103 @@ private slots:
         QCOMPARE(editor->questions, QStringList{QString::fromUtf8(CloseWithChanges.data())});
         editor->answer = true;
         QVERIFY(editor->form->close());
+    }
+
+    void theGridShowsEachPhraseAndTheCounts()
+    {
+        editor->start();
+        TForm1& form = *editor->form;
+        QTRY_COMPARE(form.FileList->item(0)->data(ScriptListDelegate::ProgressRole).toString(),
+                     QString("0 of 1 translated"));
+        QTRY_COMPARE(form.FileList->item(1)->data(ScriptListDelegate::ProgressRole).toString(),
+                     QString("nothing to translate"));
+        editor->clickScript(0);
+        const QAbstractItemModel& grid = *form.List->model();
+        const auto shown = [&](int row, int column) { return grid.index(row, column).data().toString(); };
+        QCOMPARE(shown(0, PhraseGridModel::Original), QString::fromUtf8("Да"));
+        QCOMPARE(shown(0, PhraseGridModel::State), QString("untouched"));
+        QCOMPARE(form.Progress->text(), QString("0 of 1 translated"));
+
+        editor->openPhrase(0);
+        editor->typeIntoMemo(QString::fromUtf8("Нет"));
+        QTest::mouseClick(form.Form2->Button1, Qt::LeftButton);
+        QCOMPARE(shown(0, PhraseGridModel::Original), QString::fromUtf8("Да"));
+        QCOMPARE(editor->shownText(0), QString::fromUtf8("Нет"));
+        QCOMPARE(shown(0, PhraseGridModel::Lengths), QString("3"));
+        QCOMPARE(shown(0, PhraseGridModel::State), QString("translated"));
+        QCOMPARE(form.Progress->text(), QString("1 of 1 translated"));
+        QCOMPARE(form.FileList->item(0)->data(ScriptListDelegate::ProgressRole).toString(),
+                 QString("1 of 1 translated"));
+    }
+
+    void theKeyboardAlone()
+    {
+        editor->start();
+        TForm1& form = *editor->form;
+        form.activateWindow();
+        form.FileList->setFocus();
+        QTest::keyClick(form.FileList, Qt::Key_Down);
+        QTest::keyClick(form.FileList, Qt::Key_Up);
+        QTRY_COMPARE(form.workspace().CurrentPath, std::string("old/intro.ovl"));
+
+        // Tab goes round the file list, the grid and the buttons that are enabled; never to RUS.
+        QWidgetList reached;
+        for (int press = 0; press < 6; ++press) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            reached.append(QApplication::focusWidget());
+        }
+        QCOMPARE(reached.mid(0, 3), (QWidgetList{form.List, form.Button3, form.FileList}));
+        QVERIFY(!reached.contains(form.btChgCPClick));
+
+        // Ctrl+R turns the letters; Enter on a phrase opens it; Esc closes it and the grid has the focus again.
+        QTest::keyClick(&form, Qt::Key_R, Qt::ControlModifier);
+        QCOMPARE(editor->shownText(0), QString::fromUtf8("Да"));
+        form.List->setFocus();
+        QTest::keyClick(form.List, Qt::Key_Down);
+        QTest::keyClick(form.List, Qt::Key_Return);
+        QVERIFY(form.Form2->isVisible());
+        QVERIFY(form.Form2->Memo1->toPlainText().startsWith("Hi"));
+        QTest::keyClick(form.Form2->Memo1, Qt::Key_Escape);
+        QVERIFY(!form.Form2->isVisible());
+        QTRY_COMPARE(QApplication::focusWidget(), form.List);
+        QCOMPARE(form.List->currentIndex().row(), 1);
+
+        // Tab now reaches Save and Discard as well; Ctrl+S saves.
+        reached.clear();
+        for (int press = 0; press < 4; ++press) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            reached.append(QApplication::focusWidget());
+        }
+        QCOMPARE(reached, (QWidgetList{form.Button1, form.Button2, form.Button3, form.FileList}));
+        QTest::keyClick(&form, Qt::Key_S, Qt::ControlModifier);
+        QVERIFY(editor->saveAndDiscardDisabled());
+        QVERIFY(editor->messages.isEmpty());
+    }
+
+    void theWindowSaysWhatHappened()
+    {
+        editor->start();
+        TForm1& form = *editor->form;
+        editor->clickScript(0);
+        QCOMPARE(form.windowTitle(), QString("intro.ovl[*] - Velmora - Script Editor   (Kopa)"));
+        QVERIFY(!form.isWindowModified());
+        QTest::mouseClick(form.btChgCPClick, Qt::LeftButton);
+        QVERIFY(form.isWindowModified());
+        QVERIFY(form.StatusBar1->currentMessage().startsWith("RUS: 1 phrase turned"));
+
+        editor->answer = false;
+        QTest::mouseClick(form.Button2, Qt::LeftButton);
+        QCOMPARE(editor->questions, QStringList{QString::fromUtf8(DiscardChanges.data())});
+        QVERIFY(form.isWindowModified());
+        QVERIFY(editor->saveAndDiscardEnabled());
+
+        QTest::mouseClick(form.Button1, Qt::LeftButton);
+        QVERIFY(!form.isWindowModified());
+        QCOMPARE(form.StatusBar1->currentMessage(),
+                 QString("Saved old/intro.ovl, %1 bytes").arg(readBack("old/intro.ovl").size()));
+        QTest::mouseClick(form.Button3, Qt::LeftButton);
+        QCOMPARE(form.StatusBar1->currentMessage(), QString("Wrote new/intro.ovl"));
+        QCOMPARE(editor->questions.size(), 1);
     }
 
 private:

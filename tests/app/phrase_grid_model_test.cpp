@@ -12,8 +12,7 @@ namespace velmora {
 
 namespace {
 
-PhraseRow row(std::string text, std::optional<std::string> original, PhraseState state,
-              std::vector<size_t> lengths)
+PhraseRow row(std::string text, std::optional<std::string> original, PhraseState state, std::vector<size_t> lengths)
 {
     PhraseRow row;
     row.text = std::move(text);
@@ -33,8 +32,8 @@ private slots:
     {
         PhraseGridModel model;
         QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
-        PhraseRow translated = row("\xC4\xE0" + std::string(1, LineSeparator) + "ok", "\xCD\xE5\xF2",
-                                   PhraseState::Translated, {2, 2});
+        PhraseRow translated =
+            row("\xC4\xE0" + std::string(1, LineSeparator) + "ok", "\xCD\xE5\xF2", PhraseState::Translated, {2, 2});
         translated.problems = {"holds \"#\" or \"@\", which the game draws as щ and ъ"};
         PhraseRow unknown = row("Hi", std::nullopt, PhraseState::Unknown, {2});
         unknown.noClean = true;
