@@ -24,6 +24,7 @@ class SilentPresenter : public MessagePresenter {
 public:
     void showMessage(const QString&) override {}
     bool confirm(const QString&) override { return true; }
+    QString chooseFolder(const QString&) override { return {}; }
 };
 
 // A scene: a picture, a text run of three phrases with line breaks, and a jump.

@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -14,6 +15,7 @@
 #include <QShortcut>
 #include <QSignalBlocker>
 #include <QSplitter>
+#include <QStackedWidget>
 #include <QStatusBar>
 #include <QTableView>
 #include <QTimer>
@@ -123,7 +125,11 @@ void TForm1::buildControls()
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
 
-    Splitter1 = newSplitter("Splitter1", Qt::Horizontal, this);
+    Pages = new QStackedWidget(this);
+    Pages->setObjectName("Pages");
+    Splitter1 = newSplitter("Splitter1", Qt::Horizontal, Pages);
+    Pages->addWidget(Splitter1);
+    buildNoScriptsPage();
     StatusBar1 = new QStatusBar(this);
     StatusBar1->setObjectName("StatusBar1");
     StatusBar1->setSizeGripEnabled(false);
@@ -134,8 +140,10 @@ void TForm1::buildControls()
     auto* formLayout = new QVBoxLayout(this);
     formLayout->setContentsMargins(0, 0, 0, 0);
     formLayout->setSpacing(0);
-    formLayout->addWidget(Splitter1, 1);
+    formLayout->addWidget(Pages, 1);
     formLayout->addWidget(StatusBar1);
+    buildMenu();
+    formLayout->setMenuBar(MainMenu);
 
     lpanel = newPanel("lpanel", Splitter1);
     FileList = new QListWidget(lpanel);
@@ -182,7 +190,9 @@ void TForm1::buildControls()
     panel = newPanel("panel", Splitter2);
     Splitter2->addWidget(Panel1);
     Splitter2->addWidget(panel);
-    Splitter2->setStretchFactor(1, 1);
+    // Both panes share the window's growth, the grid a larger part of it.
+    Splitter2->setStretchFactor(0, 1);
+    Splitter2->setStretchFactor(1, 2);
     Splitter2->setSizes({112, 275});
 
     List = new QTableView(panel);
@@ -266,9 +276,8 @@ void TForm1::setPresenter(std::unique_ptr<MessagePresenter> presenter)
 void TForm1::FormCreate(const std::vector<std::string>& arguments)
 {
     session_->start(arguments);
-    for (const std::string& name : session_->scripts())
-        new QListWidgetItem(QString::fromLocal8Bit(name.data(), qsizetype(name.size())), FileList);
-    scriptCounter_->start(0);
+    restoreSizes();
+    showWorkspace();
 }
 
 void TForm1::FileListClick()
@@ -407,10 +416,12 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
 void TForm1::closeEvent(QCloseEvent* event)
 {
     // While a phrase is being edited the window takes no input, closing included.
-    if (Form2->isVisible() || !session_->mayClose())
+    if (Form2->isVisible() || !session_->mayClose()) {
         event->ignore();
-    else
-        event->accept();
+        return;
+    }
+    keepSizes();
+    event->accept();
 }
 
 } // namespace velmora

@@ -15,12 +15,16 @@
 #include "workspace/workspace.h"
 
 class QFrame;
+class QAction;
 class QLabel;
 class QListWidget;
+class QMenu;
+class QMenuBar;
 class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
 class QSplitter;
+class QStackedWidget;
 class QStatusBar;
 class QTableView;
 class QTimer;
@@ -46,6 +50,15 @@ public:
     // Where message boxes and questions go; a test puts a recorder there.
     void setPresenter(std::unique_ptr<MessagePresenter> presenter);
 
+    QMenuBar* MainMenu;
+    QMenu* FileMenu;
+    QAction* OpenFolder;
+    QMenu* RecentFolders;
+    // The editor's two pages: the scripts of old/, or what to do where there is no old/.
+    QStackedWidget* Pages;
+    QWidget* NoScriptsPage;
+    QLabel* NoScriptsText;
+    QPushButton* OpenFolderButton;
     QListWidget* FileList;
     QFrame* Panel1;
     QPlainTextEdit* info;
@@ -72,6 +85,9 @@ public slots:
     void Button2Click();
     void Button3Click();
     void btChgCPClickClick();
+    void OpenFolderClick();
+    // Makes `folder` the workspace, as File > Open Folder does once a folder is chosen.
+    void openFolder(const QString& folder);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -80,7 +96,14 @@ protected:
 private:
     void FormCreate(const std::vector<std::string>& arguments);
     void buildControls();
+    void buildMenu();
+    void buildNoScriptsPage();
     void configureGrid();
+    // The scripts of the workspace in the file list, or the page that says there are none.
+    void showWorkspace();
+    void fillRecentFolders();
+    void restoreSizes();
+    void keepSizes();
     // Shows what the handler's work left: the pending log lines and entries, and the
     // buttons, the title and the counts that follow the unsaved changes.
     void finishHandler();

@@ -1,5 +1,6 @@
 #include "app/message_presenter.h"
 
+#include <QFileDialog>
 #include <QMessageBox>
 
 namespace velmora {
@@ -16,6 +17,11 @@ bool MessageBoxPresenter::confirm(const QString& question)
                     window_);
     box.setDefaultButton(QMessageBox::No);
     return box.exec() == QMessageBox::Yes;
+}
+
+QString MessageBoxPresenter::chooseFolder(const QString& start)
+{
+    return QFileDialog::getExistingDirectory(window_, QStringLiteral("Open Folder"), start);
 }
 
 } // namespace velmora

@@ -1,8 +1,8 @@
 #pragma once
 
-// How the editor puts a message box or a Yes/No question in front of the user. The
-// window port hands both to a presenter, which a test replaces to read the boxes
-// instead of blocking on them.
+// How the editor puts a message box, a Yes/No question or a choice of folder in front
+// of the user. The window port hands them to a presenter, which a test replaces to
+// read the boxes instead of blocking on them.
 
 #include <QString>
 
@@ -18,6 +18,8 @@ public:
     virtual void showMessage(const QString& text) = 0;
     // True for Yes.
     virtual bool confirm(const QString& question) = 0;
+    // The folder chosen, starting at `start`; empty when the user chose none.
+    virtual QString chooseFolder(const QString& start) = 0;
 };
 
 // Modal message boxes over a window.
@@ -27,6 +29,7 @@ public:
 
     void showMessage(const QString& text) override;
     bool confirm(const QString& question) override;
+    QString chooseFolder(const QString& start) override;
 
 private:
     QWidget* window_;

@@ -38,6 +38,7 @@ public:
     void flush();
 
     void setPresenter(std::unique_ptr<MessagePresenter> presenter) { presenter_ = std::move(presenter); }
+    [[nodiscard]] MessagePresenter& presenter() { return *presenter_; }
 
 private:
     // Shows what is pending once a frame's time has passed since the last time, and

@@ -29,6 +29,8 @@ inline constexpr std::string_view SaveFirst = "Save the file first.";
 inline constexpr std::string_view NothingToGenerate = "No script is loaded: select a script in the list first.";
 inline constexpr std::string_view CloseWithChanges =
     "The phrases hold changes that are not saved. Close the editor and lose them?";
+inline constexpr std::string_view OpenWithChanges =
+    "The phrases hold changes that are not saved. Open another folder and lose them?";
 inline constexpr std::string_view DiscardChanges =
     "Drop the changes that are not saved and load the script again from its file?";
 
@@ -44,6 +46,13 @@ public:
     void start(const std::vector<std::string>& arguments);
 
     [[nodiscard]] const std::vector<std::string>& scripts() const { return scripts_; }
+
+    // Makes `folder` the workspace, whose old/, new/ and orig/ every step works on: its
+    // scripts listed, none loaded. False, changing nothing, when the folder cannot be
+    // entered or the user keeps the unsaved changes.
+    bool openFolder(const std::string& folder);
+    // The workspace has an old/ folder to list.
+    [[nodiscard]] bool hasScriptFolder() const;
     // Save and Discard are enabled exactly while this holds.
     [[nodiscard]] bool modified() const { return modified_; }
     // The position in the script list of the script last selected for loading; -1 before.

@@ -16,6 +16,8 @@ void EditorSession::keepOriginal()
     // is still what the load found.
     (void)keeper_.keep(name, ws_.InputImage);
     original_ = readOriginal(name);
+    // What the list shows of each phrase is held against the original.
+    port_.phraseListChanged();
 }
 
 std::vector<PhraseState> EditorSession::phraseStates() const

@@ -5,6 +5,8 @@
 
 #include <QTableView>
 #include <QListWidget>
+#include <QSettings>
+#include <QStandardPaths>
 #include <QTest>
 
 #include <memory>
@@ -21,10 +23,17 @@ namespace velmora::testing {
 class EditorFixture {
 public:
     // The scripts must be in old/ before the window lists them.
+    EditorFixture()
+    {
+        // Sizes and folders the windows keep go to the tests' own settings, empty for each test.
+        QStandardPaths::setTestModeEnabled(true);
+        QSettings().clear();
+    }
+
     void start(const std::vector<std::string>& arguments = {})
     {
         form = std::make_unique<TForm1>(arguments);
-        form->setPresenter(std::make_unique<RecordingPresenter>(messages, questions, answer));
+        form->setPresenter(std::make_unique<RecordingPresenter>(messages, questions, answer, folderToChoose));
         form->show();
         QVERIFY(QTest::qWaitForWindowExposed(form.get()));
     }
@@ -87,6 +96,7 @@ public:
     QStringList messages;
     QStringList questions;
     bool answer = true;
+    QString folderToChoose; // none: the choice of a folder is cancelled
     std::unique_ptr<TForm1> form;
 };
 

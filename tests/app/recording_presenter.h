@@ -10,8 +10,8 @@ namespace velmora::testing {
 
 class RecordingPresenter : public MessagePresenter {
 public:
-    RecordingPresenter(QStringList& messages, QStringList& questions, const bool& answer)
-        : messages_(messages), questions_(questions), answer_(answer)
+    RecordingPresenter(QStringList& messages, QStringList& questions, const bool& answer, const QString& folder)
+        : messages_(messages), questions_(questions), answer_(answer), folder_(folder)
     {}
 
     void showMessage(const QString& text) override { messages_.append(text); }
@@ -20,11 +20,13 @@ public:
         questions_.append(question);
         return answer_;
     }
+    QString chooseFolder(const QString&) override { return folder_; }
 
 private:
     QStringList& messages_;
     QStringList& questions_;
     const bool& answer_;
+    const QString& folder_;
 };
 
 } // namespace velmora::testing

@@ -26,6 +26,7 @@ class SilentPresenter : public velmora::MessagePresenter {
 public:
     void showMessage(const QString&) override {}
     bool confirm(const QString&) override { return true; }
+    QString chooseFolder(const QString&) override { return {}; }
 };
 
 bool save(QWidget& window, const QString& path)

@@ -1,0 +1,141 @@
+// The main window's part in the workspace: File > Open Folder and the folders opened
+// last, the page shown where there is no old/, and the sizes kept between runs.
+
+#include <QAction>
+#include <QDir>
+#include <QHeaderView>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QTableView>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "app/main_form.h"
+#include "app/qt_window_port.h"
+#include "app/window_sizes.h"
+#include "session/editor_session.h"
+
+namespace velmora {
+
+namespace {
+
+const QString GeometryKey = "mainWindow/geometry";
+const QString ScriptsAndPhrasesKey = "mainWindow/scriptsAndPhrases";
+const QString LogAndGridKey = "mainWindow/logAndGrid";
+const QString GridColumnsKey = "mainWindow/gridColumns";
+
+} // namespace
+
+void TForm1::buildMenu()
+{
+    MainMenu = new QMenuBar(this);
+    MainMenu->setObjectName("MainMenu");
+    FileMenu = MainMenu->addMenu("&File");
+    OpenFolder = FileMenu->addAction("&Open Folder...", this, &TForm1::OpenFolderClick);
+    OpenFolder->setShortcut(QKeySequence::Open);
+    RecentFolders = FileMenu->addMenu("Recent &Folders");
+    FileMenu->addSeparator();
+    FileMenu->addAction("&Quit", QKeySequence::Quit, this, &QWidget::close);
+    fillRecentFolders();
+}
+
+void TForm1::buildNoScriptsPage()
+{
+    NoScriptsPage = new QWidget(Pages);
+    NoScriptsPage->setObjectName("NoScriptsPage");
+    NoScriptsText = new QLabel(NoScriptsPage);
+    NoScriptsText->setObjectName("NoScriptsText");
+    NoScriptsText->setWordWrap(true);
+    NoScriptsText->setAlignment(Qt::AlignCenter);
+    NoScriptsText->setTextFormat(Qt::PlainText);
+    OpenFolderButton = new QPushButton("Open Folder...", NoScriptsPage);
+    OpenFolderButton->setObjectName("OpenFolderButton");
+    connect(OpenFolderButton, &QPushButton::clicked, this, &TForm1::OpenFolderClick);
+    auto* layout = new QVBoxLayout(NoScriptsPage);
+    layout->setContentsMargins(40, 20, 40, 20);
+    layout->addStretch(1);
+    layout->addWidget(NoScriptsText);
+    layout->addSpacing(12);
+    layout->addWidget(OpenFolderButton, 0, Qt::AlignCenter);
+    layout->addStretch(2);
+    Pages->addWidget(NoScriptsPage);
+}
+
+void TForm1::showWorkspace()
+{
+    FileList->clear();
+    for (const std::string& name : session_->scripts())
+        new QListWidgetItem(QString::fromLocal8Bit(name.data(), qsizetype(name.size())), FileList);
+    nextScriptToCount_ = 0;
+    scriptCounter_->start(0);
+    if (session_->hasScriptFolder()) {
+        Pages->setCurrentWidget(Splitter1);
+    } else {
+        NoScriptsText->setText(
+            QString("There is no old/ folder in %1.\n\n"
+                    "The editor works on a folder that holds the game's scripts in old/: Save writes them "
+                    "there, Generate writes the game-ready copies into new/, and orig/ keeps the game's "
+                    "originals.\n\nOpen that folder with File > Open Folder (Ctrl+O).")
+                .arg(QDir::toNativeSeparators(QDir::currentPath())));
+        Pages->setCurrentWidget(NoScriptsPage);
+    }
+    // Whole names: the list is widened to its longest one.
+    const int wanted = FileList->sizeHintForColumn(0) + 2 * FileList->frameWidth() +
+                       FileList->verticalScrollBar()->sizeHint().width() + 4;
+    const QList<int> panes = Splitter1->sizes();
+    if (panes.size() == 2 && panes[0] < wanted)
+        Splitter1->setSizes({wanted, std::max(panes[0] + panes[1] - wanted, 1)});
+    finishHandler();
+}
+
+void TForm1::fillRecentFolders()
+{
+    RecentFolders->clear();
+    for (const QString& folder : recentFolders()) {
+        QAction* action = RecentFolders->addAction(QDir::toNativeSeparators(folder));
+        connect(action, &QAction::triggered, this, [this, folder] { openFolder(folder); });
+    }
+    RecentFolders->setEnabled(!RecentFolders->isEmpty());
+}
+
+void TForm1::OpenFolderClick()
+{
+    const QString folder = port_->presenter().chooseFolder(QDir::currentPath());
+    if (!folder.isEmpty())
+        openFolder(folder);
+}
+
+void TForm1::openFolder(const QString& folder)
+{
+    const QByteArray path = folder.toLocal8Bit();
+    if (session_->openFolder(std::string(path.constData(), size_t(path.size())))) {
+        rememberFolder(QDir::currentPath());
+        fillRecentFolders();
+        showWorkspace();
+    }
+    finishHandler();
+}
+
+void TForm1::restoreSizes()
+{
+    velmora::restoreGeometry(*this, GeometryKey);
+    restorePanes(*Splitter1, ScriptsAndPhrasesKey);
+    restorePanes(*Splitter2, LogAndGridKey);
+    restoreColumns(*List->horizontalHeader(), GridColumnsKey);
+}
+
+void TForm1::keepSizes()
+{
+    keepGeometry(*this, GeometryKey);
+    keepPanes(*Splitter1, ScriptsAndPhrasesKey);
+    keepPanes(*Splitter2, LogAndGridKey);
+    keepColumns(*List->horizontalHeader(), GridColumnsKey);
+}
+
+} // namespace velmora

@@ -1,0 +1,120 @@
+// The main window's workspace: a folder without old/ says what to do, File > Open
+// Folder and the recent folders change the workspace (asking before changes are
+// lost), whole script names, and the sizes kept between runs.
+
+#include <QDir>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QTableView>
+
+#include "app/editor_fixture.h"
+#include "session/editor_session.h"
+#include "support/script_builder.h"
+
+namespace velmora::testing {
+
+class WindowWorkspaceTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { editor = std::make_unique<EditorFixture>(); }
+    void cleanup() { editor.reset(); }
+
+    void aFolderWithoutOldSaysWhatToDoAndOpensAnother()
+    {
+        QDir().rename("old", "elsewhere");
+        QDir().mkpath("game/old");
+        writeFile("game/old/intro.ovl", ScriptBuilder().text("Hi").build());
+        const QString game = QDir("game").absolutePath();
+
+        editor->start();
+        TForm1& form = *editor->form;
+        QCOMPARE(form.Pages->currentWidget(), form.NoScriptsPage);
+        QVERIFY(form.NoScriptsText->text().startsWith("There is no old/ folder in"));
+        QVERIFY(form.NoScriptsText->text().contains("Open Folder"));
+
+        editor->folderToChoose = game;
+        QTest::mouseClick(form.OpenFolderButton, Qt::LeftButton);
+        QCOMPARE(form.Pages->currentWidget(), form.Splitter1);
+        QCOMPARE(QDir::currentPath(), game);
+        QCOMPARE(form.FileList->count(), 1);
+        editor->clickScript(0);
+        QCOMPARE(form.workspace().CurrentPath, std::string("old/intro.ovl"));
+        QCOMPARE(form.RecentFolders->actions().size(), 1);
+        QCOMPARE(form.RecentFolders->actions().front()->text(), QDir::toNativeSeparators(game));
+    }
+
+    void anotherFolderAsksBeforeTheChangesAreLost()
+    {
+        writeFile("old/intro.ovl", ScriptBuilder().text("Hi").build());
+        QDir().mkpath("other/old");
+        const QString other = QDir("other").absolutePath();
+        const QString here = QDir::currentPath();
+        editor->start();
+        TForm1& form = *editor->form;
+        editor->clickScript(0);
+        editor->openPhrase(0);
+        editor->typeIntoMemo("Hello");
+        QTest::mouseClick(form.Form2->Button1, Qt::LeftButton);
+
+        editor->answer = false;
+        form.openFolder(other);
+        QCOMPARE(editor->questions, QStringList{QString::fromUtf8(OpenWithChanges.data())});
+        QCOMPARE(QDir::currentPath(), here);
+        QVERIFY(editor->saveAndDiscardEnabled());
+
+        editor->answer = true;
+        form.openFolder(other);
+        QCOMPARE(QDir::currentPath(), other);
+        QCOMPARE(form.FileList->count(), 0);
+        QCOMPARE(form.List->model()->rowCount(), 0);
+        QVERIFY(editor->saveAndDiscardDisabled());
+        QVERIFY(!form.isWindowModified());
+
+        // A recent folder that is gone is left out; one that cannot be entered is refused.
+        editor->messages.clear();
+        form.openFolder(here + "/missing");
+        QCOMPARE(editor->messages.size(), 1);
+        QVERIFY(editor->messages.front().contains("no such folder"));
+        QCOMPARE(QDir::currentPath(), other);
+    }
+
+    void wholeScriptNames()
+    {
+        const std::string longName = "a_script_with_a_rather_long_name_of_the_game.ovl";
+        writeFile("old/" + longName, ScriptBuilder().text("Hi").build());
+        editor->start();
+        TForm1& form = *editor->form;
+        const QRect row = form.FileList->visualItemRect(form.FileList->item(0));
+        const int nameWidth = form.FileList->fontMetrics().horizontalAdvance(QString::fromStdString(longName));
+        QVERIFY2(form.FileList->viewport()->width() >= nameWidth, qPrintable(QString::number(row.width())));
+    }
+
+    void sizesAreKeptBetweenRuns()
+    {
+        writeFile("old/intro.ovl", ScriptBuilder().text("Hi").build());
+        editor->start();
+        editor->form->resize(900, 600);
+        editor->form->Splitter2->setSizes({250, 300});
+        editor->form->List->horizontalHeader()->resizeSection(PhraseGridModel::Original, 123);
+        const QList<int> panes = editor->form->Splitter2->sizes();
+        QVERIFY(editor->form->close());
+
+        editor->start();
+        QCOMPARE(editor->form->size(), QSize(900, 600));
+        QCOMPARE(editor->form->Splitter2->sizes(), panes);
+        QCOMPARE(editor->form->List->horizontalHeader()->sectionSize(PhraseGridModel::Original), 123);
+    }
+
+private:
+    std::unique_ptr<EditorFixture> editor;
+};
+
+} // namespace velmora::testing
+
+QTEST_MAIN(velmora::testing::WindowWorkspaceTest)
+#include "window_workspace_test.moc"
