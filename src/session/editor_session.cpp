@@ -134,6 +134,11 @@ std::optional<GenerateOutcome> EditorSession::generate()
     return GenerateCopy(ws_, port_);
 }
 
+bool EditorSession::mayLeavePhrase(bool textChanged)
+{
+    return !textChanged || port_.confirm(DropPhraseChanges);
+}
+
 bool EditorSession::mayClose()
 {
     return !modified_ || port_.confirm(CloseWithChanges);

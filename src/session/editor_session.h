@@ -27,6 +27,7 @@ inline constexpr std::string_view SaveFirst = "Save the file first.";
 inline constexpr std::string_view NothingToGenerate = "No script is loaded: select a script in the list first.";
 inline constexpr std::string_view CloseWithChanges =
     "The phrases hold changes that are not saved. Close the editor and lose them?";
+inline constexpr std::string_view DropPhraseChanges = "Drop the changes to this phrase?";
 
 // Trace mode: the program was started with a first argument that is not empty.
 [[nodiscard]] bool traceModeRequested(const std::vector<std::string>& arguments);
@@ -63,6 +64,13 @@ public:
     [[nodiscard]] std::optional<std::vector<std::string>> openPhrase(int index);
     // The phrase open in the dialog is a menu item, which holds one line.
     [[nodiscard]] bool openPhraseHoldsOneLine() const;
+    // The original of the phrase open in the dialog in readable letters (as RUS turns
+    // it), split into the dialog's lines; nothing when no original can be held against
+    // the script or no phrase is open.
+    [[nodiscard]] std::optional<std::vector<std::string>> openPhraseOriginal() const;
+    // Leaving the dialog without OK: true when its text is unchanged or the user agrees
+    // to drop the changes.
+    [[nodiscard]] bool mayLeavePhrase(bool textChanged);
 
     // OK of the dialog, through the commit rule: the refusal, changing nothing, for
     // lines the rule does not take or when no phrase is open.

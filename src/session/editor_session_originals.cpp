@@ -1,7 +1,10 @@
 // The editor session's part in the originals: orig/ kept on a load and before a
-// Save, the phrase states, and a revert.
+// Save, the phrase states, the original of the phrase being edited, and a revert.
 
 #include "session/editor_session.h"
+
+#include "edit/phrase_commit.h"
+#include "format/phrase_entry.h"
 #include "workspace/file_names.h"
 
 namespace velmora {
@@ -21,6 +24,16 @@ void EditorSession::keepOriginal()
 std::vector<PhraseState> EditorSession::phraseStates() const
 {
     return velmora::phraseStates(ws_.Entries, original_ ? &*original_ : nullptr);
+}
+
+std::optional<std::vector<std::string>> EditorSession::openPhraseOriginal() const
+{
+    const int index = ws_.EditIndex;
+    // The same condition as the states': with other phrase counts no phrase has its original.
+    if (!original_ || index < 0 || original_->decoded.size() != ws_.Entries.size() ||
+        size_t(index) >= ws_.Entries.size())
+        return std::nullopt;
+    return splitPhraseLines(entryText(original_->decoded[size_t(index)]));
 }
 
 std::optional<CommitRefusal> EditorSession::revertPhrase(int index)

@@ -92,6 +92,49 @@ TEST_F(SessionOriginals, ARevertInAFontScriptGivesTheGamesBytesBack)
     EXPECT_EQ(readBack("old/a.ovl"), gameScript());
 }
 
+// The Edit Phrase dialog shows the original of the phrase it holds as RUS would turn
+// it, whatever the script's letters now, and nothing where no original can be held
+// against the script.
+TEST_F(SessionOriginals, TheOpenPhrasesOriginalInReadableLetters)
+{
+    using Lines = std::optional<std::vector<std::string>>;
+    writeFile("old/a.ovl", translatedElsewhere());
+    QDir().mkpath("orig");
+    writeFile("orig/a.ovl", gameScript());
+    writeFile("old/b.ovl", typedScript());
+    writeFile("old/c.ovl", gameScript());
+    writeFile("orig/c.ovl", ScriptBuilder().text(gameFontText("другое")).bytes({0x00}).build());
+    writeFile("old/d.ovl", ScriptBuilder().text(gameFontText("Кай\nпривет")).bytes({0x00}).build());
+    session.start({});
+    EXPECT_EQ(session.openPhraseOriginal(), Lines()) << "no phrase open";
+
+    const struct {
+        const char* name;
+        int script;
+        int phrase;
+        Lines original;
+    } cases[] = {
+        {"a leading я", 0, 0, {{windows1251Text("яблоко упало")}}},
+        {"translated elsewhere", 0, 1, {{windows1251Text("Кай: здравствуй")}}},
+        {"no Cyrillic", 0, 2, {{"..."}}},
+        {"no original", 1, 0, Lines()},
+        {"the phrase counts differ", 2, 0, Lines()},
+        {"two lines", 3, 0, {{windows1251Text("Кай"), windows1251Text("привет")}}},
+    };
+    for (const auto& c : cases) {
+        session.selectScript(c.script);
+        ASSERT_TRUE(session.openPhrase(c.phrase)) << c.name;
+        EXPECT_EQ(session.openPhraseOriginal(), c.original) << c.name;
+    }
+
+    // Committed, the phrase still has the game's phrase as its original.
+    session.selectScript(0);
+    ASSERT_TRUE(session.openPhrase(1));
+    ASSERT_EQ(session.commitPhrase({windows1251Text("Кай: привет")}), std::nullopt);
+    ASSERT_TRUE(session.openPhrase(1));
+    EXPECT_EQ(session.openPhraseOriginal(), Lines({windows1251Text("Кай: здравствуй")}));
+}
+
 TEST_F(SessionOriginals, KeptBeforeTheFirstSaveWhenItWentMissingAfterTheLoad)
 {
     writeFile("old/a.ovl", gameScript());
