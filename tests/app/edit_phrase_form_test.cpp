@@ -11,6 +11,7 @@
 #include "app/display_text.h"
 #include "app/editor_fixture.h"
 #include "app/form_style.h"
+#include "app/line_length_column.h"
 #include "format/game_text.h"
 #include "session/phrase_check.h"
 #include "edit/code_page_switch.h"
@@ -31,6 +32,24 @@ const QString Sep(QChar(u'\n'));
 QColor textColour(const QLabel* label)
 {
     return label->palette().color(QPalette::WindowText);
+}
+
+// The lengths beside the memo's lines in view, top to bottom, and their colours.
+QStringList lengthsShown(const TForm2& form)
+{
+    QStringList texts;
+    for (const LineLengthColumn::LengthMark& mark : form.LineLengths->marks())
+        texts.append(mark.text);
+    return texts;
+}
+
+QColor lengthColour(const TForm2& form, int line)
+{
+    for (const LineLengthColumn::LengthMark& mark : form.LineLengths->marks()) {
+        if (mark.line == line)
+            return mark.colour;
+    }
+    return {};
 }
 
 } // namespace
@@ -77,9 +96,8 @@ private slots:
 
         const QString w65(65, u'w');
         const QString w66(66, u'w');
-        QTest::newRow("65 characters") << w65 << "Status: OK" << QStringList{"65", "0", "0"} << false;
-        QTest::newRow("66 characters") << w66 << "Status: Line's length too big! " << QStringList{"66", "0", "0"}
-                                       << false;
+        QTest::newRow("65 characters") << w65 << "Status: OK" << QStringList{"65"} << false;
+        QTest::newRow("66 characters") << w66 << "Status: Line's length too big! " << QStringList{"66"} << false;
         QTest::newRow("three lines") << "a" + Sep + w65 + Sep + "c"
                                      << "Status: OK" << QStringList{"1", "65", "1"} << false;
         QTest::newRow("Enter at the end of line three")
@@ -106,9 +124,10 @@ private slots:
         const bool ok = status == "Status: OK";
         QCOMPARE(form->Label4->text(), status);
         QCOMPARE(textColour(form->Label4), ok ? BlueColour : RedColour);
-        QCOMPARE((QStringList{form->Label1->text(), form->Label2->text(), form->Label3->text()}), lengths);
-        QCOMPARE(textColour(form->Label1), lengths[0] == "66" ? RedColour : BlueColour);
-        QCOMPARE(textColour(form->Label2), BlueColour);
+        QCOMPARE(lengthsShown(*form), lengths);
+        QCOMPARE(lengthColour(*form, 0), lengths[0] == "66" ? RedColour : BlueColour);
+        if (lengths.size() > 1)
+            QCOMPARE(lengthColour(*form, 1), BlueColour);
         QCOMPARE(form->Shape1->isVisible(), circle);
         QCOMPARE(form->Button1->isEnabled(), ok);
     }
@@ -142,7 +161,7 @@ private slots:
         QCOMPARE(textColour(form->Label4), ok ? BlueColour : RedColour);
         QCOMPARE(form->Button1->isEnabled(), ok);
         QCOMPARE(form->Shape1->isVisible(), phrase == 2);
-        QCOMPARE(textColour(form->Label1), phrase == 1 ? RedColour : BlueColour);
+        QCOMPARE(lengthColour(*form, 0), phrase == 1 ? RedColour : BlueColour);
     }
 
     void escapeAndCancelLeaveThePhraseAsItWas_data()

@@ -5,6 +5,7 @@
 
 #include <QListView>
 #include <QListWidget>
+#include <QSettings>
 #include <QTest>
 
 #include <memory>
@@ -22,6 +23,9 @@ public:
     // The scripts must be in old/ before the window lists them.
     void start(const std::vector<std::string>& arguments = {})
     {
+        // The windows' settings (the dialog's size) go to the scratch folder, never to
+        // the user's own, and each test begins without any.
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder.path() + "/settings");
         form = std::make_unique<TForm1>(arguments);
         form->setPresenter(std::make_unique<RecordingPresenter>(messages, questions, answer));
         form->show();
