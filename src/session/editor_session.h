@@ -14,6 +14,7 @@
 #include "session/commit_rule.h"
 #include "session/original_keeper.h"
 #include "session/phrase_states.h"
+#include "session/phrase_step.h"
 #include "session/script_original.h"
 #include "workspace/window_port.h"
 #include "workspace/workspace.h"
@@ -71,6 +72,9 @@ public:
     // Leaving the dialog without OK: true when its text is unchanged or the user agrees
     // to drop the changes.
     [[nodiscard]] bool mayLeavePhrase(bool textChanged);
+    // The entry `step` leads to from the entry at `from`: the one below or above it, or
+    // the first below it with letters that is not translated; nothing past either end.
+    [[nodiscard]] std::optional<int> neighbourPhrase(int from, PhraseStep step) const;
 
     // OK of the dialog, through the commit rule: the refusal, changing nothing, for
     // lines the rule does not take or when no phrase is open.

@@ -1,5 +1,6 @@
 // The editor session's part in the originals: orig/ kept on a load and before a
-// Save, the phrase states, the original of the phrase being edited, and a revert.
+// Save, the phrase states, the original of the phrase being edited, the way to the next
+// phrase not translated, and a revert.
 
 #include "session/editor_session.h"
 
@@ -34,6 +35,23 @@ std::optional<std::vector<std::string>> EditorSession::openPhraseOriginal() cons
         size_t(index) >= ws_.Entries.size())
         return std::nullopt;
     return splitPhraseLines(entryText(original_->decoded[size_t(index)]));
+}
+
+std::optional<int> EditorSession::neighbourPhrase(int from, PhraseStep step) const
+{
+    const int count = int(ws_.Entries.size());
+    if (from < 0 || from >= count)
+        return std::nullopt;
+    if (step == PhraseStep::Previous)
+        return from > 0 ? std::optional<int>(from - 1) : std::nullopt;
+    if (step == PhraseStep::Next)
+        return from + 1 < count ? std::optional<int>(from + 1) : std::nullopt;
+    const std::vector<bool> untranslated = untranslatedPhrases(ws_, original_ ? &*original_ : nullptr);
+    for (int index = from + 1; index < count; ++index) {
+        if (untranslated[size_t(index)])
+            return index;
+    }
+    return std::nullopt;
 }
 
 std::optional<CommitRefusal> EditorSession::revertPhrase(int index)

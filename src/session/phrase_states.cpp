@@ -38,16 +38,27 @@ std::string_view stateName(PhraseState state)
     return "unknown";
 }
 
+namespace {
+
+// Per entry: the phrase needs a translation, by its letters in the original, or in the
+// script itself where there is none to hold it against.
+std::vector<bool> translatablePhrases(const Workspace& ws, const ScriptOriginal* original,
+                                      const std::vector<PhraseState>& states)
+{
+    if (!states.empty() && states.front() != PhraseState::Unknown)
+        return original->hasLetters;
+    std::vector<bool> hasLetters;
+    for (PhraseLetters letters : scriptLetters(ws).phrases)
+        hasLetters.push_back(letters != PhraseLetters::None);
+    return hasLetters;
+}
+
+} // namespace
+
 TranslationProgress translationProgress(const Workspace& ws, const ScriptOriginal* original)
 {
     const std::vector<PhraseState> states = phraseStates(ws.Entries, original);
-    std::vector<bool> hasLetters;
-    if (!states.empty() && states.front() != PhraseState::Unknown) {
-        hasLetters = original->hasLetters;
-    } else {
-        for (PhraseLetters letters : scriptLetters(ws).phrases)
-            hasLetters.push_back(letters != PhraseLetters::None);
-    }
+    const std::vector<bool> hasLetters = translatablePhrases(ws, original, states);
     TranslationProgress progress;
     for (size_t i = 0; i < states.size(); ++i) {
         if (!hasLetters[i])
@@ -56,6 +67,15 @@ TranslationProgress translationProgress(const Workspace& ws, const ScriptOrigina
         progress.translated += states[i] == PhraseState::Translated;
     }
     return progress;
+}
+
+std::vector<bool> untranslatedPhrases(const Workspace& ws, const ScriptOriginal* original)
+{
+    const std::vector<PhraseState> states = phraseStates(ws.Entries, original);
+    std::vector<bool> untranslated = translatablePhrases(ws, original, states);
+    for (size_t i = 0; i < states.size(); ++i)
+        untranslated[i] = untranslated[i] && states[i] != PhraseState::Translated;
+    return untranslated;
 }
 
 } // namespace velmora

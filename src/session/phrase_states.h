@@ -36,4 +36,8 @@ struct TranslationProgress {
 // there is none to hold it against.
 [[nodiscard]] TranslationProgress translationProgress(const Workspace& workspace, const ScriptOriginal* original);
 
+// Per entry: the phrase has letters (as translationProgress counts them) and is not in
+// the state translated.
+[[nodiscard]] std::vector<bool> untranslatedPhrases(const Workspace& workspace, const ScriptOriginal* original);
+
 } // namespace velmora

@@ -135,6 +135,47 @@ TEST_F(SessionOriginals, TheOpenPhrasesOriginalInReadableLetters)
     EXPECT_EQ(session.openPhraseOriginal(), Lines({windows1251Text("Кай: здравствуй")}));
 }
 
+// The phrase a neighbour key of the Edit Phrase dialog leads to: the next untranslated
+// one skips a phrase without letters and one translated already.
+TEST_F(SessionOriginals, TheNeighboursOfAPhrase)
+{
+    writeFile("old/a.ovl",
+              ScriptBuilder()
+                  .text(gameFontText("да") + "\x01...\x01" + gameFontText("нет") + "\x01" + gameFontText("привет"))
+                  .bytes({0x00})
+                  .build());
+    session.start({});
+    session.selectScript(0);
+    ASSERT_EQ(ws.Entries.size(), 4u);
+    const auto translate = [&](int index) {
+        ASSERT_TRUE(session.openPhrase(index));
+        ASSERT_EQ(session.commitPhrase({"translated"}), std::nullopt);
+    };
+
+    const std::optional<int> none;
+    const struct {
+        const char* name;
+        std::function<void()> before;
+        int from;
+        PhraseStep step;
+        std::optional<int> to;
+    } cases[] = {
+        {"next", [] {}, 0, PhraseStep::Next, 1},
+        {"next of the last", [] {}, 3, PhraseStep::Next, none},
+        {"previous", [] {}, 2, PhraseStep::Previous, 1},
+        {"previous of the first", [] {}, 0, PhraseStep::Previous, none},
+        {"no phrase", [] {}, -1, PhraseStep::Next, none},
+        {"past the end", [] {}, 4, PhraseStep::Previous, none},
+        {"untranslated past one without letters", [] {}, 0, PhraseStep::NextUntranslated, 2},
+        {"untranslated past one translated", [&] { translate(2); }, 0, PhraseStep::NextUntranslated, 3},
+        {"no untranslated left below", [] {}, 3, PhraseStep::NextUntranslated, none},
+    };
+    for (const auto& c : cases) {
+        c.before();
+        EXPECT_EQ(session.neighbourPhrase(c.from, c.step), c.to) << c.name;
+    }
+}
+
 TEST_F(SessionOriginals, KeptBeforeTheFirstSaveWhenItWentMissingAfterTheLoad)
 {
     writeFile("old/a.ovl", gameScript());
