@@ -496,6 +496,23 @@ private slots:
         }
     }
 
+    // Shift+Enter breaks a line within the memo's paragraph: a line of its own, as the
+    // dialog counts lines, with its length beside it.
+    void shiftEnterMakesALineWithItsLength()
+    {
+        editor->openPhrase(0);
+        editor->typeIntoMemo("a");
+        QTest::keyClick(form->Memo1, Qt::Key_Return, Qt::ShiftModifier);
+        QTest::keyClicks(form->Memo1, "bbb");
+        QTest::keyClick(form->Memo1, Qt::Key_Return);
+        QTest::keyClicks(form->Memo1, "cc");
+        QCOMPARE(form->Memo1->document()->blockCount(), 2);
+        QCOMPARE(lengthsShown(*form), (QStringList{"1", "3", "2"}));
+        const std::vector<LineLengthColumn::LengthMark> marks = form->LineLengths->marks();
+        QCOMPARE(marks[1].rect.top() - marks[0].rect.top(), marks[2].rect.top() - marks[1].rect.top());
+        QVERIFY(marks[1].rect.top() > marks[0].rect.top());
+    }
+
     // The mark stands right after the 65th character of a line, scrolled sideways too.
     void column65IsMarked()
     {
