@@ -1,20 +1,23 @@
 #include "app/edit_phrase_form.h"
 
 #include <QApplication>
+#include <QBoxLayout>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QPainter>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QSettings>
+#include <QStyle>
 #include <QTextDocument>
 #include <QWindow>
 
 #include <algorithm>
-#include <array>
 #include <optional>
 
 #include "app/display_text.h"
 #include "app/form_style.h"
+#include "app/line_length_column.h"
 #include "app/phrase_memo.h"
 #include "session/editor_session.h"
 #include "session/phrase_check.h"
@@ -25,26 +28,34 @@ namespace {
 
 constexpr QChar EscapeKey(27);
 
-QPixmap redCircle(int diameter)
+// Where the dialog's size is kept between openings and between runs.
+const QString SizeSetting = QStringLiteral("EditPhrase/size");
+
+// Shown in place of the original when the script has none to hold the phrase against.
+const QString NoOriginal = QString::fromUtf8("\u2014");
+
+// The height of a text box that shows `lines` lines of its font.
+int heightForLines(const QPlainTextEdit& box, int lines)
 {
-    QPixmap pixmap(diameter, diameter);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(RedColour);
-    painter.drawEllipse(0, 0, diameter, diameter);
-    return pixmap;
+    return lines * box.fontMetrics().lineSpacing() + 2 * int(box.document()->documentMargin()) + 2 * box.frameWidth();
 }
 
-// How much wider than its design width the memo must be to show a line one character
-// longer than a phrase's line may be, so that the length test, not the width, is
-// what the translator meets.
-int memoWidening(const PhraseMemo& memo, int designWidth)
+// The width of a text box that shows a line one character longer than a phrase's line
+// may be beside its scrollbar, so that the length test, not the width, is what the
+// translator meets.
+int widthForLongLine(const QPlainTextEdit& box)
 {
-    const int text = memo.fontMetrics().horizontalAdvance(QString(int(MaxLineLength) + 1, u'W'));
-    const int margins = 2 * memo.frameWidth() + 2 * int(memo.document()->documentMargin()) + memo.cursorWidth();
-    return std::max(0, text + margins - designWidth);
+    const int text = box.fontMetrics().horizontalAdvance(QString(int(MaxLineLength) + 1, u'W'));
+    return text + 2 * box.frameWidth() + 2 * int(box.document()->documentMargin()) + box.cursorWidth() +
+           box.style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+}
+
+QString displayLines(const std::vector<std::string>& lines)
+{
+    QStringList shown;
+    for (const std::string& line : lines)
+        shown.append(displayLine(line));
+    return shown.join(u'\n');
 }
 
 } // namespace
@@ -58,38 +69,66 @@ TForm2::TForm2(EditorSession& session, QWidget& mainWindow)
     setFont(formFont());
     fillBackground(*this, palette().color(QPalette::Button));
 
+    OriginalCaption = new QLabel("Original:", this);
+    OriginalCaption->setObjectName("OriginalCaption");
+    Original = new QPlainTextEdit(this);
+    Original->setObjectName("Original");
+    Original->setReadOnly(true);
+    Original->setFont(memoFont());
+    Original->setLineWrapMode(QPlainTextEdit::NoWrap);
+    // The translator may select and copy from it, but Tab goes from the memo to OK.
+    Original->setFocusPolicy(Qt::ClickFocus);
+    Original->setToolTip("The phrase as the game has it (orig/), in readable letters");
+    fillBackground(*Original, palette().color(QPalette::Button));
+    OriginalCaption->setBuddy(Original);
+
     Memo1 = new PhraseMemo(this);
     Memo1->setObjectName("Memo1");
-    const int wider = memoWidening(*Memo1, 569);
-    Memo1->setGeometry(8, 8, 569 + wider, 73);
+    LineLengths = new LineLengthColumn(*Memo1, this);
+    Shape1 = LineLengths->fourthLineCircle();
 
-    const std::array<QLabel**, 3> lengthLabels = {&Label1, &Label2, &Label3};
-    for (int i = 0; i < 3; ++i) {
-        QLabel* label = new QLabel(QString("Label%1").arg(i + 1), this);
-        label->setObjectName(QString("Label%1").arg(i + 1));
-        label->setGeometry(584 + wider, 12 + 16 * i, 32, 13);
-        *lengthLabels[size_t(i)] = label;
-    }
     Label4 = new QLabel(this);
     Label4->setObjectName("Label4");
     Label4->setAlignment(Qt::AlignCenter);
-    Label4->setGeometry(0, 88, 609 + wider, 13);
 
     Button1 = new QPushButton("OK", this);
     Button1->setObjectName("Button1");
-    Button1->setGeometry(0, 104, 313 + wider / 2, 25);
     Button1->setEnabled(false);
     Button2 = new QPushButton("Cancel", this);
     Button2->setObjectName("Button2");
-    Button2->setGeometry(312 + wider / 2, 104, 297 + wider - wider / 2, 25);
+    // Enter on a button presses it, as in any dialog.
+    for (QPushButton* button : {Button1, Button2}) {
+        button->setAutoDefault(true);
+        button->setFixedHeight(25);
+    }
 
-    Shape1 = new QLabel(this);
-    Shape1->setObjectName("Shape1");
-    Shape1->setGeometry(584 + wider, 60, 14, 14);
-    Shape1->setPixmap(redCircle(14));
-    Shape1->hide();
+    auto* memoRow = new QHBoxLayout;
+    memoRow->setSpacing(6);
+    memoRow->addWidget(Memo1, 1);
+    memoRow->addWidget(LineLengths);
+    auto* buttonRow = new QHBoxLayout;
+    buttonRow->setSpacing(0);
+    buttonRow->addWidget(Button1, 1);
+    buttonRow->addWidget(Button2, 1);
+    auto* form = new QVBoxLayout(this);
+    form->setContentsMargins(8, 6, 8, 0);
+    form->setSpacing(4);
+    form->addWidget(OriginalCaption);
+    form->addWidget(Original, 2);
+    form->addLayout(memoRow, 3);
+    form->addWidget(Label4);
+    form->addLayout(buttonRow);
 
-    setFixedSize(609 + wider, 129);
+    Original->setMinimumHeight(heightForLines(*Original, 1));
+    Memo1->setMinimumHeight(heightForLines(*Memo1, 3));
+    // Opens wide enough for a line too long and tall enough for three lines of the
+    // original over five of the memo, unless the translator has made it another size.
+    const QSize designed(16 + widthForLongLine(*Memo1) + 6 + LineLengths->width(),
+                         sizeHint().height() - Original->sizeHint().height() - Memo1->sizeHint().height() +
+                             heightForLines(*Original, 3) + heightForLines(*Memo1, 5));
+    const QSize remembered = QSettings().value(SizeSetting).toSize();
+    resize(remembered.isValid() ? remembered.expandedTo(minimumSizeHint()) : designed);
+
     setTabOrder(Memo1, Button1);
     setTabOrder(Button1, Button2);
 
@@ -97,13 +136,16 @@ TForm2::TForm2(EditorSession& session, QWidget& mainWindow)
     connect(Memo1, &PhraseMemo::typedNoted, this, &TForm2::Memo1Change);
     connect(Button1, &QPushButton::clicked, this, &TForm2::Button1Click);
     connect(Button2, &QPushButton::clicked, this, &TForm2::Button2Click);
-    for (QWidget* control :
-         {static_cast<QWidget*>(Memo1), static_cast<QWidget*>(Button1), static_cast<QWidget*>(Button2)})
+    for (QWidget* control : {static_cast<QWidget*>(Original), static_cast<QWidget*>(Memo1),
+                             static_cast<QWidget*>(Button1), static_cast<QWidget*>(Button2)})
         control->installEventFilter(this);
 }
 
 void TForm2::showPhrase(const std::vector<std::string>& lines)
 {
+    const std::optional<std::vector<std::string>> original = session_.openPhraseOriginal();
+    Original->setPlainText(original ? displayLines(*original) : NoOriginal);
+
     QString text;
     for (const std::string& line : lines)
         text += displayLine(line) + u'\n';
@@ -114,7 +156,8 @@ void TForm2::showPhrase(const std::vector<std::string>& lines)
         Memo1->setPlainText(text);
     }
     openedText_ = Memo1->memoText();
-    // The loaded text's own verdict: labels, status, circle and OK all agree with it.
+    done_ = false;
+    // The loaded text's own verdict: lengths, status, circle and OK all agree with it.
     Memo1Change();
 
     move(mainWindow_.frameGeometry().center() - rect().center());
@@ -131,17 +174,12 @@ void TForm2::Memo1Change()
     for (const QString& line : memoLines(Memo1->memoText()))
         lengths.push_back(size_t(line.size()));
     // A menu item that already holds a line break keeps it while its text is unchanged.
-    const bool oneLine = session_.openPhraseHoldsOneLine() && Memo1->memoText() != openedText_;
+    const bool oneLine = session_.openPhraseHoldsOneLine() && textChanged();
     const PhraseCheck check = checkPhrase(lengths, oneLine);
 
-    const std::array<QLabel*, 3> lengthLabels = {Label1, Label2, Label3};
-    for (size_t i = 0; i < lengthLabels.size(); ++i) {
-        lengthLabels[i]->setText(QString::number(check.lengths[i]));
-        setTextColour(*lengthLabels[i], check.tooLong[i] ? RedColour : BlueColour);
-    }
+    LineLengths->showCheck(check);
     Label4->setText(QString::fromStdString(check.status()));
     setTextColour(*Label4, check.ok() ? BlueColour : RedColour);
-    Shape1->setVisible(check.tooManyLines);
     Button1->setEnabled(check.ok());
     if (check.ok())
         showTypedNotice();
@@ -163,13 +201,18 @@ void TForm2::showTypedNotice()
     }
 }
 
+bool TForm2::textChanged() const
+{
+    return Memo1->memoText() != openedText_;
+}
+
 void TForm2::FormKeyPress(QChar key)
 {
     if (key == EscapeKey)
         close();
 }
 
-void TForm2::Button1Click()
+bool TForm2::commitMemo()
 {
     std::vector<std::string> lines;
     for (const QString& line : memoLines(Memo1->memoText())) {
@@ -177,7 +220,7 @@ void TForm2::Button1Click()
         // The memo keeps such characters out; should one get past it, commit nothing.
         if (!bytes) {
             QApplication::beep();
-            return;
+            return false;
         }
         lines.push_back(std::move(*bytes));
     }
@@ -185,9 +228,32 @@ void TForm2::Button1Click()
         // The dialog stays open with the reason, and OK stays enabled for another try.
         Label4->setText(QString::fromStdString(refusalStatus(*refused)));
         setTextColour(*Label4, RedColour);
-        return;
+        return false;
     }
     emit phraseCommitted();
+    return true;
+}
+
+void TForm2::Button1Click()
+{
+    if (commitMemo())
+        closeDone();
+}
+
+void TForm2::goToNeighbour(PhraseStep step)
+{
+    if (textChanged()) {
+        // OK would be disabled: the status line already says why.
+        if (!Button1->isEnabled() || !commitMemo())
+            return;
+    }
+    closeDone();
+    emit neighbourWanted(step);
+}
+
+void TForm2::closeDone()
+{
+    done_ = true;
     close();
 }
 
@@ -196,26 +262,48 @@ void TForm2::Button2Click()
     close();
 }
 
+bool TForm2::dialogKey(const QKeyEvent& key)
+{
+    const Qt::KeyboardModifiers modifiers = key.modifiers() & ~Qt::KeypadModifier;
+    const bool enter = key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter;
+    if (key.key() == Qt::Key_Escape && modifiers == Qt::NoModifier)
+        FormKeyPress(EscapeKey);
+    else if (enter && modifiers == Qt::ControlModifier)
+        Button1->click(); // nothing while OK is disabled
+    else if (key.key() == Qt::Key_Down && modifiers == Qt::ControlModifier)
+        goToNeighbour(PhraseStep::Next);
+    else if (key.key() == Qt::Key_Up && modifiers == Qt::ControlModifier)
+        goToNeighbour(PhraseStep::Previous);
+    else if (key.key() == Qt::Key_Down && modifiers == (Qt::ControlModifier | Qt::ShiftModifier))
+        goToNeighbour(PhraseStep::NextUntranslated);
+    else
+        return false;
+    return true;
+}
+
 bool TForm2::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
-        FormKeyPress(EscapeKey);
+    if (event->type() == QEvent::KeyPress && dialogKey(*static_cast<QKeyEvent*>(event)))
         return true;
-    }
     return QWidget::eventFilter(watched, event);
 }
 
 void TForm2::keyPressEvent(QKeyEvent* event)
 {
-    if (event->key() == Qt::Key_Escape)
-        FormKeyPress(EscapeKey);
-    else
+    if (!dialogKey(*event))
         QWidget::keyPressEvent(event);
 }
 
 void TForm2::closeEvent(QCloseEvent* event)
 {
-    // Every way of closing, the window manager's included, ends as Cancel does.
+    // Every way of closing, the window manager's included, ends as Cancel does, and
+    // none of them drops a changed text without asking.
+    if (!done_ && !session_.mayLeavePhrase(textChanged())) {
+        event->ignore();
+        Memo1->setFocus();
+        return;
+    }
+    QSettings().setValue(SizeSetting, size());
     event->accept();
     emit closed();
 }

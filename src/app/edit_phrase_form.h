@@ -1,21 +1,27 @@
 #pragma once
 
-// The Edit Phrase dialog: one phrase as up to three lines, the length of each, and a
-// status line; OK commits it, Cancel or Esc leaves it as it was. The main window is
-// disabled while the dialog is shown, so the dialog is a window of its own rather
-// than a child that would be disabled with it.
+// The Edit Phrase dialog: one phrase as up to three lines under the phrase's original,
+// the length of each line beside it, and a status line; OK commits it, Cancel or Esc
+// leaves it as it was, asking first when the text was changed. The neighbour keys
+// commit as OK does and ask for the phrase next to it. The main window is disabled
+// while the dialog is shown, so the dialog is a window of its own rather than a child
+// that would be disabled with it. It can be resized, and opens at the size it last had.
 
 #include <QWidget>
 
 #include <string>
 #include <vector>
 
+#include "session/phrase_step.h"
+
 class QLabel;
+class QPlainTextEdit;
 class QPushButton;
 
 namespace velmora {
 
 class EditorSession;
+class LineLengthColumn;
 class PhraseMemo;
 
 class TForm2 : public QWidget {
@@ -24,14 +30,14 @@ class TForm2 : public QWidget {
 public:
     TForm2(EditorSession& session, QWidget& mainWindow);
 
-    // Shows the lines of the phrase just opened, centred over the main window, with
-    // the verdict on them.
+    // Shows the lines of the phrase just opened and its original, centred over the main
+    // window, with the verdict on them.
     void showPhrase(const std::vector<std::string>& lines);
 
+    QLabel* OriginalCaption;
+    QPlainTextEdit* Original; // read only: the phrase as the game has it, in readable letters
     PhraseMemo* Memo1;
-    QLabel* Label1;
-    QLabel* Label2;
-    QLabel* Label3;
+    LineLengthColumn* LineLengths; // the length of each line, beside it
     QLabel* Label4;
     QPushButton* Button1; // OK
     QPushButton* Button2; // Cancel
@@ -45,8 +51,11 @@ public slots:
 
 signals:
     void phraseCommitted();
-    // Hidden again, by OK, Cancel, Esc or the window manager.
+    // Hidden again, by OK, Cancel, Esc, a neighbour key or the window manager.
     void closed();
+    // A neighbour key closed the dialog (after `closed`), its text committed or left
+    // unchanged: the main window opens the phrase `step` leads to.
+    void neighbourWanted(velmora::PhraseStep step);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -57,10 +66,22 @@ private:
     // What the last text typed or pasted replaced or kept out, or the "#"/"@" warning:
     // the status line when the lines themselves are in order.
     void showTypedNotice();
+    // The keys of the whole dialog, whichever control has the focus; true when taken.
+    bool dialogKey(const QKeyEvent& key);
+    // OK's work: true when the commit rule took the text; otherwise the reason stays in
+    // the status line.
+    bool commitMemo();
+    // A neighbour key: a changed text is committed as OK does; an unchanged one needs
+    // no commit.
+    void goToNeighbour(PhraseStep step);
+    // Closes without asking: the text is committed or unchanged.
+    void closeDone();
+    [[nodiscard]] bool textChanged() const;
 
     EditorSession& session_;
     QWidget& mainWindow_;
     QString openedText_; // the memo's text as the phrase was opened
+    bool done_ = false;  // committed or unchanged: closing asks nothing
 };
 
 } // namespace velmora

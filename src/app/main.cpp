@@ -11,6 +11,8 @@ int main(int argc, char* argv[])
 {
     QApplication application(argc, argv);
     QApplication::setApplicationName("velmora-editor");
+    // Names the file of the windows' settings: ~/.config/Velmora/velmora-editor.conf.
+    QApplication::setOrganizationName("Velmora");
 
     std::vector<std::string> arguments;
     for (int i = 1; i < argc; ++i)

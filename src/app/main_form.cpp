@@ -99,6 +99,7 @@ TForm1::TForm1(const std::vector<std::string>& arguments) : QWidget(nullptr)
         activateWindow();
         returnToPhrase(workspace_.EditIndex);
     });
+    connect(Form2, &TForm2::neighbourWanted, this, &TForm1::openNeighbour);
     connect(new QShortcut(QKeySequence::Save, this), &QShortcut::activated, this, [this] {
         if (Button1->isEnabled())
             Button1Click();
@@ -386,6 +387,21 @@ void TForm1::countNextScript()
     const std::optional<TranslationProgress> progress = scriptProgress(scripts[size_t(row)]);
     FileList->item(row)->setData(ScriptListDelegate::ProgressRole,
                                  progress ? progressText(*progress) : QString("cannot be counted"));
+}
+
+void TForm1::openNeighbour(PhraseStep step)
+{
+    const int from = List->currentIndex().row();
+    const std::optional<int> row = session_->neighbourPhrase(from, step);
+    if (!row) {
+        StatusBar1->showMessage(
+            step == PhraseStep::NextUntranslated
+                ? QString("No phrase after %1 is left to translate.").arg(from)
+                : QString("Phrase %1 is the %2 one.").arg(from).arg(step == PhraseStep::Previous ? "first" : "last"));
+        return;
+    }
+    returnToPhrase(*row);
+    ListDblClick();
 }
 
 void TForm1::returnToPhrase(int row)

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "session/phrase_step.h"
 #include "workspace/workspace.h"
 
 class QFrame;
@@ -114,6 +115,8 @@ private:
     void countNextScript();
     // Back in the grid on the phrase the dialog had open.
     void returnToPhrase(int row);
+    // Opens the phrase the dialog's key asked for, once the dialog committed its own.
+    void openNeighbour(PhraseStep step);
 
     Workspace workspace_;
     std::unique_ptr<PhraseGridModel> phrases_;

@@ -2,11 +2,13 @@
 
 // The memo of the Edit Phrase dialog. It never wraps, so a line is exactly what was
 // typed between two line breaks, and it keeps out, at the keyboard, on paste, on drop
-// and from an input method, every character that a phrase's bytes cannot hold.
+// and from an input method, every character that a phrase's bytes cannot hold. A
+// vertical line after the longest line's last column shows where a line grows too long.
 
 #include <QPlainTextEdit>
 
 #include <string>
+#include <vector>
 
 #include "app/display_text.h"
 
@@ -27,6 +29,19 @@ public:
     // or kept out: a translator typing on after a « still learns what became of it.
     [[nodiscard]] const TypedText& typedSoFar() const { return typedSoFar_; }
 
+    // A line of the text in view: its number as the dialog counts lines (from 0) and
+    // its place in the viewport.
+    struct LineRow {
+        int line = 0;
+        int top = 0;
+        int height = 0;
+    };
+    // The lines in view, top to bottom.
+    [[nodiscard]] std::vector<LineRow> rowsInView() const;
+    // Where the column mark stands in the viewport: right after the last character a
+    // line may hold.
+    [[nodiscard]] int columnMarkX() const;
+
 signals:
     // Something typed was replaced or kept out, even where nothing reached the text.
     void typedNoted();
@@ -35,6 +50,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void insertFromMimeData(const QMimeData* source) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     // Prepares `text` as new text and notes what it replaced or kept out.

@@ -173,6 +173,11 @@ std::optional<GenerateOutcome> EditorSession::generate()
     return outcome;
 }
 
+bool EditorSession::mayLeavePhrase(bool textChanged)
+{
+    return !textChanged || port_.confirm(DropPhraseChanges);
+}
+
 bool EditorSession::mayClose()
 {
     return !modified_ || port_.confirm(CloseWithChanges);

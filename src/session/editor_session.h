@@ -15,6 +15,7 @@
 #include "session/original_keeper.h"
 #include "session/phrase_rows.h"
 #include "session/phrase_states.h"
+#include "session/phrase_step.h"
 #include "session/script_original.h"
 #include "session/written_copies.h"
 #include "workspace/window_port.h"
@@ -33,6 +34,7 @@ inline constexpr std::string_view OpenWithChanges =
     "The phrases hold changes that are not saved. Open another folder and lose them?";
 inline constexpr std::string_view DiscardChanges =
     "Drop the changes that are not saved and load the script again from its file?";
+inline constexpr std::string_view DropPhraseChanges = "Drop the changes to this phrase?";
 
 // Trace mode: the program was started with a first argument that is not empty.
 [[nodiscard]] bool traceModeRequested(const std::vector<std::string>& arguments);
@@ -79,6 +81,16 @@ public:
     [[nodiscard]] std::optional<std::vector<std::string>> openPhrase(int index);
     // The phrase open in the dialog is a menu item, which holds one line.
     [[nodiscard]] bool openPhraseHoldsOneLine() const;
+    // The original of the phrase open in the dialog in readable letters (as RUS turns
+    // it), split into the dialog's lines; nothing when no original can be held against
+    // the script or no phrase is open.
+    [[nodiscard]] std::optional<std::vector<std::string>> openPhraseOriginal() const;
+    // Leaving the dialog without OK: true when its text is unchanged or the user agrees
+    // to drop the changes.
+    [[nodiscard]] bool mayLeavePhrase(bool textChanged);
+    // The entry `step` leads to from the entry at `from`: the one below or above it, or
+    // the first below it with letters that is not translated; nothing past either end.
+    [[nodiscard]] std::optional<int> neighbourPhrase(int from, PhraseStep step) const;
 
     // OK of the dialog, through the commit rule: the refusal, changing nothing, for
     // lines the rule does not take or when no phrase is open.

@@ -1,7 +1,11 @@
 // The editor session's part in the originals: orig/ kept on a load and before a
-// Save, the phrase states and the grid's rows, and a revert.
+// Save, the phrase states and the grid's rows, the original of the phrase being edited,
+// the way to the next phrase not translated, and a revert.
 
 #include "session/editor_session.h"
+
+#include "edit/phrase_commit.h"
+#include "format/phrase_entry.h"
 #include "workspace/file_names.h"
 
 namespace velmora {
@@ -33,6 +37,33 @@ std::vector<PhraseRow> EditorSession::phraseRows() const
 TranslationProgress EditorSession::progress() const
 {
     return translationProgress(ws_, original_ ? &*original_ : nullptr);
+}
+
+std::optional<std::vector<std::string>> EditorSession::openPhraseOriginal() const
+{
+    const int index = ws_.EditIndex;
+    // The same condition as the states': with other phrase counts no phrase has its original.
+    if (!original_ || index < 0 || original_->decoded.size() != ws_.Entries.size() ||
+        size_t(index) >= ws_.Entries.size())
+        return std::nullopt;
+    return splitPhraseLines(entryText(original_->decoded[size_t(index)]));
+}
+
+std::optional<int> EditorSession::neighbourPhrase(int from, PhraseStep step) const
+{
+    const int count = int(ws_.Entries.size());
+    if (from < 0 || from >= count)
+        return std::nullopt;
+    if (step == PhraseStep::Previous)
+        return from > 0 ? std::optional<int>(from - 1) : std::nullopt;
+    if (step == PhraseStep::Next)
+        return from + 1 < count ? std::optional<int>(from + 1) : std::nullopt;
+    const std::vector<bool> untranslated = untranslatedPhrases(ws_, original_ ? &*original_ : nullptr);
+    for (int index = from + 1; index < count; ++index) {
+        if (untranslated[size_t(index)])
+            return index;
+    }
+    return std::nullopt;
 }
 
 std::optional<CommitRefusal> EditorSession::revertPhrase(int index)

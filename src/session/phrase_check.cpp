@@ -37,6 +37,7 @@ PhraseCheck checkPhrase(std::span<const size_t> lineLengths, bool oneLine)
     if (lineLengths.size() > 1 && lineLengths.back() == 0)
         lineLengths = lineLengths.first(lineLengths.size() - 1);
     PhraseCheck check;
+    check.lines = lineLengths.size();
     for (size_t line = 0; line < check.lengths.size() && line < lineLengths.size(); ++line) {
         check.lengths[line] = lineLengths[line];
         check.tooLong[line] = lineLengths[line] > MaxLineLength;

@@ -23,6 +23,7 @@ inline constexpr std::string_view MenuItemOneLine = "A menu item holds one line.
 struct PhraseCheck {
     std::array<size_t, MaxPhraseLines> lengths{}; // of lines 1 to 3; 0 for a missing line
     std::array<bool, MaxPhraseLines> tooLong{};
+    size_t lines = 0; // counted: a last empty line is not
     bool tooManyLines = false;
     bool secondMenuLine = false; // a menu item with a line break
 

@@ -64,4 +64,13 @@ TranslationProgress translationProgress(const Workspace& ws, const ScriptOrigina
     return progress;
 }
 
+std::vector<bool> untranslatedPhrases(const Workspace& ws, const ScriptOriginal* original)
+{
+    const std::vector<PhraseState> states = phraseStates(ws.Entries, original);
+    std::vector<bool> untranslated = needsTranslation(ws, original, states);
+    for (size_t i = 0; i < states.size(); ++i)
+        untranslated[i] = untranslated[i] && states[i] != PhraseState::Translated;
+    return untranslated;
+}
+
 } // namespace velmora

@@ -39,4 +39,8 @@ struct TranslationProgress {
 
 [[nodiscard]] TranslationProgress translationProgress(const Workspace& workspace, const ScriptOriginal* original);
 
+// Per entry: the phrase has letters (as translationProgress counts them) and is not in
+// the state translated.
+[[nodiscard]] std::vector<bool> untranslatedPhrases(const Workspace& workspace, const ScriptOriginal* original);
+
 } // namespace velmora

@@ -1,16 +1,28 @@
 // The Edit Phrase dialog through its real widgets: its verdict as the translator
-// types and as it opens, Esc and Cancel from every control, the window manager's
-// close, and every byte of a phrase coming back from the dialog as it went in.
+// types and as it opens, the original over the memo, the lengths beside their lines,
+// the column mark, the dialog's keys, Esc and Cancel from every control, the window
+// manager's close, its size kept, and every byte of a phrase coming back from the
+// dialog as it went in.
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QTextBlock>
 #include <QTextDocument>
+#include <QTimer>
+
+#include <map>
 
 #include "app/display_text.h"
 #include "app/editor_fixture.h"
 #include "app/form_style.h"
+#include "app/line_length_column.h"
+#include "app/message_presenter.h"
+#include "session/editor_session.h"
 #include "format/game_text.h"
 #include "session/phrase_check.h"
 #include "edit/code_page_switch.h"
@@ -18,6 +30,7 @@
 #include "format/phrase_entry.h"
 #include "support/commit_cases.h"
 #include "support/demo_scripts.h"
+#include "support/original_scripts.h"
 #include "workspace/script_letters.h"
 #include "support/new_text_cases.h"
 #include "support/script_builder.h"
@@ -31,6 +44,24 @@ const QString Sep(QChar(u'\n'));
 QColor textColour(const QLabel* label)
 {
     return label->palette().color(QPalette::WindowText);
+}
+
+// The lengths beside the memo's lines in view, top to bottom, and their colours.
+QStringList lengthsShown(const TForm2& form)
+{
+    QStringList texts;
+    for (const LineLengthColumn::LengthMark& mark : form.LineLengths->marks())
+        texts.append(mark.text);
+    return texts;
+}
+
+QColor lengthColour(const TForm2& form, int line)
+{
+    for (const LineLengthColumn::LengthMark& mark : form.LineLengths->marks()) {
+        if (mark.line == line)
+            return mark.colour;
+    }
+    return {};
 }
 
 } // namespace
@@ -77,9 +108,8 @@ private slots:
 
         const QString w65(65, u'w');
         const QString w66(66, u'w');
-        QTest::newRow("65 characters") << w65 << "Status: OK" << QStringList{"65", "0", "0"} << false;
-        QTest::newRow("66 characters") << w66 << "Status: Line's length too big! " << QStringList{"66", "0", "0"}
-                                       << false;
+        QTest::newRow("65 characters") << w65 << "Status: OK" << QStringList{"65"} << false;
+        QTest::newRow("66 characters") << w66 << "Status: Line's length too big! " << QStringList{"66"} << false;
         QTest::newRow("three lines") << "a" + Sep + w65 + Sep + "c"
                                      << "Status: OK" << QStringList{"1", "65", "1"} << false;
         QTest::newRow("Enter at the end of line three")
@@ -106,9 +136,10 @@ private slots:
         const bool ok = status == "Status: OK";
         QCOMPARE(form->Label4->text(), status);
         QCOMPARE(textColour(form->Label4), ok ? BlueColour : RedColour);
-        QCOMPARE((QStringList{form->Label1->text(), form->Label2->text(), form->Label3->text()}), lengths);
-        QCOMPARE(textColour(form->Label1), lengths[0] == "66" ? RedColour : BlueColour);
-        QCOMPARE(textColour(form->Label2), BlueColour);
+        QCOMPARE(lengthsShown(*form), lengths);
+        QCOMPARE(lengthColour(*form, 0), lengths[0] == "66" ? RedColour : BlueColour);
+        if (lengths.size() > 1)
+            QCOMPARE(lengthColour(*form, 1), BlueColour);
         QCOMPARE(form->Shape1->isVisible(), circle);
         QCOMPARE(form->Button1->isEnabled(), ok);
     }
@@ -142,7 +173,7 @@ private slots:
         QCOMPARE(textColour(form->Label4), ok ? BlueColour : RedColour);
         QCOMPARE(form->Button1->isEnabled(), ok);
         QCOMPARE(form->Shape1->isVisible(), phrase == 2);
-        QCOMPARE(textColour(form->Label1), phrase == 1 ? RedColour : BlueColour);
+        QCOMPARE(lengthColour(*form, 0), phrase == 1 ? RedColour : BlueColour);
     }
 
     void escapeAndCancelLeaveThePhraseAsItWas_data()
@@ -375,6 +406,292 @@ private slots:
             QVERIFY2(!form->isVisible(), c.name);
             QVERIFY2(onlyLettersTheFontHas(editor->form->workspace().Entries[0]), c.name);
         }
+    }
+
+    // The original in readable letters over the memo, whatever the script's letters
+    // now; "—" where the script has none to hold the phrase against.
+    void theOriginalStandsOverTheMemo_data()
+    {
+        QTest::addColumn<QString>("script");
+        QTest::addColumn<int>("phrase");
+        QTest::addColumn<QString>("original");
+        QTest::newRow("the game's letters") << "game" << 0 << QString::fromUtf8("яблоко упало");
+        QTest::newRow("translated elsewhere") << "translated" << 1 << QString::fromUtf8("Кай: здравствуй");
+        QTest::newRow("two lines") << "two lines" << 0 << QString::fromUtf8("Кай\nпривет");
+        QTest::newRow("no original") << "typed" << 0 << QString::fromUtf8("—");
+    }
+
+    void theOriginalStandsOverTheMemo()
+    {
+        QFETCH(QString, script);
+        QFETCH(int, phrase);
+        QFETCH(QString, original);
+        editor.reset();
+        editor = std::make_unique<EditorFixture>();
+        if (script == "translated") {
+            QDir().mkpath("orig");
+            writeFile("orig/a.ovl", gameScript());
+        }
+        const std::map<QString, std::vector<uint8_t>> scripts = {
+            {"game", gameScript()},
+            {"translated", translatedElsewhere()},
+            {"two lines", ScriptBuilder().text(gameFontText("Кай\nпривет")).bytes({0x00}).build()},
+            {"typed", typedScript()},
+        };
+        writeFile("old/a.ovl", scripts.at(script));
+        editor->start();
+        editor->clickScript(0);
+        form = editor->form->Form2;
+
+        editor->openPhrase(phrase);
+        QCOMPARE(form->Original->toPlainText(), original);
+        QVERIFY(form->Original->isReadOnly());
+        QVERIFY(form->Original->isVisible());
+        QVERIFY(form->Original->geometry().bottom() < form->Memo1->geometry().top());
+        editor->typeIntoMemo("changed");
+        QCOMPARE(form->Original->toPlainText(), original);
+    }
+
+    // Pasted lines past the memo's height scroll it; each length stays beside its own
+    // line, and the circle beside the fourth, wherever the memo is scrolled.
+    void theLengthsStandBesideTheirLines()
+    {
+        const QStringList lines = {"a", "bb", "ccc", "dddd", QString(66, u'e'), "ffffff", "g", "hh", "iii", "j"};
+        editor->openPhrase(0);
+        form->Memo1->selectAll();
+        QApplication::clipboard()->setText(lines.join(u'\n'));
+        form->Memo1->paste();
+        QVERIFY(form->Memo1->verticalScrollBar()->isVisible());
+        QVERIFY(form->Shape1->isVisible());
+
+        QScrollBar* scroll = form->Memo1->verticalScrollBar();
+        // The memo scrolls by lines: at 2 the third line is the first in view.
+        for (int position : {scroll->maximum(), scroll->minimum(), 2}) {
+            scroll->setValue(position);
+            QCoreApplication::processEvents();
+            const auto middleOfLine = [&](int line) {
+                const QTextBlock block = form->Memo1->document()->findBlockByNumber(line);
+                const QRect rect = form->Memo1->cursorRect(QTextCursor(block));
+                return form->Memo1->viewport()->mapTo(form, rect.center()).y();
+            };
+            const std::vector<LineLengthColumn::LengthMark> marks = form->LineLengths->marks();
+            QCOMPARE(marks.empty(), position == scroll->maximum()); // the third line is out of view
+            for (const LineLengthColumn::LengthMark& mark : marks) {
+                QVERIFY(mark.line < 3); // lines past the third are not measured
+                QCOMPARE(mark.text, QString::number(lines[mark.line].size()));
+                QVERIFY(std::abs(form->LineLengths->mapTo(form, mark.rect.center()).y() - middleOfLine(mark.line)) <=
+                        1);
+            }
+            const std::vector<PhraseMemo::LineRow> rows = form->Memo1->rowsInView();
+            QCOMPARE(marks.size(), size_t(std::count_if(rows.begin(), rows.end(),
+                                                        [](const PhraseMemo::LineRow& row) { return row.line < 3; })));
+            const int bottom = form->Memo1->viewport()->height();
+            const bool fourthInView = std::any_of(rows.begin(), rows.end(), [&](const PhraseMemo::LineRow& row) {
+                return row.line == 3 && row.top >= 0 && row.top + row.height <= bottom;
+            });
+            if (fourthInView) {
+                const int circle = form->Shape1->mapTo(form, form->Shape1->rect().center()).y();
+                QVERIFY(std::abs(circle - middleOfLine(3)) <= 1);
+            }
+        }
+    }
+
+    // Shift+Enter breaks a line within the memo's paragraph: a line of its own, as the
+    // dialog counts lines, with its length beside it.
+    void shiftEnterMakesALineWithItsLength()
+    {
+        editor->openPhrase(0);
+        editor->typeIntoMemo("a");
+        QTest::keyClick(form->Memo1, Qt::Key_Return, Qt::ShiftModifier);
+        QTest::keyClicks(form->Memo1, "bbb");
+        QTest::keyClick(form->Memo1, Qt::Key_Return);
+        QTest::keyClicks(form->Memo1, "cc");
+        QCOMPARE(form->Memo1->document()->blockCount(), 2);
+        QCOMPARE(lengthsShown(*form), (QStringList{"1", "3", "2"}));
+        const std::vector<LineLengthColumn::LengthMark> marks = form->LineLengths->marks();
+        QCOMPARE(marks[1].rect.top() - marks[0].rect.top(), marks[2].rect.top() - marks[1].rect.top());
+        QVERIFY(marks[1].rect.top() > marks[0].rect.top());
+    }
+
+    // The mark stands right after the 65th character of a line, scrolled sideways too.
+    void column65IsMarked()
+    {
+        editor->openPhrase(0);
+        editor->typeIntoMemo(QString(200, u'w'));
+        QCoreApplication::processEvents();
+        PhraseMemo* memo = form->Memo1;
+        for (bool scrolled : {true, false}) {
+            QTextCursor cursor = memo->textCursor();
+            cursor.movePosition(scrolled ? QTextCursor::End : QTextCursor::Start);
+            memo->setTextCursor(cursor);
+            QCOMPARE(memo->horizontalScrollBar()->value() > 0, scrolled);
+            cursor.setPosition(int(MaxLineLength));
+            QCOMPARE(memo->columnMarkX(), memo->cursorRect(cursor).left());
+        }
+        const QImage painted = memo->viewport()->grab().toImage();
+        const int x = memo->columnMarkX() * painted.width() / memo->viewport()->width();
+        QCOMPARE(painted.pixelColor(x, painted.height() - 2), SilverColour);
+        QCOMPARE(painted.pixelColor(x + 3, painted.height() - 2), LavenderColour);
+    }
+
+    // The dialog's keys, from the memo: Ctrl+Enter is OK; the neighbour keys commit as
+    // OK does and ask for a phrase, or do nothing more than OK when it is refused.
+    void theDialogsKeys_data()
+    {
+        QTest::addColumn<QString>("typed"); // "-" leaves the text as it opened
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<bool>("committed");
+        QTest::addColumn<bool>("closed");
+        QTest::addColumn<int>("step"); // -1: none asked for
+
+        const int ctrl = Qt::ControlModifier;
+        const int shift = Qt::ShiftModifier;
+        const int next = int(PhraseStep::Next);
+        QTest::newRow("Ctrl+Enter") << "new" << int(Qt::Key_Return) << ctrl << true << true << -1;
+        QTest::newRow("Ctrl+Enter on the keypad") << "new" << int(Qt::Key_Enter) << ctrl << true << true << -1;
+        QTest::newRow("Ctrl+Enter refused") << "" << int(Qt::Key_Return) << ctrl << false << false << -1;
+        QTest::newRow("Ctrl+Enter, a line too long")
+            << QString(66, u'w') << int(Qt::Key_Return) << ctrl << false << false << -1;
+        QTest::newRow("Ctrl+Down") << "new" << int(Qt::Key_Down) << ctrl << true << true << next;
+        QTest::newRow("Ctrl+Up") << "new" << int(Qt::Key_Up) << ctrl << true << true << int(PhraseStep::Previous);
+        QTest::newRow("Ctrl+Shift+Down") << "new" << int(Qt::Key_Down) << ctrl + shift << true << true
+                                         << int(PhraseStep::NextUntranslated);
+        QTest::newRow("Ctrl+Down refused") << "" << int(Qt::Key_Down) << ctrl << false << false << -1;
+        QTest::newRow("Ctrl+Down, a line too long")
+            << QString(66, u'w') << int(Qt::Key_Down) << ctrl << false << false << -1;
+        QTest::newRow("Ctrl+Down unchanged") << "-" << int(Qt::Key_Down) << ctrl << false << true << next;
+        QTest::newRow("Down alone moves in the memo") << "new" << int(Qt::Key_Down) << 0 << false << false << -1;
+    }
+
+    void theDialogsKeys()
+    {
+        QFETCH(QString, typed);
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(bool, committed);
+        QFETCH(bool, closed);
+        QFETCH(int, step);
+        const std::vector<std::string> entries = editor->form->workspace().Entries;
+        std::vector<PhraseStep> steps;
+        connect(form, &TForm2::neighbourWanted, this, [&](PhraseStep wanted) {
+            QVERIFY(!form->isVisible()); // closed first, so the main window may open the next
+            steps.push_back(wanted);
+        });
+
+        editor->openPhrase(0);
+        if (typed != "-")
+            editor->typeIntoMemo(typed);
+        const QString status = form->Label4->text();
+        QTest::keyClick(form->Memo1, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+
+        QCOMPARE(form->isVisible(), !closed);
+        QCOMPARE(editor->form->workspace().Entries[0] != entries[0], committed);
+        QCOMPARE(editor->form->session().modified(), committed);
+        QCOMPARE(steps, step < 0 ? std::vector<PhraseStep>{} : std::vector<PhraseStep>{PhraseStep(step)});
+        QVERIFY(editor->questions.isEmpty());
+        if (typed.isEmpty()) // the commit rule's reason, as after OK
+            QVERIFY(form->Label4->text().startsWith(
+                QString::fromStdString(std::string(StatusPrefix) + std::string(NotCommitted))));
+        else if (!closed)
+            QCOMPARE(form->Label4->text(), status);
+    }
+
+    // Enter on a focused button presses it.
+    void enterPressesTheButtonWithTheFocus()
+    {
+        editor->openPhrase(0);
+        editor->typeIntoMemo("new");
+        QTest::keyClick(form->Button1, Qt::Key_Return);
+        QVERIFY(!form->isVisible());
+        QCOMPARE(editor->form->workspace().Entries[0], std::string("[003]new"));
+    }
+
+    // Leaving a changed text without OK asks first, every way; an unchanged one closes at once.
+    void aChangedTextIsNotDroppedWithoutAsking_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<bool>("answer");
+        QTest::newRow("Esc, kept") << "changed"
+                                   << "Esc" << false;
+        QTest::newRow("Esc, dropped") << "changed"
+                                      << "Esc" << true;
+        QTest::newRow("Cancel, kept") << "changed"
+                                      << "Cancel" << false;
+        QTest::newRow("the window manager's close, kept") << "changed"
+                                                          << "close" << false;
+        QTest::newRow("Esc, unchanged") << "-"
+                                        << "Esc" << false;
+        QTest::newRow("Cancel, unchanged") << "-"
+                                           << "Cancel" << false;
+    }
+
+    void aChangedTextIsNotDroppedWithoutAsking()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, way);
+        QFETCH(bool, answer);
+        const std::vector<std::string> entries = editor->form->workspace().Entries;
+        editor->answer = answer;
+        editor->openPhrase(0);
+        if (typed != "-")
+            editor->typeIntoMemo(typed);
+
+        if (way == "Esc")
+            QTest::keyClick(form->Memo1, Qt::Key_Escape);
+        else if (way == "Cancel")
+            QTest::mouseClick(form->Button2, Qt::LeftButton);
+        else
+            form->close();
+
+        const bool asked = typed != "-";
+        QCOMPARE(editor->questions, asked ? QStringList{QString::fromUtf8(DropPhraseChanges.data())} : QStringList{});
+        const bool kept = asked && !answer;
+        QCOMPARE(form->isVisible(), kept);
+        QCOMPARE(editor->form->isEnabled(), !kept);
+        if (kept)
+            QCOMPARE(form->Memo1->toPlainText(), typed);
+        QCOMPARE(editor->form->workspace().Entries, entries);
+        QVERIFY(editor->saveAndDiscardDisabled());
+    }
+
+    // The question goes over the dialog through the real message boxes: the main
+    // window is disabled then, and a box over it could not be answered.
+    void theQuestionCanBeAnswered()
+    {
+        editor->form->setPresenter(std::make_unique<MessageBoxPresenter>(editor->form.get()));
+        editor->openPhrase(0);
+        editor->typeIntoMemo("changed");
+        bool answerable = false;
+        QTimer::singleShot(0, this, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            QVERIFY(box);
+            answerable = box->isEnabled() && box->button(QMessageBox::No)->isEnabled();
+            box->button(QMessageBox::No)->click();
+        });
+        QTest::keyClick(form->Memo1, Qt::Key_Escape);
+        QVERIFY(answerable);
+        QVERIFY(form->isVisible());
+    }
+
+    // The dialog opens at the size the translator gave it, in this run and the next.
+    void itsSizeIsKept()
+    {
+        editor->openPhrase(0);
+        const QSize designed = form->size();
+        const QSize resized = designed + QSize(120, 90);
+        form->resize(resized);
+        QTest::keyClick(form->Memo1, Qt::Key_Escape);
+        editor->openPhrase(1);
+        QCOMPARE(form->size(), resized);
+        QTest::keyClick(form->Memo1, Qt::Key_Escape);
+
+        editor->start(); // the editor started again over the same settings
+        editor->clickScript(0);
+        form = editor->form->Form2;
+        editor->openPhrase(0);
+        QCOMPARE(form->size(), resized);
     }
 
 private:

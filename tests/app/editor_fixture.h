@@ -6,7 +6,6 @@
 #include <QTableView>
 #include <QListWidget>
 #include <QSettings>
-#include <QStandardPaths>
 #include <QTest>
 
 #include <memory>
@@ -23,15 +22,11 @@ namespace velmora::testing {
 class EditorFixture {
 public:
     // The scripts must be in old/ before the window lists them.
-    EditorFixture()
-    {
-        // Sizes and folders the windows keep go to the tests' own settings, empty for each test.
-        QStandardPaths::setTestModeEnabled(true);
-        QSettings().clear();
-    }
-
     void start(const std::vector<std::string>& arguments = {})
     {
+        // The windows' settings (sizes, recent folders) go to the scratch folder, never
+        // to the user's own, and each test begins without any.
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder.path() + "/settings");
         form = std::make_unique<TForm1>(arguments);
         form->setPresenter(std::make_unique<RecordingPresenter>(messages, questions, answer, folderToChoose));
         form->show();

@@ -319,6 +319,33 @@ private slots:
         QVERIFY(editor->messages.isEmpty());
     }
 
+    void theDialogsKeysWalkThePhrases()
+    {
+        writeFile("old/three.ovl", ScriptBuilder().text(GameText + "\x01" + GameText + "\x01" + GameText).build());
+        editor->start();
+        TForm1& form = *editor->form;
+        editor->clickScript(2);
+        editor->openPhrase(0);
+        editor->typeIntoMemo(QString::fromUtf8("Нет"));
+        QTest::keyClick(form.Form2->Memo1, Qt::Key_Down, Qt::ControlModifier | Qt::ShiftModifier);
+        QVERIFY(form.Form2->isVisible());
+        QCOMPARE(form.workspace().EditIndex, 1);
+        QCOMPARE(form.List->currentIndex().row(), 1);
+        QCOMPARE(editor->shownText(0), QString::fromUtf8("Нет"));
+
+        QTest::keyClick(form.Form2->Memo1, Qt::Key_Up, Qt::ControlModifier);
+        QCOMPARE(form.workspace().EditIndex, 0);
+        QVERIFY(form.Form2->Memo1->toPlainText().startsWith(QString::fromUtf8("Нет")));
+        QTest::keyClick(form.Form2->Memo1, Qt::Key_Down, Qt::ControlModifier);
+        QTest::keyClick(form.Form2->Memo1, Qt::Key_Down, Qt::ControlModifier);
+        QCOMPARE(form.workspace().EditIndex, 2);
+        QTest::keyClick(form.Form2->Memo1, Qt::Key_Down, Qt::ControlModifier);
+        QVERIFY(!form.Form2->isVisible());
+        QCOMPARE(form.StatusBar1->currentMessage(), QString("Phrase 2 is the last one."));
+        QTRY_COMPARE(QApplication::focusWidget(), form.List);
+        QCOMPARE(form.List->currentIndex().row(), 2);
+    }
+
     void theWindowSaysWhatHappened()
     {
         editor->start();

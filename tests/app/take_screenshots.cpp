@@ -10,6 +10,7 @@
 #include <QTableView>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSettings>
 #include <QTest>
 
 #include <cstdio>
@@ -52,6 +53,8 @@ int main(int argc, char* argv[])
     const velmora::testing::ScratchFolder scratch(velmora::testing::ScratchFolder::NewFolder::Made);
     for (const QString& name : QDir(demo.filePath("old")).entryList({"*.ovl"}, QDir::Files))
         QFile::copy(demo.filePath("old/" + name), "old/" + name);
+    // The pictures show the windows at the size they open with, whatever size the user gave them.
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, scratch.path() + "/settings");
 
     velmora::TForm1 form({});
     form.setPresenter(std::make_unique<SilentPresenter>());

@@ -95,6 +95,90 @@ TEST_F(SessionOriginals, ARevertInAFontScriptGivesTheGamesBytesBack)
     EXPECT_EQ(readBack("old/a.ovl"), gameScript());
 }
 
+// The Edit Phrase dialog shows the original of the phrase it holds as RUS would turn
+// it, whatever the script's letters now, and nothing where no original can be held
+// against the script.
+TEST_F(SessionOriginals, TheOpenPhrasesOriginalInReadableLetters)
+{
+    using Lines = std::optional<std::vector<std::string>>;
+    writeFile("old/a.ovl", translatedElsewhere());
+    QDir().mkpath("orig");
+    writeFile("orig/a.ovl", gameScript());
+    writeFile("old/b.ovl", typedScript());
+    writeFile("old/c.ovl", gameScript());
+    writeFile("orig/c.ovl", ScriptBuilder().text(gameFontText("другое")).bytes({0x00}).build());
+    writeFile("old/d.ovl", ScriptBuilder().text(gameFontText("Кай\nпривет")).bytes({0x00}).build());
+    session.start({});
+    EXPECT_EQ(session.openPhraseOriginal(), Lines()) << "no phrase open";
+
+    const struct {
+        const char* name;
+        int script;
+        int phrase;
+        Lines original;
+    } cases[] = {
+        {"a leading я", 0, 0, {{windows1251Text("яблоко упало")}}},
+        {"translated elsewhere", 0, 1, {{windows1251Text("Кай: здравствуй")}}},
+        {"no Cyrillic", 0, 2, {{"..."}}},
+        {"no original", 1, 0, Lines()},
+        {"the phrase counts differ", 2, 0, Lines()},
+        {"two lines", 3, 0, {{windows1251Text("Кай"), windows1251Text("привет")}}},
+    };
+    for (const auto& c : cases) {
+        session.selectScript(c.script);
+        ASSERT_TRUE(session.openPhrase(c.phrase)) << c.name;
+        EXPECT_EQ(session.openPhraseOriginal(), c.original) << c.name;
+    }
+
+    // Committed, the phrase still has the game's phrase as its original.
+    session.selectScript(0);
+    ASSERT_TRUE(session.openPhrase(1));
+    ASSERT_EQ(session.commitPhrase({windows1251Text("Кай: привет")}), std::nullopt);
+    ASSERT_TRUE(session.openPhrase(1));
+    EXPECT_EQ(session.openPhraseOriginal(), Lines({windows1251Text("Кай: здравствуй")}));
+}
+
+// The phrase a neighbour key of the Edit Phrase dialog leads to: the next untranslated
+// one skips a phrase without letters and one translated already.
+TEST_F(SessionOriginals, TheNeighboursOfAPhrase)
+{
+    writeFile("old/a.ovl",
+              ScriptBuilder()
+                  .text(gameFontText("да") + "\x01...\x01" + gameFontText("нет") + "\x01" + gameFontText("привет"))
+                  .bytes({0x00})
+                  .build());
+    session.start({});
+    session.selectScript(0);
+    ASSERT_EQ(ws.Entries.size(), 4u);
+    const auto translate = [&](int index) {
+        ASSERT_TRUE(session.openPhrase(index));
+        ASSERT_EQ(session.commitPhrase({"translated"}), std::nullopt);
+    };
+
+    const std::optional<int> none;
+    const struct {
+        const char* name;
+        std::function<void()> before;
+        int from;
+        PhraseStep step;
+        std::optional<int> to;
+    } cases[] = {
+        {"next", [] {}, 0, PhraseStep::Next, 1},
+        {"next of the last", [] {}, 3, PhraseStep::Next, none},
+        {"previous", [] {}, 2, PhraseStep::Previous, 1},
+        {"previous of the first", [] {}, 0, PhraseStep::Previous, none},
+        {"no phrase", [] {}, -1, PhraseStep::Next, none},
+        {"past the end", [] {}, 4, PhraseStep::Previous, none},
+        {"untranslated past one without letters", [] {}, 0, PhraseStep::NextUntranslated, 2},
+        {"untranslated past one translated", [&] { translate(2); }, 0, PhraseStep::NextUntranslated, 3},
+        {"no untranslated left below", [] {}, 3, PhraseStep::NextUntranslated, none},
+    };
+    for (const auto& c : cases) {
+        c.before();
+        EXPECT_EQ(session.neighbourPhrase(c.from, c.step), c.to) << c.name;
+    }
+}
+
 TEST_F(SessionOriginals, KeptBeforeTheFirstSaveWhenItWentMissingAfterTheLoad)
 {
     writeFile("old/a.ovl", gameScript());
