@@ -368,7 +368,7 @@ void TForm1::showProgress()
         Progress->clear();
         return;
     }
-    const QString progress = progressText(session_->progress());
+    const QString progress = progressText(progressOf(phrases_->rows()));
     Progress->setText(progress);
     if (QListWidgetItem* item = FileList->item(session_->loadedFileIndex()))
         item->setData(ScriptListDelegate::ProgressRole, progress);

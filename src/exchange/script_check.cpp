@@ -86,7 +86,7 @@ ScriptCheck checkScript(const std::string& folder, const std::string& name)
         const std::string_view text = entryText(ws.Entries[i]);
         const PhraseKind kind = phraseKindOf(ws, i);
         const uint32_t offset = i < ws.PhraseOffsets.size() ? ws.PhraseOffsets[i] : 0;
-        if (auto problem = limitProblem(text, kind))
+        if (auto problem = limitProblem(lineLengths(text, kind)))
             check.overLimits.push_back({i, offset, *problem});
         for (std::string& hazard : phraseHazards(ws.InputImage, text, offset, kind, letters.phrases[i]))
             check.hazards.push_back({i, offset, std::move(hazard)});

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "edit/phrase_commit.h"
 #include "format/game_text.h"
 #include "format/hex_text.h"
 #include "format/new_text.h"
@@ -12,15 +11,25 @@
 
 namespace velmora {
 
-std::optional<std::string> limitProblem(std::string_view text, PhraseKind kind)
+std::vector<size_t> lineLengths(std::string_view text, PhraseKind kind)
 {
+    if (!holdsLines(kind))
+        return {text.size()};
+    // As splitPhraseLines splits, without making the lines: the grid measures every phrase.
     std::vector<size_t> lengths;
-    if (holdsLines(kind)) {
-        for (const std::string& line : splitPhraseLines(std::string(text)))
-            lengths.push_back(line.size());
-    } else {
-        lengths.push_back(text.size());
+    if (text.empty())
+        return lengths;
+    size_t begin = 0;
+    for (size_t end = text.find(LineSeparator); end != std::string_view::npos; end = text.find(LineSeparator, begin)) {
+        lengths.push_back(end - begin);
+        begin = end + 1;
     }
+    lengths.push_back(text.size() - begin);
+    return lengths;
+}
+
+std::optional<std::string> limitProblem(const std::vector<size_t>& lengths)
+{
     const PhraseCheck verdict = checkPhrase(lengths);
     if (verdict.tooManyLines)
         return std::to_string(lengths.size()) + " lines";

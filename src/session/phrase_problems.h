@@ -15,8 +15,13 @@
 
 namespace velmora {
 
+// The lengths of the lines of a phrase's text, split as the Edit Phrase dialog splits
+// it (a text that ends in a line break has a last empty line); a menu item's text is
+// its one line.
+[[nodiscard]] std::vector<size_t> lineLengths(std::string_view text, PhraseKind kind);
+
 // "4 lines", "line 2 has 70 characters"; nothing within the limits.
-[[nodiscard]] std::optional<std::string> limitProblem(std::string_view text, PhraseKind kind);
+[[nodiscard]] std::optional<std::string> limitProblem(const std::vector<size_t>& lengths);
 
 // `image`: the script's bytes, and `offset` where the phrase begins in them (to tell a
 // phrase right after a phrase break); `letters`: the phrase's letters in its script.

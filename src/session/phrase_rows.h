@@ -28,4 +28,7 @@ struct PhraseRow {
 
 [[nodiscard]] std::vector<PhraseRow> phraseRows(const Workspace& workspace, const ScriptOriginal* original);
 
+// The counts translationProgress gives, from rows already worked out.
+[[nodiscard]] TranslationProgress progressOf(const std::vector<PhraseRow>& rows);
+
 } // namespace velmora

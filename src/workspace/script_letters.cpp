@@ -30,15 +30,18 @@ LetterForm scriptLetterForm(const Workspace& ws)
     return scriptLetters(ws).form;
 }
 
+std::string readableText(std::string_view text, PhraseLetters letters)
+{
+    return letters == PhraseLetters::Font ? DecodeGameText(text) : std::string(text);
+}
+
 std::vector<std::string> readablePhrases(const Workspace& ws)
 {
     const std::vector<PhraseLetters> letters = scriptLetters(ws).phrases;
     std::vector<std::string> texts;
     texts.reserve(ws.Entries.size());
-    for (size_t i = 0; i < ws.Entries.size(); ++i) {
-        const std::string_view text = entryText(ws.Entries[i]);
-        texts.push_back(letters[i] == PhraseLetters::Font ? DecodeGameText(text) : std::string(text));
-    }
+    for (size_t i = 0; i < ws.Entries.size(); ++i)
+        texts.push_back(readableText(entryText(ws.Entries[i]), letters[i]));
     return texts;
 }
 

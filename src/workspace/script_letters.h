@@ -22,6 +22,10 @@ namespace velmora {
 [[nodiscard]] ScriptLetters scriptLetters(const Workspace& workspace);
 [[nodiscard]] LetterForm scriptLetterForm(const Workspace& workspace);
 
+// A phrase's text in readable letters: turned as RUS turns it when its letters are
+// the game's font codes.
+[[nodiscard]] std::string readableText(std::string_view text, PhraseLetters letters);
+
 // The phrases' texts in readable letters: those in the game's font codes turned as RUS
 // turns them, the others as they are.
 [[nodiscard]] std::vector<std::string> readablePhrases(const Workspace& workspace);

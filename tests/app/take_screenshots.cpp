@@ -68,6 +68,14 @@ int main(int argc, char* argv[])
     }
     form.FileList->setCurrentItem(intro.front());
     form.btChgCPClick->click();
+    // One phrase translated and saved: the grid shows each state, and the counts move.
+    form.List->setCurrentIndex(form.List->model()->index(0, 0));
+    form.ListDblClick();
+    form.Form2->Memo1->selectAll();
+    for (QChar c : QString::fromUtf8("Мира: Наконец-то! Я ждала тебя с утра."))
+        QTest::sendKeyEvent(QTest::Click, form.Form2->Memo1, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    form.Form2->Button1->click();
+    form.Button1->click();
     form.List->setCurrentIndex(form.List->model()->index(1, 0));
     if (!save(form, output.filePath("main-window.png")))
         return 1;
