@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "session/commit_rule.h"
+#include "session/edit_history.h"
 #include "session/original_keeper.h"
 #include "session/phrase_states.h"
 #include "session/script_original.h"
@@ -40,8 +41,9 @@ public:
     void start(const std::vector<std::string>& arguments);
 
     [[nodiscard]] const std::vector<std::string>& scripts() const { return scripts_; }
-    // Save and Discard are enabled exactly while this holds.
-    [[nodiscard]] bool modified() const { return modified_; }
+    // Save and Discard are enabled exactly while this holds: some change is done and not
+    // undone since the script was loaded or saved.
+    [[nodiscard]] bool modified() const { return history_.canUndo(); }
     // The position in the script list of the script last selected for loading; -1 before.
     [[nodiscard]] int loadedFileIndex() const { return loadedFileIndex_; }
 
@@ -85,14 +87,35 @@ public:
     // refusal, changing nothing, when the rule does not take it or there is no original.
     std::optional<CommitRefusal> revertPhrase(int index);
 
+    // Undo and redo of the commits, reverts, RUS and replaces since the script was
+    // loaded or saved. Undoing every step leaves no unsaved change.
+    [[nodiscard]] bool canUndo() const { return history_.canUndo(); }
+    [[nodiscard]] bool canRedo() const { return history_.canRedo(); }
+    // "the commit of phrase 12", for a menu's "Undo ..."; empty when there is none.
+    [[nodiscard]] std::string undoDescription() const { return history_.undoDescription(); }
+    [[nodiscard]] std::string redoDescription() const { return history_.redoDescription(); }
+
+    struct HistoryMove {
+        std::string status;          // "Undid the commit of phrase 12", for the status line
+        std::vector<size_t> phrases; // the entries whose texts changed, in list order
+    };
+    // Nothing, changing nothing, when there is no step to take.
+    std::optional<HistoryMove> undo();
+    std::optional<HistoryMove> redo();
+
 private:
+    // A script was loaded (or its load failed): no step before it can be undone.
+    void loaded();
+    // One step of the history, from `before` to the workspace as it is now.
+    void changed(std::string description, const PhraseSnapshot& before);
+
     // The loaded script as read, kept in orig/ when it is the game's, and its original read.
     void keepOriginal();
 
     Workspace& ws_;
     WindowPort& port_;
     std::vector<std::string> scripts_;
-    bool modified_ = false;
+    EditHistory history_;
     int loadedFileIndex_ = -1;
     OriginalKeeper keeper_;
     std::optional<ScriptOriginal> original_;

@@ -30,10 +30,10 @@ std::optional<CommitRefusal> EditorSession::revertPhrase(int index)
     const std::optional<PhraseEdit> edit = revertEdit(ws_, original_ ? &*original_ : nullptr, size_t(index));
     if (!edit)
         return CommitRefusal{0, RuleBreak::NoSuchPhrase, "the phrase has no original in " + std::string(OrigFolder)};
+    const PhraseSnapshot before = snapshotOf(ws_);
     if (auto refused = commitEdit(ws_, *edit))
         return refused;
-    port_.phraseListChanged();
-    modified_ = true;
+    changed("the revert of phrase " + std::to_string(index), before);
     return std::nullopt;
 }
 
