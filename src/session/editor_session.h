@@ -14,6 +14,9 @@
 #include "session/commit_rule.h"
 #include "session/edit_history.h"
 #include "session/original_keeper.h"
+#include "session/phrase_filters.h"
+#include "session/phrase_replace.h"
+#include "session/phrase_search.h"
 #include "session/phrase_states.h"
 #include "session/script_original.h"
 #include "workspace/window_port.h"
@@ -86,6 +89,22 @@ public:
     // Gives the entry at `index` its original back, through the commit rule; the
     // refusal, changing nothing, when the rule does not take it or there is no original.
     std::optional<CommitRefusal> revertPhrase(int index);
+
+    // The loaded script's original from orig/; null when there is none to hold it against.
+    [[nodiscard]] const ScriptOriginal* original() const { return original_ ? &*original_ : nullptr; }
+    [[nodiscard]] TranslationProgress progress() const;
+
+    // Find and the filters, each the phrases' indices in list order: the search looks
+    // through each phrase's original and translation in readable letters.
+    [[nodiscard]] std::vector<size_t> findPhrases(std::string_view query, SearchOptions options = {}) const;
+    [[nodiscard]] std::vector<size_t> untranslatedPhrases() const;
+    [[nodiscard]] std::vector<size_t> problemPhrases() const;
+
+    // Replace: the preview's changes, then those the commit rule takes, as one step of
+    // the history; a log line when the script was turned from font codes first.
+    [[nodiscard]] std::vector<ReplaceChange> previewReplace(std::string_view find, std::string_view with,
+                                                            SearchOptions options = {}) const;
+    ReplaceOutcome replace(const std::vector<ReplaceChange>& changes);
 
     // Undo and redo of the commits, reverts, RUS and replaces since the script was
     // loaded or saved. Undoing every step leaves no unsaved change.

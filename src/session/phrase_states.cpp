@@ -38,16 +38,20 @@ std::string_view stateName(PhraseState state)
     return "unknown";
 }
 
+std::vector<bool> translatablePhrases(const Workspace& ws, const ScriptOriginal* original)
+{
+    if (original && original->entries.size() == ws.Entries.size())
+        return original->hasLetters;
+    std::vector<bool> hasLetters;
+    for (PhraseLetters letters : scriptLetters(ws).phrases)
+        hasLetters.push_back(letters != PhraseLetters::None);
+    return hasLetters;
+}
+
 TranslationProgress translationProgress(const Workspace& ws, const ScriptOriginal* original)
 {
     const std::vector<PhraseState> states = phraseStates(ws.Entries, original);
-    std::vector<bool> hasLetters;
-    if (!states.empty() && states.front() != PhraseState::Unknown) {
-        hasLetters = original->hasLetters;
-    } else {
-        for (PhraseLetters letters : scriptLetters(ws).phrases)
-            hasLetters.push_back(letters != PhraseLetters::None);
-    }
+    const std::vector<bool> hasLetters = translatablePhrases(ws, original);
     TranslationProgress progress;
     for (size_t i = 0; i < states.size(); ++i) {
         if (!hasLetters[i])

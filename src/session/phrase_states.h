@@ -32,6 +32,10 @@ struct TranslationProgress {
     size_t translatable = 0; // phrases with letters: a phrase without Cyrillic needs no translation
 };
 
+// Which phrases need a translation: those with letters in the original, or in the
+// script itself where there is none to hold it against.
+[[nodiscard]] std::vector<bool> translatablePhrases(const Workspace& workspace, const ScriptOriginal* original);
+
 // Counts the phrases with letters in the original, or in the script itself where
 // there is none to hold it against.
 [[nodiscard]] TranslationProgress translationProgress(const Workspace& workspace, const ScriptOriginal* original);

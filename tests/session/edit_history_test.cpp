@@ -78,7 +78,10 @@ TEST_F(EditHistoryTest, UndoAndRedoWalkEveryKindOfStepBackAndForth)
         std::function<void()> act;
     } steps[] = {
         // In font codes: the commit turns the script first, and its undo turns it back.
-        {"the commit of phrase 3", [&] { commit(3, {"Second, now longer", "on two lines"}); }},
+        {"the commit of phrase 3",
+         [&] {
+             commit(3, {"Second, now longer", "on two lines"});
+         }},
         {"the revert of phrase 3", [&] { ASSERT_EQ(session.revertPhrase(3), std::nullopt); }},
         {"the commit of phrase 1", [&] { commit(1, {"Nope"}); }},
         {"the commit of phrase 2", [&] { commit(2, {windows1251Text("Кай: привет")}); }}, // unchanged
@@ -161,7 +164,8 @@ TEST_F(EditHistoryTest, SaveDiscardAndLoadingEndTheHistory)
     } ends[] = {
         {"Save", [&] { ASSERT_EQ(session.save(), SaveOutcome::Saved); }},
         {"Discard", [&] { session.discard(); }},
-        {"loading another script", [&] {
+        {"loading another script",
+         [&] {
              ASSERT_TRUE(session.undo());
              ASSERT_EQ(session.selectScript(1), EditorSession::Selection::Loaded);
          }},
@@ -197,7 +201,11 @@ TEST(EditHistoryOverflow, UndoGivesBackTheWordsAndTheOverflowFlag)
 {
     ScratchFolder folder{ScratchFolder::NewFolder::Made};
     ScriptBuilder builder;
-    builder.text("AB\x01" + std::string(65480, 'x')).bytes({0x00, 0x0B, 0x36}).address("end").label("end").bytes({0x0F});
+    builder.text("AB\x01" + std::string(65480, 'x'))
+        .bytes({0x00, 0x0B, 0x36})
+        .address("end")
+        .label("end")
+        .bytes({0x0F});
     const std::vector<uint8_t> image = builder.build();
     ASSERT_GT(builder.offsetOf("end"), 0xFFFF - 60);
     writeFile("old/a.ovl", image);
