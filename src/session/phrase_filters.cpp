@@ -53,10 +53,10 @@ void addHazards(std::vector<PhraseProblem>& problems, size_t index, std::string_
             if (isPlainTextByte(byte) || seen.find(char(byte)) != std::string::npos)
                 continue;
             seen += char(byte);
-            const std::string shown = inDecodeSet(byte) ? "as " + DecodeGameText(std::string(1, char(byte)))
-                                                        : "as no letter it has";
-            problems.push_back({index, "holds " + characterName(byte) + " (0x" + hex2(byte) +
-                                           "), which the game draws " + shown});
+            const std::string shown =
+                inDecodeSet(byte) ? "as " + DecodeGameText(std::string(1, char(byte))) : "as no letter it has";
+            problems.push_back(
+                {index, "holds " + characterName(byte) + " (0x" + hex2(byte) + "), which the game draws " + shown});
         }
     }
     for (const char c : text) {

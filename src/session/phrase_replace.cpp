@@ -72,9 +72,11 @@ ReplaceOutcome applyReplace(Workspace& ws, const std::vector<ReplaceChange>& cha
     outcome.turned = holdsFontCodes(work) && SwitchCodePage(work) > 0;
 
     std::vector<PhraseEdit> edits;
-    for (size_t c = 0; c < changes.size(); ++c) {
-        const ReplaceChange& change = changes[c];
-        if (change.index >= work.Entries.size() || entryText(work.Entries[change.index]) != change.before) {
+    std::vector<bool> changing(work.Entries.size(), false);
+    for (const ReplaceChange& change : changes) {
+        // A second change of the same phrase was made from the text the first one changes.
+        if (change.index >= work.Entries.size() || changing[change.index] ||
+            entryText(work.Entries[change.index]) != change.before) {
             outcome.refused.push_back({change.index, "the phrase changed since the preview"});
             continue;
         }
@@ -83,6 +85,7 @@ ReplaceOutcome applyReplace(Workspace& ws, const std::vector<ReplaceChange>& cha
             outcome.refused.push_back({change.index, keptOutText(prepared.reports.keptOut)});
             continue;
         }
+        changing[change.index] = true;
         edits.push_back(std::move(prepared.edit));
     }
 
@@ -97,12 +100,12 @@ ReplaceOutcome applyReplace(Workspace& ws, const std::vector<ReplaceChange>& cha
             outcome.refused.push_back({edits[refusal.edit].index, refusal.reason});
             out[refusal.edit] = true;
         }
-        size_t kept = 0;
+        std::vector<PhraseEdit> left;
         for (size_t e = 0; e < edits.size(); ++e) {
             if (!out[e])
-                edits[kept++] = std::move(edits[e]);
+                left.push_back(std::move(edits[e]));
         }
-        edits.resize(kept);
+        edits = std::move(left);
     }
     std::stable_sort(outcome.refused.begin(), outcome.refused.end(),
                      [](const ReplaceRefusal& a, const ReplaceRefusal& b) { return a.index < b.index; });

@@ -119,11 +119,8 @@ TEST(PhraseProblems, NamesWhatBreaksTheDialogsLimitsOrWhatTheGameDrawsOtherwise)
     const std::string runs = windows1251Text("щи #1") + "\x01" + "a\nb\nc\nd\x01" + std::string(66, 'x') + "\x01" +
                              windows1251Text("цитата «тут»") + "\x01" + gameFontText("щы") + "\x01" +
                              windows1251Text("всё хорошо") + "\x01" + std::string(65, 'y') + "\nz\n";
-    const LoadedScript script = loadImage(ScriptBuilder()
-                                              .menu({{{1, "Yes\x7FNo"}, {2, "A\nB"}, {3, "Fine"}}})
-                                              .text(runs)
-                                              .bytes({0x00})
-                                              .build());
+    const LoadedScript script = loadImage(
+        ScriptBuilder().menu({{{1, "Yes\x7FNo"}, {2, "A\nB"}, {3, "Fine"}}}).text(runs).bytes({0x00}).build());
     ASSERT_TRUE(script.result.complete());
     ASSERT_EQ(script.ws.Entries.size(), 10u);
     ASSERT_EQ(scriptLetterForm(script.ws), LetterForm::Mixed);
