@@ -90,6 +90,10 @@ public:
     // refusal, changing nothing, when the rule does not take it or there is no original.
     std::optional<CommitRefusal> revertPhrase(int index);
 
+    // The line of the log pane (counted from 0) that shows the instruction holding entry
+    // `index`, for the window to scroll to and mark; nothing when there is no such entry.
+    [[nodiscard]] std::optional<size_t> logLineOf(int index) const;
+
     // The loaded script's original from orig/; null when there is none to hold it against.
     [[nodiscard]] const ScriptOriginal* original() const { return original_ ? &*original_ : nullptr; }
     [[nodiscard]] TranslationProgress progress() const;

@@ -1,9 +1,17 @@
-// The editor session's find, filters and replace over the loaded script.
+// The editor session's find, filters and replace over the loaded script, and the
+// log line beside each phrase.
 
 #include "edit/code_page_switch.h"
 #include "session/editor_session.h"
 
 namespace velmora {
+
+std::optional<size_t> EditorSession::logLineOf(int index) const
+{
+    if (index < 0 || size_t(index) >= ws_.PhraseLogLines.size())
+        return std::nullopt;
+    return ws_.PhraseLogLines[size_t(index)];
+}
 
 TranslationProgress EditorSession::progress() const
 {

@@ -45,7 +45,7 @@ TEST(ReplacePreview, ShowsEachChangeInReadableLettersAsItWillBeCommitted)
         {"КАЙ", "Гость", {}, {{1, w("Кай: здравствуй"), w("Гость: здравствуй")}}},
         {"о", "0", {}, {{0, w("яблоко упало"), w("ябл0к0 упал0")}}},
         {"кай", "«Гость»", {}, {{1, w("Кай: здравствуй"), w("\"Гость\": здравствуй")}}}, // marks in plain forms
-        {"кай", "Кай", {}, {}},                                                         // no change
+        {"кай", "Кай", {}, {}},                                                          // no change
         {"...", "•", {}, {{2, "...", "\x95"}}}, // kept out at the commit: shown as asked
         {"", "x", {}, {}},
         {"ЁЛКА", "x", {.yoAsYe = true}, {}},
@@ -132,7 +132,7 @@ TEST_F(SessionReplace, TheWholeReplaceIsOneStepAndTurnsTheScriptFirst)
     for (ReplaceChange& change : preview("а", "a")) // Latin for Cyrillic, in two phrases
         changes.push_back(std::move(change));
     changes.push_back({3, windows1251Text("Нет"), "Hi"}); // the phrase reads otherwise now
-    changes.push_back({2, "...", "\x95"});                   // a bullet: the game's font has none
+    changes.push_back({2, "...", "\x95"});                // a bullet: the game's font has none
 
     const ReplaceOutcome outcome = session.replace(changes);
     EXPECT_TRUE(outcome.turned);

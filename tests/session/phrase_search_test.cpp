@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "format/phrase_entry.h"
 #include "session/editor_session.h"
 #include "session/phrase_filters.h"
 #include "session/phrase_search.h"
@@ -111,6 +112,24 @@ TEST_F(PhraseSearchTest, UntranslatedPhrasesAgreeWithTheProgressCounts)
     agree("translated");
     // Without an original, the phrases with letters of the script itself.
     EXPECT_EQ(untranslatedPhrases(ws, nullptr), (Indices{0}));
+}
+
+// The window marks the log line beside the selected phrase: the line the load wrote
+// for it, which later lines of the session do not move.
+TEST_F(PhraseSearchTest, TheLogLineOfAPhraseIsTheLineTheLoadWroteForIt)
+{
+    const std::vector<std::string> loaded = ws.Entries;
+    ASSERT_TRUE(session.switchCodePage());
+    ASSERT_TRUE(session.openPhrase(1));
+    ASSERT_EQ(session.commitPhrase({"Kai: hello"}), std::nullopt);
+    for (int i = 0; i < 3; ++i) {
+        const std::optional<size_t> line = session.logLineOf(i);
+        ASSERT_TRUE(line) << i;
+        ASSERT_LT(*line, port.log.size());
+        EXPECT_EQ(port.log[*line], "\ttext = " + std::string(entryText(loaded[size_t(i)]))) << i;
+    }
+    EXPECT_EQ(session.logLineOf(3), std::nullopt);
+    EXPECT_EQ(session.logLineOf(-1), std::nullopt);
 }
 
 TEST(PhraseProblems, NamesWhatBreaksTheDialogsLimitsOrWhatTheGameDrawsOtherwise)
