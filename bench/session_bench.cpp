@@ -16,8 +16,8 @@
 namespace velmora {
 namespace {
 
-using testing::ScriptBuilder;
 using testing::gameFontText;
+using testing::ScriptBuilder;
 using testing::windows1251Text;
 
 // A scene as the game has it: a picture, three phrases in the font's codes, a jump.
@@ -67,8 +67,7 @@ void FindInLargestScript(benchmark::State& state, const char* utf8Query, SearchO
     state.counters["found"] = double(found);
 }
 BENCHMARK_CAPTURE(FindInLargestScript, every_third, "ВЫ УСТАЛИ", SearchOptions{})->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(FindInLargestScript, none, "нигде нет", SearchOptions{.yoAsYe = true})
-    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(FindInLargestScript, none, "нигде нет", SearchOptions{.yoAsYe = true})->Unit(benchmark::kMicrosecond);
 
 // What each commit adds: the phrases and tables taken before it, and the step recorded.
 void RecordOneCommit(benchmark::State& state)
