@@ -88,7 +88,9 @@ ScriptCheck checkScript(const std::string& folder, const std::string& name)
         const uint32_t offset = i < ws.PhraseOffsets.size() ? ws.PhraseOffsets[i] : 0;
         if (auto problem = limitProblem(lineLengths(text, kind)))
             check.overLimits.push_back({i, offset, *problem});
-        for (std::string& hazard : phraseHazards(ws.InputImage, text, offset, kind, letters.phrases[i]))
+        if (auto hazard = leadingYaHazard(ws.InputImage, text, offset, kind))
+            check.hazards.push_back({i, offset, std::move(*hazard)});
+        for (std::string& hazard : phraseHazards(text, kind, letters.phrases[i]))
             check.hazards.push_back({i, offset, std::move(hazard)});
         if (letters.phrases[i] == PhraseLetters::Ambiguous)
             check.ambiguous.push_back({i, offset, "capitals only: font codes or Windows-1251 letters?"});

@@ -36,7 +36,7 @@ void logPhrase(WindowPort& port, std::string& line, std::string_view text)
 
 class CompiledWalk {
 public:
-    CompiledWalk(Workspace& workspace, WindowPort& port, const ScriptLayout& layout)
+    CompiledWalk(Workspace& workspace, LogLineCount& port, const ScriptLayout& layout)
         : ws_(workspace), port_(port), layout_(layout), file_(workspace.InputImage)
     {}
 
@@ -56,10 +56,11 @@ private:
             ws_.AddressTable.push_back(wordAt(file_, begin + 2 * i));
     }
 
-    void addPhrase(std::string entry, uint32_t offset)
+    void addPhrase(std::string entry, uint32_t offset, size_t logLine)
     {
         ws_.Entries.push_back(std::move(entry));
         ws_.PhraseOffsets.push_back(uint16_t(offset));
+        ws_.PhraseLogLines.push_back(uint32_t(logLine));
         port_.phraseListChanged();
     }
 
@@ -79,6 +80,7 @@ private:
         if (layout_.headerEnd != ws_.MenuInitPos)
             port_.appendLog("warning: init [" + hex2(ws_.MenuInitPos) + "] is not in current position [" +
                             hex2(layout_.headerEnd) + "]");
+        const size_t initLine = port_.lines();
         port_.appendLog("menu init=" + hex2(ws_.MenuInitPos));
 
         // Each item: its number byte, its text, 0x00; an item with empty text yields no phrase.
@@ -89,7 +91,7 @@ private:
                 continue;
             }
             if (!text.empty())
-                addPhrase(makeEntry(text, false), at - uint32_t(text.size()));
+                addPhrase(makeEntry(text, false), at - uint32_t(text.size()), initLine);
             text.clear();
             at += 2;
         }
@@ -100,6 +102,7 @@ private:
             for (uint32_t k = 0; k + 1 < list.wordCount; ++k) {
                 const uint16_t item = wordAt(file_, list.offset + 2 * k);
                 ws_.AddressTable.push_back(item);
+                noteMenuLine(item, initLine);
                 std::string line = k > 0 ? "---->" : "->";
                 line += std::to_string(file_[item]) + ". ";
                 for (uint32_t at = item + 1; file_[at] != 0; ++at)
@@ -109,6 +112,16 @@ private:
             ws_.AddressTable.push_back(ListEnd);
         }
         appendWords(layout_.menuTextEnd, layout_.wordsBeforeBodyCount());
+    }
+
+    // The first list line that names a menu item shows it: the item's text follows the
+    // number byte its word points at.
+    void noteMenuLine(uint16_t item, size_t initLine)
+    {
+        for (size_t i = 0; i < ws_.Entries.size(); ++i) {
+            if (ws_.PhraseOffsets[i] == uint32_t(item) + 1 && ws_.PhraseLogLines[i] == initLine)
+                ws_.PhraseLogLines[i] = uint32_t(port_.lines());
+        }
     }
 
     void walkBody()
@@ -161,15 +174,16 @@ private:
         }
         return walkEditorRun(file_, start, [&](const PhraseSpan& span) {
             std::string entry = phraseEntry(file_, span, start, noCleanPending_);
+            const size_t logLine = port_.lines();
             logPhrase(port_, line_, entryText(entry));
-            addPhrase(std::move(entry), span.begin);
+            addPhrase(std::move(entry), span.begin, logLine);
             noCleanPending_ = false;
             ++ws_.TextLineCount;
         });
     }
 
     Workspace& ws_;
-    WindowPort& port_;
+    LogLineCount& port_;
     const ScriptLayout& layout_;
     Bytes file_;
     FirstFault fault_;
@@ -188,7 +202,7 @@ void RecordControlByte(Workspace& workspace, uint8_t byte)
         workspace.ControlTrail.push_back(byte);
 }
 
-void ReadRawText(Workspace& workspace, WindowPort& port)
+void ReadRawText(Workspace& workspace, LogLineCount& port)
 {
     port.appendLog("script start=0");
     const Bytes file = workspace.InputImage;
@@ -200,6 +214,7 @@ void ReadRawText(Workspace& workspace, WindowPort& port)
         [&](uint32_t begin, uint32_t end) {
             assignWithSeparators(text, file, begin, end);
             workspace.Entries.push_back(makeEntry(text, false));
+            workspace.PhraseLogLines.push_back(uint32_t(port.lines()));
             port.phraseListChanged();
             logPhrase(port, line, text);
             ++workspace.TextLineCount;
@@ -207,7 +222,7 @@ void ReadRawText(Workspace& workspace, WindowPort& port)
         [&](uint32_t readPos) { gauge.at(readPos); });
 }
 
-std::optional<WalkFault> WalkCompiledScript(Workspace& workspace, WindowPort& port, const LayoutReading& reading)
+std::optional<WalkFault> WalkCompiledScript(Workspace& workspace, LogLineCount& port, const LayoutReading& reading)
 {
     if (reading.damage) {
         ReportDamage(workspace, port, *reading.damage);

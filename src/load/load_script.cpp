@@ -4,6 +4,7 @@
 #include "format/script_layout.h"
 #include "load/disassembly_walk.h"
 #include "workspace/file_names.h"
+#include "workspace/log_line_count.h"
 #include "workspace/report_error.h"
 #include "workspace/script_file.h"
 
@@ -17,6 +18,7 @@ void resetCounters(Workspace& ws)
     ws.PhraseOffsets.clear();
     ws.AddressTable.clear();
     ws.ControlTrail.clear();
+    ws.PhraseLogLines.clear();
     ws.ErrorFlag = false;
     ws.OffsetOverflow = false;
 }
@@ -63,8 +65,9 @@ void ForgetScript(Workspace& ws)
     ws.HasMenu = false;
 }
 
-LoadResult LoadImage(Workspace& ws, WindowPort& port, std::vector<uint8_t> image)
+LoadResult LoadImage(Workspace& ws, WindowPort& window, std::vector<uint8_t> image)
 {
+    LogLineCount port(window);
     resetCounters(ws);
     ws.InputImage = std::move(image);
     port.clearLog();

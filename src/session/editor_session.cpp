@@ -36,7 +36,7 @@ EditorSession::Selection EditorSession::selectScript(int index, const std::funct
     const std::string path = std::string(OldFolder) + scripts_[size_t(index)];
     if (path == ws_.CurrentPath)
         return Selection::AlreadyLoaded;
-    if (modified_) {
+    if (modified()) {
         if (putSelectionBack)
             putSelectionBack(loadedFileIndex_);
         port_.showMessage(SaveOrDiscardFirst);
@@ -46,7 +46,7 @@ EditorSession::Selection EditorSession::selectScript(int index, const std::funct
     port_.setGauge(0);
     ws_.CurrentPath = path;
     LoadScript(ws_, port_);
-    keepOriginal();
+    loaded();
     return Selection::Loaded;
 }
 
@@ -55,13 +55,19 @@ std::string EditorSession::loadedScriptName() const
     return loadedFileIndex_ < 0 ? std::string() : scripts_[size_t(loadedFileIndex_)];
 }
 
+void EditorSession::loaded()
+{
+    history_.clear();
+    keepOriginal();
+}
+
 bool EditorSession::discard()
 {
-    if (modified_ && !port_.confirm(DiscardChanges))
+    if (modified() && !port_.confirm(DiscardChanges))
         return false;
-    // The flag goes first: with changes still pending the selection would be refused.
+    // The changes go first: with changes still pending the selection would be refused.
     ws_.CurrentPath.clear();
-    modified_ = false;
+    history_.clear();
     selectScript(loadedFileIndex_);
     port_.showStatus("Discarded the changes; " + ws_.CurrentPath + " is loaded again from its file.");
     return true;
@@ -92,6 +98,7 @@ std::optional<CommitRefusal> EditorSession::commitPhrase(const std::vector<std::
     if (ws_.EditIndex < 0 || size_t(ws_.EditIndex) >= ws_.Entries.size())
         return CommitRefusal{0, RuleBreak::NoSuchPhrase, "no phrase is open"};
     const PhraseEdit edit{size_t(ws_.EditIndex), lines};
+    const PhraseSnapshot before = snapshotOf(ws_);
     if (holdsFontCodes(ws_)) {
         // The dialog's text is Windows-1251: the script takes that form first, or not at all.
         Workspace turned = ws_;
@@ -103,15 +110,15 @@ std::optional<CommitRefusal> EditorSession::commitPhrase(const std::vector<std::
     } else if (auto refused = commitEdit(ws_, edit)) {
         return refused;
     }
-    port_.phraseListChanged();
     // Even an unchanged text counts as a change: the entry was rebuilt.
-    modified_ = true;
+    changed("the commit of phrase " + std::to_string(edit.index), before);
     port_.showStatus("Phrase " + std::to_string(edit.index) + " committed.");
     return std::nullopt;
 }
 
 bool EditorSession::switchCodePage()
 {
+    const PhraseSnapshot before = snapshotOf(ws_);
     const size_t turned = SwitchCodePage(ws_);
     if (turned == 0) {
         // Pressing again must never map Windows-1251 letters a second time; say why nothing moved.
@@ -121,8 +128,7 @@ bool EditorSession::switchCodePage()
         }
         return false;
     }
-    port_.phraseListChanged();
-    modified_ = true;
+    changed("RUS", before);
     port_.showStatus("RUS: " + std::to_string(turned) + (turned == 1 ? " phrase" : " phrases") +
                      " turned from the game's font codes into Windows-1251 letters.");
     return true;
@@ -132,9 +138,10 @@ SaveOutcome EditorSession::save()
 {
     keepOriginal();
     const SaveOutcome outcome = SaveScript(ws_, port_);
-    // A Save that wrote nothing keeps the changes, and the buttons that can still save them.
+    // A Save that wrote nothing keeps the changes, the buttons that can still save them
+    // and the steps that can undo them. A Save that wrote loaded the script again.
     if (outcome == SaveOutcome::Saved) {
-        modified_ = false;
+        history_.clear();
         port_.showStatus("Saved " + ws_.CurrentPath + ", " + std::to_string(ws_.InputImage.size()) + " bytes");
     } else {
         port_.showStatus("Not saved: " + ws_.CurrentPath + " is as it was.");
@@ -144,7 +151,7 @@ SaveOutcome EditorSession::save()
 
 std::optional<GenerateOutcome> EditorSession::generate()
 {
-    if (modified_) {
+    if (modified()) {
         port_.showMessage(SaveFirst);
         return std::nullopt;
     }
@@ -180,7 +187,31 @@ bool EditorSession::mayLeavePhrase(bool textChanged)
 
 bool EditorSession::mayClose()
 {
-    return !modified_ || port_.confirm(CloseWithChanges);
+    return !modified() || port_.confirm(CloseWithChanges);
+}
+
+void EditorSession::changed(std::string description, const PhraseSnapshot& before)
+{
+    history_.record(std::move(description), before, ws_);
+    port_.phraseListChanged();
+}
+
+std::optional<EditorSession::HistoryMove> EditorSession::undo()
+{
+    std::optional<EditHistory::Taken> taken = history_.undo(ws_);
+    if (!taken)
+        return std::nullopt;
+    port_.phraseListChanged();
+    return HistoryMove{"Undid " + taken->description, std::move(taken->phrases)};
+}
+
+std::optional<EditorSession::HistoryMove> EditorSession::redo()
+{
+    std::optional<EditHistory::Taken> taken = history_.redo(ws_);
+    if (!taken)
+        return std::nullopt;
+    port_.phraseListChanged();
+    return HistoryMove{"Redid " + taken->description, std::move(taken->phrases)};
 }
 
 } // namespace velmora

@@ -12,8 +12,12 @@
 #include <vector>
 
 #include "session/commit_rule.h"
+#include "session/edit_history.h"
 #include "session/original_keeper.h"
 #include "session/phrase_rows.h"
+#include "session/phrase_filters.h"
+#include "session/phrase_replace.h"
+#include "session/phrase_search.h"
 #include "session/phrase_states.h"
 #include "session/phrase_step.h"
 #include "session/script_original.h"
@@ -55,8 +59,9 @@ public:
     bool openFolder(const std::string& folder);
     // The workspace has an old/ folder to list.
     [[nodiscard]] bool hasScriptFolder() const;
-    // Save and Discard are enabled exactly while this holds.
-    [[nodiscard]] bool modified() const { return modified_; }
+    // Save and Discard are enabled exactly while this holds: some change is done and not
+    // undone since the script was loaded or saved.
+    [[nodiscard]] bool modified() const { return history_.canUndo(); }
     // The position in the script list of the script last selected for loading; -1 before.
     [[nodiscard]] int loadedFileIndex() const { return loadedFileIndex_; }
     // Its name in old/; empty before.
@@ -118,14 +123,54 @@ public:
     // refusal, changing nothing, when the rule does not take it or there is no original.
     std::optional<CommitRefusal> revertPhrase(int index);
 
+    // The line of the log pane (counted from 0) that shows the instruction holding entry
+    // `index`, for the window to scroll to and mark; nothing when there is no such entry.
+    [[nodiscard]] std::optional<size_t> logLineOf(int index) const;
+
+    // The loaded script's original from orig/; null when there is none to hold it against.
+    [[nodiscard]] const ScriptOriginal* original() const { return original_ ? &*original_ : nullptr; }
+
+    // Find and the filters, each the phrases' indices in list order: the search looks
+    // through each phrase's original and translation in readable letters.
+    [[nodiscard]] std::vector<size_t> findPhrases(std::string_view query, SearchOptions options = {}) const;
+    [[nodiscard]] std::vector<size_t> untranslatedPhrases() const;
+    [[nodiscard]] std::vector<size_t> problemPhrases() const;
+
+    // Replace: the preview's changes, then those the commit rule takes, as one step of
+    // the history; a log line when the script was turned from font codes first.
+    [[nodiscard]] std::vector<ReplaceChange> previewReplace(std::string_view find, std::string_view with,
+                                                            SearchOptions options = {}) const;
+    ReplaceOutcome replace(const std::vector<ReplaceChange>& changes);
+
+    // Undo and redo of the commits, reverts, RUS and replaces since the script was
+    // loaded or saved. Undoing every step leaves no unsaved change.
+    [[nodiscard]] bool canUndo() const { return history_.canUndo(); }
+    [[nodiscard]] bool canRedo() const { return history_.canRedo(); }
+    // "the commit of phrase 12", for a menu's "Undo ..."; empty when there is none.
+    [[nodiscard]] std::string undoDescription() const { return history_.undoDescription(); }
+    [[nodiscard]] std::string redoDescription() const { return history_.redoDescription(); }
+
+    struct HistoryMove {
+        std::string status;          // "Undid the commit of phrase 12", for the status line
+        std::vector<size_t> phrases; // the entries whose texts changed, in list order
+    };
+    // Nothing, changing nothing, when there is no step to take.
+    std::optional<HistoryMove> undo();
+    std::optional<HistoryMove> redo();
+
 private:
+    // A script was loaded (or its load failed): no step before it can be undone.
+    void loaded();
+    // One step of the history, from `before` to the workspace as it is now.
+    void changed(std::string description, const PhraseSnapshot& before);
+
     // The loaded script as read, kept in orig/ when it is the game's, and its original read.
     void keepOriginal();
 
     Workspace& ws_;
     WindowPort& port_;
     std::vector<std::string> scripts_;
-    bool modified_ = false;
+    EditHistory history_;
     int loadedFileIndex_ = -1;
     OriginalKeeper keeper_;
     std::optional<ScriptOriginal> original_;

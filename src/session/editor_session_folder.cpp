@@ -13,7 +13,7 @@ namespace velmora {
 
 bool EditorSession::openFolder(const std::string& folder)
 {
-    if (modified_ && !port_.confirm(OpenWithChanges))
+    if (modified() && !port_.confirm(OpenWithChanges))
         return false;
     const QString path = QString::fromLocal8Bit(folder.data(), qsizetype(folder.size()));
     if (!QDir::setCurrent(path)) {
@@ -24,7 +24,7 @@ bool EditorSession::openFolder(const std::string& folder)
     ForgetScript(ws_);
     ws_.CurrentPath.clear();
     ws_.EditIndex = -1;
-    modified_ = false;
+    history_.clear();
     loadedFileIndex_ = -1;
     original_.reset();
     writtenCopies_ = {};

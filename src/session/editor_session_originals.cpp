@@ -26,17 +26,12 @@ void EditorSession::keepOriginal()
 
 std::vector<PhraseState> EditorSession::phraseStates() const
 {
-    return velmora::phraseStates(ws_.Entries, original_ ? &*original_ : nullptr);
+    return velmora::phraseStates(ws_.Entries, original());
 }
 
 std::vector<PhraseRow> EditorSession::phraseRows() const
 {
-    return velmora::phraseRows(ws_, original_ ? &*original_ : nullptr);
-}
-
-TranslationProgress EditorSession::progress() const
-{
-    return translationProgress(ws_, original_ ? &*original_ : nullptr);
+    return velmora::phraseRows(ws_, original());
 }
 
 std::optional<std::vector<std::string>> EditorSession::openPhraseOriginal() const
@@ -58,10 +53,9 @@ std::optional<int> EditorSession::neighbourPhrase(int from, PhraseStep step) con
         return from > 0 ? std::optional<int>(from - 1) : std::nullopt;
     if (step == PhraseStep::Next)
         return from + 1 < count ? std::optional<int>(from + 1) : std::nullopt;
-    const std::vector<bool> untranslated = untranslatedPhrases(ws_, original_ ? &*original_ : nullptr);
-    for (int index = from + 1; index < count; ++index) {
-        if (untranslated[size_t(index)])
-            return index;
+    for (size_t index : velmora::untranslatedPhrases(ws_, original())) {
+        if (index > size_t(from))
+            return int(index);
     }
     return std::nullopt;
 }
@@ -70,13 +64,13 @@ std::optional<CommitRefusal> EditorSession::revertPhrase(int index)
 {
     if (index < 0)
         return CommitRefusal{0, RuleBreak::NoSuchPhrase, "no phrase is there"};
-    const std::optional<PhraseEdit> edit = revertEdit(ws_, original_ ? &*original_ : nullptr, size_t(index));
+    const std::optional<PhraseEdit> edit = revertEdit(ws_, original(), size_t(index));
     if (!edit)
         return CommitRefusal{0, RuleBreak::NoSuchPhrase, "the phrase has no original in " + std::string(OrigFolder)};
+    const PhraseSnapshot before = snapshotOf(ws_);
     if (auto refused = commitEdit(ws_, *edit))
         return refused;
-    port_.phraseListChanged();
-    modified_ = true;
+    changed("the revert of phrase " + std::to_string(index), before);
     port_.showStatus("Phrase " + std::to_string(index) + " has its original back.");
     return std::nullopt;
 }

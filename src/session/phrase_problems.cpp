@@ -40,20 +40,24 @@ std::optional<std::string> limitProblem(const std::vector<size_t>& lengths)
     return std::nullopt;
 }
 
-std::vector<std::string> phraseHazards(const std::vector<uint8_t>& image, std::string_view text, uint32_t offset,
-                                       PhraseKind kind, PhraseLetters letters)
+std::optional<std::string> leadingYaHazard(const std::vector<uint8_t>& image, std::string_view text, uint32_t offset,
+                                           PhraseKind kind)
+{
+    // Every body phrase begins where the game reads an instruction: at a run's start,
+    // or after a phrase break, which the game reads as "cls".
+    if (!isBodyPhrase(kind) || text.empty() || !readsAsReturn(uint8_t(text[0])))
+        return std::nullopt;
+    const bool afterBreak = offset > 0 && offset <= image.size() && image[offset - 1] == 0x01;
+    return afterBreak ? "begins with я (0xFF) right after a phrase break: the game reads it as return"
+                      : "begins with я (0xFF) where the game reads an instruction";
+}
+
+std::vector<std::string> phraseHazards(std::string_view text, PhraseKind kind, PhraseLetters letters)
 {
     std::vector<std::string> hazards;
     // In font codes "#" and "@" are the letters щ and ъ already.
     if (letters == PhraseLetters::Windows1251 && text.find_first_of("#@") != std::string_view::npos)
         hazards.push_back("holds \"#\" or \"@\", which the game draws as щ and ъ");
-    // Every body phrase begins where the game reads an instruction: at a run's start,
-    // or after a phrase break, which the game reads as "cls".
-    if (isBodyPhrase(kind) && !text.empty() && readsAsReturn(uint8_t(text[0]))) {
-        const bool afterBreak = offset > 0 && offset <= image.size() && image[offset - 1] == 0x01;
-        hazards.push_back(afterBreak ? "begins with я (0xFF) right after a phrase break: the game reads it as return"
-                                     : "begins with я (0xFF) where the game reads an instruction");
-    }
     // The font draws A0..BF as letters of its own and has none at 80..9F; only Ё and ё
     // come through as themselves, and a body phrase's leading 0xA4 is я either way.
     if (letters == PhraseLetters::Windows1251) {

@@ -23,9 +23,15 @@ namespace velmora {
 // "4 lines", "line 2 has 70 characters"; nothing within the limits.
 [[nodiscard]] std::optional<std::string> limitProblem(const std::vector<size_t>& lengths);
 
-// `image`: the script's bytes, and `offset` where the phrase begins in them (to tell a
-// phrase right after a phrase break); `letters`: the phrase's letters in its script.
-[[nodiscard]] std::vector<std::string> phraseHazards(const std::vector<uint8_t>& image, std::string_view text,
-                                                     uint32_t offset, PhraseKind kind, PhraseLetters letters);
+// What the game would draw otherwise than the editor shows it; `letters`: the phrase's
+// letters in its script.
+[[nodiscard]] std::vector<std::string> phraseHazards(std::string_view text, PhraseKind kind, PhraseLetters letters);
+
+// A body phrase of a script file that begins with я (0xFF), which the game reads as
+// "return". Only a file can hold one: Save writes a leading я as 0xA4, so in the
+// editor, after RUS, it is no hazard. `image`: the file, and `offset` where the phrase
+// begins in it (to tell a phrase right after a phrase break).
+[[nodiscard]] std::optional<std::string> leadingYaHazard(const std::vector<uint8_t>& image, std::string_view text,
+                                                         uint32_t offset, PhraseKind kind);
 
 } // namespace velmora

@@ -11,7 +11,7 @@ std::vector<PhraseRow> phraseRows(const Workspace& ws, const ScriptOriginal* ori
 {
     const std::vector<PhraseLetters> letters = scriptLetters(ws).phrases;
     const std::vector<PhraseState> states = phraseStates(ws.Entries, original);
-    const std::vector<bool> needs = needsTranslation(ws, original, states);
+    const std::vector<bool> needs = translatablePhrases(ws, original);
     std::vector<PhraseRow> rows(ws.Entries.size());
     for (size_t i = 0; i < rows.size(); ++i) {
         PhraseRow& row = rows[i];
@@ -29,8 +29,7 @@ std::vector<PhraseRow> phraseRows(const Workspace& ws, const ScriptOriginal* ori
         row.state = states[i];
         row.needsTranslation = needs[i];
         row.noClean = isNoCleanEntry(ws.Entries[i]);
-        const uint32_t offset = i < ws.PhraseOffsets.size() ? ws.PhraseOffsets[i] : 0;
-        for (std::string& hazard : phraseHazards(ws.InputImage, text, offset, kind, letters[i]))
+        for (std::string& hazard : phraseHazards(text, kind, letters[i]))
             row.problems.push_back(std::move(hazard));
     }
     return rows;

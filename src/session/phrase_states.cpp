@@ -38,39 +38,28 @@ std::string_view stateName(PhraseState state)
     return "unknown";
 }
 
-std::vector<bool> needsTranslation(const Workspace& ws, const ScriptOriginal* original,
-                                   const std::vector<PhraseState>& states)
+std::vector<bool> translatablePhrases(const Workspace& ws, const ScriptOriginal* original)
 {
-    if (!states.empty() && states.front() != PhraseState::Unknown)
+    if (original && original->entries.size() == ws.Entries.size())
         return original->hasLetters;
-    std::vector<bool> needs;
-    needs.reserve(ws.Entries.size());
+    std::vector<bool> hasLetters;
     for (PhraseLetters letters : scriptLetters(ws).phrases)
-        needs.push_back(letters != PhraseLetters::None);
-    return needs;
+        hasLetters.push_back(letters != PhraseLetters::None);
+    return hasLetters;
 }
 
 TranslationProgress translationProgress(const Workspace& ws, const ScriptOriginal* original)
 {
     const std::vector<PhraseState> states = phraseStates(ws.Entries, original);
-    const std::vector<bool> needs = needsTranslation(ws, original, states);
+    const std::vector<bool> hasLetters = translatablePhrases(ws, original);
     TranslationProgress progress;
     for (size_t i = 0; i < states.size(); ++i) {
-        if (!needs[i])
+        if (!hasLetters[i])
             continue;
         ++progress.translatable;
         progress.translated += states[i] == PhraseState::Translated;
     }
     return progress;
-}
-
-std::vector<bool> untranslatedPhrases(const Workspace& ws, const ScriptOriginal* original)
-{
-    const std::vector<PhraseState> states = phraseStates(ws.Entries, original);
-    std::vector<bool> untranslated = needsTranslation(ws, original, states);
-    for (size_t i = 0; i < states.size(); ++i)
-        untranslated[i] = untranslated[i] && states[i] != PhraseState::Translated;
-    return untranslated;
 }
 
 } // namespace velmora

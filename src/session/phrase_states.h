@@ -27,20 +27,17 @@ enum class PhraseState {
 // "unknown", "untouched", "decoded", "translated": the words dump uses.
 [[nodiscard]] std::string_view stateName(PhraseState state);
 
-// Which phrases need a translation: those with letters in the original, or in the
-// script itself where there is none to hold it against.
-[[nodiscard]] std::vector<bool> needsTranslation(const Workspace& workspace, const ScriptOriginal* original,
-                                                 const std::vector<PhraseState>& states);
-
 struct TranslationProgress {
     size_t translated = 0;   // of the translatable phrases, those in the state translated
     size_t translatable = 0; // phrases with letters: a phrase without Cyrillic needs no translation
 };
 
-[[nodiscard]] TranslationProgress translationProgress(const Workspace& workspace, const ScriptOriginal* original);
+// Which phrases need a translation: those with letters in the original, or in the
+// script itself where there is none to hold it against.
+[[nodiscard]] std::vector<bool> translatablePhrases(const Workspace& workspace, const ScriptOriginal* original);
 
-// Per entry: the phrase has letters (as translationProgress counts them) and is not in
-// the state translated.
-[[nodiscard]] std::vector<bool> untranslatedPhrases(const Workspace& workspace, const ScriptOriginal* original);
+// Counts the phrases with letters in the original, or in the script itself where
+// there is none to hold it against.
+[[nodiscard]] TranslationProgress translationProgress(const Workspace& workspace, const ScriptOriginal* original);
 
 } // namespace velmora

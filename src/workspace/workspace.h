@@ -23,6 +23,10 @@ struct Workspace {
     std::vector<uint16_t> PhraseOffsets; // of each entry's first byte (compiled scripts)
     std::vector<uint16_t> AddressTable;  // every address word, in canonical order
     std::vector<uint8_t> ControlTrail;   // control bytes that begin body instructions
+    // Of each entry, the line of the load's log that shows the instruction holding it:
+    // a phrase's "text = " line, a menu item's first line in the menu order (the
+    // "menu init" line when no list names it). Counted from 0, as the log pane's lines.
+    std::vector<uint32_t> PhraseLogLines;
 
     bool IsRaw = false;
     bool HasMenu = false;

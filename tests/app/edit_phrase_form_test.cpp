@@ -574,6 +574,8 @@ private slots:
         QFETCH(int, step);
         const std::vector<std::string> entries = editor->form->workspace().Entries;
         std::vector<PhraseStep> steps;
+        // The dialog's part alone: the main window's opening of that phrase is its own test.
+        disconnect(form, &TForm2::neighbourWanted, editor->form.get(), nullptr);
         connect(form, &TForm2::neighbourWanted, this, [&](PhraseStep wanted) {
             QVERIFY(!form->isVisible()); // closed first, so the main window may open the next
             steps.push_back(wanted);

@@ -1,0 +1,77 @@
+#pragma once
+
+// Undo and redo of the changes to the phrases since the script was loaded or saved:
+// each commit, revert, RUS and replace is one step. A step keeps only what it
+// changed, the entries it gave new texts and the offset tables when they moved, so
+// that a long session of small commits on a large script holds little.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "workspace/workspace.h"
+
+namespace velmora {
+
+// Everything a change of the phrases can touch, taken before the change.
+struct PhraseSnapshot {
+    std::vector<std::string> entries;
+    std::vector<uint16_t> phraseOffsets;
+    std::vector<uint16_t> addressTable;
+    bool offsetOverflow = false;
+};
+
+[[nodiscard]] PhraseSnapshot snapshotOf(const Workspace& workspace);
+
+class EditHistory {
+public:
+    // Records the change from `before` to the workspace as it is now as one step, and
+    // drops the steps undone before it. A step that changed nothing is a step too: the
+    // entry was rebuilt, and it counts as a change until it is undone.
+    void record(std::string description, const PhraseSnapshot& before, const Workspace& after);
+
+    [[nodiscard]] bool canUndo() const { return done_ > 0; }
+    [[nodiscard]] bool canRedo() const { return done_ < steps_.size(); }
+    // "the commit of phrase 12": the step that undo, or redo, would take; empty when none.
+    [[nodiscard]] std::string undoDescription() const;
+    [[nodiscard]] std::string redoDescription() const;
+
+    struct Taken {
+        std::string description;
+        std::vector<size_t> phrases; // the entries whose texts it changed, in list order
+    };
+    // Gives the workspace back its phrases and tables as they were before the last step
+    // done, or after the next step undone. Nothing, changing nothing, when there is none.
+    std::optional<Taken> undo(Workspace& workspace);
+    std::optional<Taken> redo(Workspace& workspace);
+
+    // Forgets every step: the script was loaded, saved or its changes discarded.
+    void clear();
+
+private:
+    struct EntryChange {
+        size_t index;
+        std::string before;
+        std::string after;
+    };
+    struct Tables {
+        std::vector<uint16_t> phraseOffsets;
+        std::vector<uint16_t> addressTable;
+        bool offsetOverflow = false;
+    };
+    struct Step {
+        std::string description;
+        std::vector<EntryChange> entries;
+        // Only when the step moved them: a RUS moves no offset.
+        std::optional<Tables> tablesBefore;
+        std::optional<Tables> tablesAfter;
+    };
+
+    static Taken take(const Step& step, Workspace& workspace, bool forward);
+
+    std::vector<Step> steps_;
+    size_t done_ = 0; // steps_[0, done_) are done, the rest undone
+};
+
+} // namespace velmora

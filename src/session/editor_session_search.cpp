@@ -1,0 +1,55 @@
+// The editor session's find, filters and replace over the loaded script, and the
+// log line beside each phrase.
+
+#include "edit/code_page_switch.h"
+#include "session/editor_session.h"
+
+namespace velmora {
+
+std::optional<size_t> EditorSession::logLineOf(int index) const
+{
+    if (index < 0 || size_t(index) >= ws_.PhraseLogLines.size())
+        return std::nullopt;
+    return ws_.PhraseLogLines[size_t(index)];
+}
+
+TranslationProgress EditorSession::progress() const
+{
+    return translationProgress(ws_, original());
+}
+
+std::vector<size_t> EditorSession::findPhrases(std::string_view query, SearchOptions options) const
+{
+    return velmora::findPhrases(ws_, original(), query, options);
+}
+
+std::vector<size_t> EditorSession::untranslatedPhrases() const
+{
+    return velmora::untranslatedPhrases(ws_, original());
+}
+
+std::vector<size_t> EditorSession::problemPhrases() const
+{
+    return velmora::problemPhrases(ws_);
+}
+
+std::vector<ReplaceChange> EditorSession::previewReplace(std::string_view find, std::string_view with,
+                                                         SearchOptions options) const
+{
+    return velmora::previewReplace(ws_, find, with, options);
+}
+
+ReplaceOutcome EditorSession::replace(const std::vector<ReplaceChange>& changes)
+{
+    const PhraseSnapshot before = snapshotOf(ws_);
+    ReplaceOutcome outcome = applyReplace(ws_, changes);
+    if (outcome.replaced.empty())
+        return outcome;
+    if (outcome.turned)
+        port_.appendLog(TurnedBeforeCommit);
+    const size_t count = outcome.replaced.size();
+    changed("the replace in " + std::to_string(count) + (count == 1 ? " phrase" : " phrases"), before);
+    return outcome;
+}
+
+} // namespace velmora

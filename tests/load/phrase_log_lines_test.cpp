@@ -1,0 +1,87 @@
+// The log line of each phrase: the loader notes, for each entry of the phrase list,
+// which line of its log shows the instruction that holds it, so that the window can
+// mark it beside the phrase.
+
+#include <gtest/gtest.h>
+
+#include "format/game_text.h"
+#include "format/phrase_entry.h"
+#include "support/demo_scripts.h"
+#include "support/loaded_script.h"
+#include "support/script_builder.h"
+#include "workspace/script_letters.h"
+
+namespace velmora::testing {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+// The lines the loader noted, one per entry.
+Lines notedLines(const LoadedScript& script)
+{
+    Lines lines;
+    for (uint32_t line : script.ws.PhraseLogLines)
+        lines.push_back(line < script.port.log.size() ? script.port.log[line] : "(past the log)");
+    return lines;
+}
+
+TEST(PhraseLogLines, AreTheMenuOrderAndTextLinesOfEachPhrase)
+{
+    const LoadedScript script = loadImage(ScriptBuilder()
+                                              .menu({{{2, "No"}, {1, "Yes"}}, {{3, "Back"}}})
+                                              .bytes({0x06, 0x02})
+                                              .text("Hello\nthere\x01"
+                                                    "Bye")
+                                              .bytes({0x00, 0x0B, 0x36})
+                                              .address("end")
+                                              .label("end")
+                                              .text("Last")
+                                              .build());
+    ASSERT_TRUE(script.result.complete());
+    const std::string sep(1, LineSeparator);
+    EXPECT_EQ(notedLines(script), (Lines{"->2. No", "---->1. Yes", "->3. Back", "\ttext = Hello" + sep + "there",
+                                         "\ttext = Bye", "\ttext = Last"}));
+}
+
+TEST(PhraseLogLines, AMenuItemNoListNamesIsShownByTheMenusFirstLine)
+{
+    std::vector<uint8_t> image = ScriptBuilder().menu({{{1, "Yes"}, {2, "No"}}}).text("AB").build();
+    // Header words, the menu pointer table and its zero word, then the list: its second
+    // word, which named "No", names "Yes" again.
+    image[18] = image[16];
+    image[19] = image[17];
+    const LoadedScript script = loadImage(image);
+    ASSERT_TRUE(script.result.complete());
+    ASSERT_EQ(script.ws.Entries.size(), 3u);
+    const Lines noted = notedLines(script);
+    EXPECT_EQ(noted[0], "->1. Yes");
+    EXPECT_TRUE(noted[1].starts_with("menu init=")) << noted[1];
+    EXPECT_EQ(noted[2], "\ttext = AB");
+}
+
+TEST(PhraseLogLines, HoldForEveryDemoScriptARawFileAndAScriptThatStops)
+{
+    std::vector<std::pair<std::string, std::vector<uint8_t>>> scripts;
+    for (const DemoScript& demo : demoScripts())
+        scripts.emplace_back(demo.fileName, demo.bytes);
+    scripts.emplace_back("raw", bytesOf("First line\x0D\x0A"
+                                        "Second\nline\x0D\x0A"));
+    scripts.emplace_back("stops", ScriptBuilder().text("Before").bytes({0x00, 0x0B, 0xEE}).text("After").build());
+    for (const auto& [name, image] : scripts) {
+        const LoadedScript script = loadImage(image);
+        ASSERT_EQ(script.ws.PhraseLogLines.size(), script.ws.Entries.size()) << name;
+        const Lines noted = notedLines(script);
+        for (size_t i = 0; i < noted.size(); ++i) {
+            const std::string text(entryText(script.ws.Entries[i]));
+            if (isMenuText(script.ws, i)) {
+                const bool listLine = noted[i].starts_with("-") && noted[i].ends_with(". " + text);
+                EXPECT_TRUE(listLine || noted[i].starts_with("menu init=")) << name << ", " << i << ": " << noted[i];
+            } else {
+                EXPECT_EQ(noted[i], "\ttext = " + text) << name << ", " << i;
+            }
+        }
+    }
+}
+
+} // namespace
+} // namespace velmora::testing
