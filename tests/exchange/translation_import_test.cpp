@@ -17,28 +17,7 @@
 namespace velmora::testing {
 namespace {
 
-class TranslationImport : public ExchangeWorkspace {
-protected:
-    // Through a file of the given form, as a translator's tool hands it back.
-    ImportReport importThrough(const std::vector<ExchangeEntry>& entries, ExchangeFormat format, bool rus = false)
-    {
-        const char* path = format == ExchangeFormat::Po ? "t.po" : "t.csv";
-        const QByteArray file = writeExchangeFile(entries, format);
-        writeFile(path, std::vector<uint8_t>(file.begin(), file.end()));
-        Result<std::vector<ExchangeEntry>> read = readExchangeFile(path);
-        EXPECT_TRUE(read.ok());
-        return read.ok() ? importTranslations(read.value(), rus) : ImportReport();
-    }
-
-    static const ScriptImport& reportOf(const ImportReport& report, const QString& script)
-    {
-        for (const ScriptImport& s : report.scripts) {
-            if (s.script == script)
-                return s;
-        }
-        throw std::out_of_range("no report for " + script.toStdString());
-    }
-};
+class TranslationImport : public ExchangeWorkspace {};
 
 // Every translation comes back in the next export, for both forms, and two equal
 // lines in different places take different translations. A script whose original
