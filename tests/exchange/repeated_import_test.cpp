@@ -140,17 +140,17 @@ TEST_F(RepeatedImport, AnEntryIsCurrentByItsOriginalOrByThePhraseThen)
 {
     const QString original = QString::fromUtf8("Кай: здравствуй");
     const QString inFontCodes = QString::fromStdString(windows1251ToUtf8(gameFontText("Кай: здравствуй")));
-    const std::vector<uint8_t> newerGame = ScriptBuilder()
-                                               .text(gameFontText("яблоко упало") + "\x01" +
-                                                     gameFontText("Кай: добрый вечер") + "\x01...")
-                                               .bytes({0x00})
-                                               .build();
+    const std::vector<uint8_t> newerGame =
+        ScriptBuilder()
+            .text(gameFontText("яблоко упало") + "\x01" + gameFontText("Кай: добрый вечер") + "\x01...")
+            .bytes({0x00})
+            .build();
     struct CurrentCase {
         const char* what;
         QString source;
         std::optional<ExportedPhrase> atExport;
-        bool elsewhere = false;  // old/ holds the script translated elsewhere, in font codes
-        bool newerGame = false;  // orig/ holds a newer game's script
+        bool elsewhere = false; // old/ holds the script translated elsewhere, in font codes
+        bool newerGame = false; // orig/ holds a newer game's script
         bool current = true;
     };
     const QString fingerprint = phraseFingerprint(windows1251Text("Кай: здравствуй"));
