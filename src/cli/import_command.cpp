@@ -90,7 +90,8 @@ int runImport(const QStringList& arguments)
         "untouched. The same file may be imported again.");
     parser.addPositionalArgument("FILE", "The exchange file: PO or CSV, told by its extension or its content; - "
                                          "reads it from standard input.");
-    parser.addOption({"rus", "Press RUS before the commits; give it when the export had it too."});
+    parser.addOption({"rus", "Take the sources of scripts without an original as decoded from the game's font "
+                             "codes; give it when the export had it too."});
     addCommonOptions(parser);
     if (auto done = parseCommandLine(parser, arguments, "usage: velmora import FILE [--rus]\n", 1, 1))
         return *done;

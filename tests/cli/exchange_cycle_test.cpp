@@ -86,7 +86,11 @@ protected:
     // msgfmt's count of translated, fuzzy and untranslated entries.
     static std::string statistics(const QString& file)
     {
-        return gettext("msgfmt", {"--statistics", "-o", "/dev/null", file}).err.trimmed().split('\n').last().toStdString();
+        return gettext("msgfmt", {"--statistics", "-o", "/dev/null", file})
+            .err.trimmed()
+            .split('\n')
+            .last()
+            .toStdString();
     }
 
     static std::string text(const std::string& path)
@@ -206,7 +210,8 @@ TEST_F(ExchangeCycle, ATeamsFileMergesWithTheExportAfterAnImport)
     const auto written = filesOnDisk();
     const ToolRun imported = runVelmora({"import", "merged.po"});
     EXPECT_EQ(imported.status, 0) << imported.err.toStdString();
-    EXPECT_TRUE(imported.out.contains("intro.ovl: 0 phrases replaced, 5 already applied")) << imported.out.toStdString();
+    EXPECT_TRUE(imported.out.contains("intro.ovl: 0 phrases replaced, 5 already applied"))
+        << imported.out.toStdString();
     EXPECT_EQ(filesOnDisk(), written);
 }
 
