@@ -13,9 +13,10 @@
 
 namespace velmora {
 
-// The texts of the phrases as export writes them and import compares them: the
-// entries' texts, with `rus` those still in the game's font codes turned as RUS turns
-// them (a phrase already in Windows-1251 letters is not turned again).
+// The texts of the phrases as export writes them for a script without an original,
+// and import compares them there: the entries' texts, with `rus` those still in the
+// game's font codes turned as RUS turns them (a phrase already in Windows-1251 letters
+// is not turned again).
 [[nodiscard]] std::vector<std::string> exportedPhrases(const Workspace& workspace, bool rus);
 
 // One entry per phrase of the loaded script, in list order, each with the fingerprint
