@@ -45,7 +45,7 @@ std::optional<std::pair<std::string, std::string>> sharedName(const std::vector<
     return std::nullopt;
 }
 
-// The form an output file's own ending names (x.csv: csv), else the first form.
+// The form an output file's own ending names (x.csv: csv, x.pot: pot), else the first form.
 const ExchangeFormatRow& formatOfOutput(const QString& output)
 {
     const std::string suffix = QFileInfo(output).suffix().toLower().toStdString();
@@ -61,16 +61,20 @@ const ExchangeFormatRow& formatOfOutput(const QString& output)
 int runExport(const QStringList& arguments)
 {
     QCommandLineParser parser;
-    parser.setApplicationDescription("Writes every phrase of the scripts into one PO or CSV file for translation: "
-                                     "one entry per phrase, in the order of the file list and then of the phrase "
-                                     "list. Scripts are named by their file names, as import looks them up in old/.");
+    parser.setApplicationDescription(
+        "Writes every phrase of the scripts into one PO or CSV file for translation, or a template (POT) for "
+        "msgmerge: one entry per phrase, in the order of the file list and then of the phrase list. Where a script "
+        "has its original in orig/, the source is the original in readable letters and the translation the phrase "
+        "where it is translated. Scripts are named by their file names, as import looks them up in old/.");
     parser.addPositionalArgument("SCRIPT|FOLDER", "Scripts, or folders of scripts (default: old/).",
                                  "[SCRIPT|FOLDER...]");
     parser.addOption({{"o", "output"}, "Write to FILE instead of standard output (- is standard output).", "FILE"});
-    parser.addOption({"format", "po or csv (default: po, or csv for an output file named *.csv).", "FORMAT"});
-    parser.addOption({"rus", "Decode the phrases from the game's font codes first, as RUS does."});
+    parser.addOption(
+        {"format", "po, pot or csv (default: po, or the form an output file's ending names: *.pot, *.csv).", "FORMAT"});
+    parser.addOption({"rus", "Decode the phrases of scripts without an original from the game's font codes, as RUS "
+                             "does; an original's text is always decoded."});
     addCommonOptions(parser);
-    const char* const usage = "usage: velmora export [SCRIPT|FOLDER]... [-o FILE] [--format po|csv] [--rus]\n";
+    const char* const usage = "usage: velmora export [SCRIPT|FOLDER]... [-o FILE] [--format po|pot|csv] [--rus]\n";
     if (auto done = parseCommandLine(parser, arguments, usage, 0, std::numeric_limits<qsizetype>::max()))
         return *done;
     const QString output = parser.isSet("output") ? parser.value("output") : QStringLiteral("-");

@@ -14,33 +14,49 @@ namespace velmora {
 
 namespace {
 
-// The refusals go to standard error as compilers and msgfmt write theirs, so that an
-// editor can jump to each; the summary stays on standard output.
+QByteArray plural(int count, const char* one, const char* many)
+{
+    return QByteArray::number(count) + ' ' + (count == 1 ? one : many);
+}
+
+// What was written of a script, on standard output.
+QByteArray summaryOf(const ScriptImport& script)
+{
+    if (!script.failure.empty())
+        return "not written: " + QByteArray::fromStdString(script.failure);
+    if (script.keptAsItWas())
+        return "not written, " + plural(int(script.refused.size()), "entry", "entries") + " refused";
+    QByteArray summary = plural(script.replaced, "phrase", "phrases") + " replaced";
+    if (script.alreadyApplied > 0)
+        summary += ", " + QByteArray::number(script.alreadyApplied) + " already applied";
+    if (!script.refused.empty())
+        summary += ", " + QByteArray::number(qsizetype(script.refused.size())) + " refused";
+    return summary;
+}
+
+// The refusals and notes go to standard error as compilers and msgfmt write theirs,
+// so that an editor can jump to each; the summary stays on standard output.
 void printReport(const ImportReport& report, const QString& file)
 {
     const QByteArray fileName = file.toUtf8();
     for (const ScriptImport& script : report.scripts) {
         const QByteArray name = script.script.toUtf8();
-        if (script.applied()) {
-            std::printf("%s: %d phrase%s replaced\n", name.constData(), script.replaced,
-                        script.replaced == 1 ? "" : "s");
-        } else if (!script.failure.empty()) {
-            std::printf("%s: not written: %s\n", name.constData(), script.failure.c_str());
-        } else {
-            for (const RefusedEntry& refused : script.refused) {
-                std::string reason(refusalReason(refused.reason));
-                if (!refused.detail.empty())
-                    reason += " (" + refused.detail + ")";
-                std::fprintf(stderr, "%s:%d: %s, phrase %d: %s\n", fileName.constData(), refused.fileLine,
-                             name.constData(), refused.index, reason.c_str());
-            }
-            std::printf("%s: not written, %zu entr%s refused\n", name.constData(), script.refused.size(),
-                        script.refused.size() == 1 ? "y" : "ies");
+        for (const RefusedEntry& refused : script.refused) {
+            std::string reason(refusalReason(refused.reason));
+            if (!refused.detail.empty())
+                reason += " (" + refused.detail + ")";
+            std::fprintf(stderr, "%s:%d: %s, phrase %d: %s\n", fileName.constData(), refused.fileLine, name.constData(),
+                         refused.index, reason.c_str());
         }
+        std::printf("%s: %s\n", name.constData(), summaryOf(script).constData());
         for (const EntryNote& note : script.notes) {
             std::fprintf(stderr, "%s:%d: %s, phrase %d: %s\n", fileName.constData(), note.fileLine, name.constData(),
                          note.index, note.text.c_str());
         }
+    }
+    for (const SkippedEntry& fuzzy : report.fuzzyEntries) {
+        std::fprintf(stderr, "%s:%d: %s, phrase %d: fuzzy, not imported until the translator confirms it\n",
+                     fileName.constData(), fuzzy.fileLine, fuzzy.script.toUtf8().constData(), fuzzy.index);
     }
     for (const std::string& note : report.originalNotes)
         std::fprintf(stderr, "velmora: %s\n", note.c_str());
@@ -67,12 +83,15 @@ Result<std::vector<ExchangeEntry>> readEntries(const QString& file)
 int runImport(const QStringList& arguments)
 {
     QCommandLineParser parser;
-    parser.setApplicationDescription("Commits the translations of a PO or CSV file to the scripts of old/, each as "
-                                     "OK of the Edit Phrase dialog does, and saves each script once. A script with "
-                                     "any refused entry is left untouched.");
+    parser.setApplicationDescription(
+        "Commits the translations of a PO or CSV file to the scripts of old/, each as OK of the Edit Phrase dialog "
+        "does, and saves each script once. A translation a phrase holds already is counted and left; one whose "
+        "phrase changed since the export is refused with both texts. A script with any other refused entry is left "
+        "untouched. The same file may be imported again.");
     parser.addPositionalArgument("FILE", "The exchange file: PO or CSV, told by its extension or its content; - "
                                          "reads it from standard input.");
-    parser.addOption({"rus", "Press RUS before the commits; give it when the export had it too."});
+    parser.addOption({"rus", "Take the sources of scripts without an original as decoded from the game's font "
+                             "codes; give it when the export had it too."});
     addCommonOptions(parser);
     if (auto done = parseCommandLine(parser, arguments, "usage: velmora import FILE [--rus]\n", 1, 1))
         return *done;

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "exchange/exchange_file.h"
+#include "exchange/phrase_fingerprint.h"
 #include "exchange/po_file.h"
 
 namespace velmora {
@@ -143,9 +144,13 @@ QByteArray writeCsv(const std::vector<ExchangeEntry>& entries)
     QString out = QString::fromLatin1(CsvColumns) + QStringLiteral("\r\n");
     for (const ExchangeEntry& entry : entries) {
         const QStringList row = {
-            field(phraseContext(entry.script, entry.index)), field(formulaSafe(entry.source)),
-            field(formulaSafe(entry.translation)),           QString::fromStdString(std::string(kindName(entry.kind))),
-            QString::fromStdString(limitText(entry.kind)),   QString::number(entry.position),
+            field(phraseContext(entry.script, entry.index)),
+            field(formulaSafe(entry.source)),
+            field(formulaSafe(entry.translation)),
+            QString::fromStdString(std::string(kindName(entry.kind))),
+            QString::fromStdString(limitText(entry.kind)),
+            QString::number(entry.position),
+            field(entry.atExport ? exportedPhraseText(*entry.atExport) : QString()),
         };
         out += row.join(QChar(',')) + QStringLiteral("\r\n");
     }
@@ -180,6 +185,7 @@ Result<std::vector<ExchangeEntry>> readCsv(const QByteArray& file, const std::st
     const std::optional<qsizetype> index = columnOf({"index"});
     const std::optional<qsizetype> source = columnOf({"source"});
     const std::optional<qsizetype> translation = columnOf({"target", "translation"});
+    const std::optional<qsizetype> exported = columnOf({"exported"});
     if (!location && !(script && index))
         return FileError{path, "no column named location, or script and index"};
     if (!source)
@@ -202,6 +208,8 @@ Result<std::vector<ExchangeEntry>> readCsv(const QByteArray& file, const std::st
         }
         entry.source = formulaRestored(cell(*source));
         entry.translation = formulaRestored(cell(*translation));
+        if (exported)
+            entry.atExport = parseExportedPhrase(cell(*exported));
         if (isSpreadsheetError(entry.translation)) {
             return lineError(path, line,
                              "the translation is \"" + entry.translation.trimmed().toStdString() +

@@ -2,10 +2,10 @@
 
 // The CSV form of an exchange file (RFC 4180, UTF-8) for spreadsheets: one row per
 // phrase under the column names location ("script:index", as in msgctxt), source,
-// target, kind, limit and offset. translate-toolkit's csv2po reads the first three
-// by these names. A spreadsheet takes a cell that begins with =, +, - or @ for a
-// formula, so such a first character of a text is written as its escape (\x3D ...),
-// which reads back as the same byte.
+// target, kind, limit, offset and exported (the phrase at export, as the PO comment
+// records it). translate-toolkit's csv2po reads the first three by these names. A spreadsheet takes a cell that begins
+// with =, +, - or @ for a formula, so such a first character of a text is written as its escape (\x3D ...), which reads
+// back as the same byte.
 
 #include <QByteArray>
 
@@ -17,7 +17,7 @@
 
 namespace velmora {
 
-inline constexpr const char* CsvColumns = "location,source,target,kind,limit,offset";
+inline constexpr const char* CsvColumns = "location,source,target,kind,limit,offset,exported";
 
 [[nodiscard]] QByteArray writeCsv(const std::vector<ExchangeEntry>& entries);
 

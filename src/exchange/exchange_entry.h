@@ -5,9 +5,20 @@
 
 #include <QString>
 
+#include <optional>
+
 #include "session/phrase_kind.h"
 
 namespace velmora {
+
+// What an entry records of its phrase at export, so that import can tell whether the
+// phrase changed since.
+struct ExportedPhrase {
+    QString fingerprint; // of the phrase's text in readable letters then
+    // The entry's source is the original's text; otherwise it is the phrase's own text
+    // then, as export wrote it for a script without an original.
+    bool sourceIsOriginal = false;
+};
 
 struct ExchangeEntry {
     QString script; // the script's file name, looked up in old/ on import
@@ -15,9 +26,13 @@ struct ExchangeEntry {
     // The phrase's offset in the script, or for a raw text file its line number.
     int position = 0;
     PhraseKind kind = PhraseKind::Dialogue;
-    QString source;      // the phrase's text in exchange form
+    // In exchange form, the original's text where the script has an original, else the
+    // phrase's.
+    QString source;
     QString translation; // empty: not translated
     bool fuzzy = false;  // a PO entry marked fuzzy: a guess the translator has not confirmed
+    // Nothing in a file written before entries recorded it, or by a tool that drops it.
+    std::optional<ExportedPhrase> atExport;
     // Where the report points: a PO entry's msgstr, the first line of a CSV row.
     int fileLine = 0;
 };

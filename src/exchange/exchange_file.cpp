@@ -13,7 +13,7 @@ ExchangeFormat exchangeFormatOf(const QString& path, const QByteArray& file)
 {
     const std::string suffix = QFileInfo(path).suffix().toLower().toStdString();
     for (const ExchangeFormatRow& row : exchangeFormats()) {
-        if (std::find(row.endings.begin(), row.endings.end(), suffix) != row.endings.end())
+        if (!suffix.empty() && std::find(row.endings.begin(), row.endings.end(), suffix) != row.endings.end())
             return row.format;
     }
     // A CSV file begins with its column names, one that names the phrase or its source

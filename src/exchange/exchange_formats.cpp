@@ -16,7 +16,8 @@ QByteArray writeCsvFile(const std::vector<ExchangeEntry>& entries, const QDateTi
 }
 
 const ExchangeFormatRow Rows[] = {
-    {ExchangeFormat::Po, "po", {"po", "pot"}, readPo, writePo},
+    {ExchangeFormat::Po, "po", {"po", ""}, readPo, writePo},
+    {ExchangeFormat::Pot, "pot", {"pot", ""}, readPo, writePot},
     {ExchangeFormat::Csv, "csv", {"csv", "tsv"}, readCsv, writeCsvFile},
 };
 

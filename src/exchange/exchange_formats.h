@@ -17,12 +17,17 @@
 
 namespace velmora {
 
-enum class ExchangeFormat { Po, Csv };
+enum class ExchangeFormat {
+    Po,
+    Pot, // a template: read as PO, written with every msgstr empty
+    Csv,
+};
 
 struct ExchangeFormatRow {
     ExchangeFormat format;
     std::string_view name;
-    // Lower case, without the dot; the first is the one a file of this form is named with.
+    // Lower case, without the dot, an empty one for none; the first is the one a file of
+    // this form is named with.
     std::array<std::string_view, 2> endings;
     Result<std::vector<ExchangeEntry>> (*read)(const QByteArray& file, const std::string& path);
     // `created` is the time a PO file's header names.

@@ -1,9 +1,11 @@
 #include "exchange/phrase_export.h"
 
 #include "exchange/exchange_text.h"
+#include "exchange/phrase_fingerprint.h"
 #include "load/load_script.h"
 #include "format/phrase_entry.h"
 #include "format/raw_text.h"
+#include "session/phrase_states.h"
 #include "session/script_listing.h"
 #include "workspace/recording_port.h"
 #include "workspace/script_letters.h"
@@ -45,10 +47,13 @@ std::vector<std::string> exportedPhrases(const Workspace& ws, bool rus)
     return texts;
 }
 
-std::vector<ExchangeEntry> exportScript(const Workspace& ws, const QString& name, bool rus)
+std::vector<ExchangeEntry> exportScript(const Workspace& ws, const QString& name, bool rus,
+                                        const ScriptOriginal* original)
 {
     const std::vector<int> lineNumbers = ws.IsRaw ? rawLineNumbers(ws.InputImage) : std::vector<int>();
     const std::vector<std::string> texts = exportedPhrases(ws, rus);
+    const std::vector<std::string> readable = readablePhrases(ws, original);
+    const std::vector<PhraseState> states = phraseStates(ws.Entries, original);
     std::vector<ExchangeEntry> entries;
     entries.reserve(ws.Entries.size());
     for (size_t i = 0; i < ws.Entries.size(); ++i) {
@@ -60,7 +65,16 @@ std::vector<ExchangeEntry> exportScript(const Workspace& ws, const QString& name
             entry.position = i < lineNumbers.size() ? lineNumbers[i] : 0;
         else
             entry.position = i < ws.PhraseOffsets.size() ? ws.PhraseOffsets[i] : 0;
-        entry.source = exchangeText(texts[i], entry.kind);
+        if (original) {
+            // The game's text stays the source however often the phrase is translated,
+            // so that a team's file merges with a later export entry for entry.
+            entry.source = exchangeText(readableOriginal(ws, *original, i), entry.kind);
+            if (states[i] == PhraseState::Translated)
+                entry.translation = exchangeText(readable[i], entry.kind);
+        } else {
+            entry.source = exchangeText(texts[i], entry.kind);
+        }
+        entry.atExport = ExportedPhrase{phraseFingerprint(readable[i]), original != nullptr};
         entries.push_back(std::move(entry));
     }
     return entries;
@@ -87,7 +101,8 @@ ExportResult exportScripts(const std::vector<ScriptFile>& scripts, bool rus)
         }
         if (!load.complete())
             result.withErrors.push_back(script.path);
-        for (ExchangeEntry& entry : exportScript(ws, script.name, rus))
+        const std::optional<ScriptOriginal> original = readOriginal(script.name.toLocal8Bit().toStdString());
+        for (ExchangeEntry& entry : exportScript(ws, script.name, rus, heldOriginal(ws, original)))
             result.entries.push_back(std::move(entry));
     }
     return result;

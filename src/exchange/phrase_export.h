@@ -8,17 +8,24 @@
 #include <vector>
 
 #include "exchange/exchange_entry.h"
+#include "session/script_original.h"
 #include "workspace/workspace.h"
 
 namespace velmora {
 
-// The texts of the phrases as export writes them and import compares them: the
-// entries' texts, with `rus` those still in the game's font codes turned as RUS turns
-// them (a phrase already in Windows-1251 letters is not turned again).
+// The texts of the phrases as export writes them for a script without an original,
+// and import compares them there: the entries' texts, with `rus` those still in the
+// game's font codes turned as RUS turns them (a phrase already in Windows-1251 letters
+// is not turned again).
 [[nodiscard]] std::vector<std::string> exportedPhrases(const Workspace& workspace, bool rus);
 
-// One entry per phrase of the loaded script, in list order, with no translation.
-[[nodiscard]] std::vector<ExchangeEntry> exportScript(const Workspace& workspace, const QString& name, bool rus);
+// One entry per phrase of the loaded script, in list order, each with the fingerprint
+// of the phrase as it is. Held against an original (see heldOriginal), the source is
+// the original in readable letters and the translation the phrase where it is
+// translated; without one, the source is the phrase (turned with `rus`) and there is
+// no translation.
+[[nodiscard]] std::vector<ExchangeEntry> exportScript(const Workspace& workspace, const QString& name, bool rus,
+                                                      const ScriptOriginal* original);
 
 struct ScriptFile {
     std::string path; // where it is read from
@@ -34,8 +41,9 @@ struct ExportResult {
     std::vector<std::string> withErrors; // paths of scripts whose load stopped at an error
 };
 
-// Loads each script as the editor does and exports its phrases, in order. A script
-// whose load stopped at an error gives the phrases before it.
+// Loads each script as the editor does and exports its phrases, in order, each held
+// against orig/ + its name. A script whose load stopped at an error gives the phrases
+// before it.
 [[nodiscard]] ExportResult exportScripts(const std::vector<ScriptFile>& scripts, bool rus);
 
 } // namespace velmora

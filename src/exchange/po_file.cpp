@@ -4,33 +4,44 @@
 #include <QRegularExpression>
 #include <QStringList>
 
+#include <cstring>
+
 #include "edit/phrase_commit.h"
 #include "exchange/exchange_file.h"
+#include "exchange/phrase_fingerprint.h"
 
 namespace velmora {
 
 namespace {
 
-// As gettext's own tools write a template's header: the translator's fields hold
-// gettext's placeholders until an editor such as Poedit fills them in.
-QString header(const QDateTime& created)
+// As gettext's own tools write a header: the translator's fields hold gettext's
+// placeholders until an editor such as Poedit fills them in. A template's is marked
+// fuzzy, as xgettext marks it, and leaves the language to msginit; a team's file is
+// Russian from the start.
+QString header(const QDateTime& created, bool isTemplate)
 {
-    const QString lines[] = {
+    QStringList lines = {
         QStringLiteral("Project-Id-Version: Velmora"),
         QStringLiteral("Report-Msgid-Bugs-To: "),
         QStringLiteral("POT-Creation-Date: ") + created.toUTC().toString(QStringLiteral("yyyy-MM-dd HH:mm+0000")),
         QStringLiteral("PO-Revision-Date: YEAR-MO-DA HO:MI+ZONE"),
         QStringLiteral("Last-Translator: FULL NAME <EMAIL@ADDRESS>"),
-        QStringLiteral("Language-Team: Russian"),
-        QStringLiteral("Language: ru"),
-        QStringLiteral("MIME-Version: 1.0"),
-        QStringLiteral("Content-Type: text/plain; charset=UTF-8"),
-        QStringLiteral("Content-Transfer-Encoding: 8bit"),
-        QStringLiteral("Plural-Forms: nplurals=3; plural=(n%10==1 && n%100!=11 ? 0 : n%10>=2 && n%10<=4 && "
-                       "(n%100<10 || n%100>=20) ? 1 : 2);"),
-        QStringLiteral("X-Generator: velmora " VELMORA_VERSION),
     };
-    QString out = QStringLiteral("msgid \"\"\nmsgstr \"\"\n");
+    if (isTemplate) {
+        lines << QStringLiteral("Language-Team: LANGUAGE <LL@li.org>") << QStringLiteral("Language: ");
+    } else {
+        lines << QStringLiteral("Language-Team: Russian") << QStringLiteral("Language: ru");
+    }
+    lines << QStringLiteral("MIME-Version: 1.0") << QStringLiteral("Content-Type: text/plain; charset=UTF-8")
+          << QStringLiteral("Content-Transfer-Encoding: 8bit");
+    if (!isTemplate) {
+        lines << QStringLiteral("Plural-Forms: nplurals=3; plural=(n%10==1 && n%100!=11 ? 0 : n%10>=2 && n%10<=4 && "
+                                "(n%100<10 || n%100>=20) ? 1 : 2);");
+    }
+    lines << QStringLiteral("X-Generator: velmora " VELMORA_VERSION);
+    QString out =
+        isTemplate ? QStringLiteral("# Velmora's phrases for translation into Russian.\n#\n#, fuzzy\n") : QString();
+    out += QStringLiteral("msgid \"\"\nmsgstr \"\"\n");
     for (const QString& line : lines)
         out += QChar('"') + line + QStringLiteral("\\n\"\n");
     return out;
@@ -88,12 +99,12 @@ QString keyword(const char* name, const QString& text)
 // The limit in the flag form translation platforms check as a translator types: the
 // length of the whole translation, its line breaks included. The lines' own limit is
 // import's to check; the #. comment states it for people.
-QString flagsOf(const ExchangeEntry& entry)
+QString flagsOf(const ExchangeEntry& entry, bool isTemplate)
 {
     const int lines = maxLinesOf(entry.kind);
     const size_t length = size_t(lines) * MaxLineLength + size_t(lines - 1);
     const QString limit = QStringLiteral("max-length:%1").arg(length);
-    return entry.fuzzy ? QStringLiteral("fuzzy, ") + limit : limit;
+    return entry.fuzzy && !isTemplate ? QStringLiteral("fuzzy, ") + limit : limit;
 }
 
 QString positionComment(const ExchangeEntry& entry)
@@ -163,6 +174,7 @@ struct PoReading {
     QString context, id, translation;
     QString reference; // the first #: of the entry, which names the phrase when msgctxt is missing
     bool hasContext = false, hasId = false, hasTranslation = false, fuzzy = false;
+    std::optional<ExportedPhrase> atExport;
     int translationLine = 0; // of msgstr, where msgfmt points at a translation
     QString* open = nullptr;
 
@@ -175,6 +187,7 @@ struct PoReading {
             entry.source = id;
             entry.translation = translation;
             entry.fuzzy = fuzzy;
+            entry.atExport = atExport;
             entry.fileLine = translationLine;
             entries.push_back(std::move(entry));
         }
@@ -183,6 +196,7 @@ struct PoReading {
         id.clear();
         translation.clear();
         hasContext = hasId = hasTranslation = fuzzy = false;
+        atExport.reset();
         translationLine = 0;
         open = nullptr;
     }
@@ -204,25 +218,43 @@ void parsePhraseContext(const QString& context, ExchangeEntry& entry)
     entry.index = number && index >= 0 ? index : -1;
 }
 
-QByteArray writePo(const std::vector<ExchangeEntry>& entries, const QDateTime& created)
+namespace {
+
+QByteArray writeEntries(const std::vector<ExchangeEntry>& entries, const QDateTime& created, bool isTemplate)
 {
-    QString out = header(created);
+    QString out = header(created, isTemplate);
     for (const ExchangeEntry& entry : entries) {
         out += QStringLiteral("\n#. %1 %2; %3\n")
                    .arg(QString::fromStdString(std::string(kindName(entry.kind))), positionComment(entry),
                         QString::fromStdString(limitText(entry.kind)));
+        // A comment of its own: msgmerge takes these from the newer file, so a team's
+        // file merged with a template counts as exported when the template was.
+        if (entry.atExport)
+            out += QString::fromLatin1(ExportedPhraseComment) + exportedPhraseText(*entry.atExport) + QChar('\n');
         // The reference names the phrase as msgctxt does, for the tools that keep
         // references but drop contexts (translate-toolkit's po2csv). gettext splits
         // references at white space, and msgcat --sort-by-file would tear such a name
         // apart, so a name with a space has none.
         if (!entry.script.contains(QRegularExpression(QStringLiteral("\\s"))))
             out += QStringLiteral("#: ") + phraseContext(entry.script, entry.index) + QChar('\n');
-        out += QStringLiteral("#, ") + flagsOf(entry) + QChar('\n');
+        out += QStringLiteral("#, ") + flagsOf(entry, isTemplate) + QChar('\n');
         out += keyword("msgctxt", phraseContext(entry.script, entry.index));
         out += keyword("msgid", entry.source);
-        out += keyword("msgstr", entry.translation);
+        out += keyword("msgstr", isTemplate ? QString() : entry.translation);
     }
     return out.toUtf8();
+}
+
+} // namespace
+
+QByteArray writePo(const std::vector<ExchangeEntry>& entries, const QDateTime& created)
+{
+    return writeEntries(entries, created, false);
+}
+
+QByteArray writePot(const std::vector<ExchangeEntry>& entries, const QDateTime& created)
+{
+    return writeEntries(entries, created, true);
 }
 
 Result<std::vector<ExchangeEntry>> readPo(const QByteArray& file, const std::string& path)
@@ -246,6 +278,8 @@ Result<std::vector<ExchangeEntry>> readPo(const QByteArray& file, const std::str
                 reading.finish();
             if (line.startsWith(QStringLiteral("#,")) && line.contains(QStringLiteral("fuzzy")))
                 reading.fuzzy = true;
+            if (line.startsWith(QString::fromLatin1(ExportedPhraseComment)))
+                reading.atExport = parseExportedPhrase(line.sliced(qsizetype(strlen(ExportedPhraseComment))));
             if (line.startsWith(QStringLiteral("#:")) && reading.reference.isEmpty())
                 reading.reference = line.sliced(2).trimmed().split(QChar(' ')).first().toString();
             reading.open = nullptr;

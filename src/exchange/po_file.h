@@ -5,7 +5,8 @@
 // script's name, ":" and the phrase's index, so that equal lines in different places
 // stay apart, and its reference names it the same way for tools that drop contexts;
 // comments say what kind of phrase it is, its limit and where it stands, and a flag
-// gives the limit to the translation platforms that check one.
+// gives the limit to the translation platforms that check one, and a comment of its
+// own records the phrase as it was at export.
 
 #include <QByteArray>
 #include <QDateTime>
@@ -18,8 +19,15 @@
 
 namespace velmora {
 
-// A template: the header names `created` as its POT-Creation-Date.
+// The comment that records an entry's phrase at export (ExportedPhrase).
+inline constexpr const char* ExportedPhraseComment = "#. phrase at export: ";
+
+// A team's file: the header names `created` as its POT-Creation-Date.
 [[nodiscard]] QByteArray writePo(const std::vector<ExchangeEntry>& entries, const QDateTime& created);
+
+// A template for msgmerge and msginit: every msgstr empty, no entry fuzzy, and a
+// template's header, itself marked fuzzy, as gettext's own tools write one.
+[[nodiscard]] QByteArray writePot(const std::vector<ExchangeEntry>& entries, const QDateTime& created);
 
 // The entries of a PO file, the header and obsolete entries left out. A file that is
 // not UTF-8 or breaks the PO syntax is refused with the line where reading stopped.

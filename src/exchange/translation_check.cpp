@@ -13,7 +13,9 @@ std::string_view refusalReason(Refusal refusal)
     case Refusal::Duplicate:
         return "a second translation of the same phrase";
     case Refusal::Stale:
-        return "stale: the phrase changed since the export";
+        return "stale: the source is no longer the phrase's original or text";
+    case Refusal::ChangedSinceExport:
+        return "changed since the export";
     case Refusal::OutsideWindows1251:
         return "character outside Windows-1251";
     case Refusal::NotInTheFont:
@@ -24,12 +26,23 @@ std::string_view refusalReason(Refusal refusal)
     return {};
 }
 
+bool keepsScriptAsItWas(Refusal refusal)
+{
+    return refusal != Refusal::ChangedSinceExport;
+}
+
 bool sourceMatches(const QString& source, std::string_view current, PhraseKind kind)
+{
+    const std::optional<std::string> text = sourceText(source, kind);
+    return text && *text == current;
+}
+
+std::optional<std::string> sourceText(const QString& source, PhraseKind kind)
 {
     const ExchangeLines read = readExchangeText(source);
     if (read.foreign || (!holdsLines(kind) && read.lines.size() > 1))
-        return false;
-    return joinPhraseLines(read.lines) == current;
+        return std::nullopt;
+    return joinPhraseLines(read.lines);
 }
 
 ReadTranslation readTranslation(const QString& translation)

@@ -1,8 +1,8 @@
 #pragma once
 
 // Whether a translation from an exchange file may replace its phrase: the source it
-// was made from must still be the phrase's text, and the translation must fit
-// Windows-1251. Everything else a phrase may hold is the commit rule's to say.
+// was made from must still be the phrase's original or text, and the translation must
+// fit Windows-1251. Everything else a phrase may hold is the commit rule's to say.
 
 #include <QString>
 
@@ -16,15 +16,23 @@
 namespace velmora {
 
 enum class Refusal {
-    UnknownPhrase,      // no such script in old/, or no phrase of that index
-    Duplicate,          // a second translation of the same phrase
-    Stale,              // the script changed since the export
+    UnknownPhrase, // no such script in old/, or no phrase of that index
+    Duplicate,     // a second translation of the same phrase
+    Stale,         // the source is no longer the phrase's original, nor its text
+    // The phrase changed after the export, in the editor or by another import, and the
+    // translation would overwrite that work. The only refusal that leaves the rest of
+    // the script to be imported.
+    ChangedSinceExport,
     OutsideWindows1251, // a character the code page cannot hold
     NotInTheFont,       // a character the game's font would draw as another letter, or not at all
     NotTaken,           // the commit rule refused it: the detail says why
 };
 
 [[nodiscard]] std::string_view refusalReason(Refusal refusal);
+
+// A refusal that keeps the whole script as it was: the file or the translation needs
+// mending first.
+[[nodiscard]] bool keepsScriptAsItWas(Refusal refusal);
 
 struct ReadTranslation {
     // The dialog's lines, a last empty line for a line break that ends the text;
@@ -36,6 +44,10 @@ struct ReadTranslation {
 
 // `current` is the phrase's text in the form the export wrote it.
 [[nodiscard]] bool sourceMatches(const QString& source, std::string_view current, PhraseKind kind);
+
+// The bytes of a source as a phrase of this kind would hold them; nothing when no
+// phrase of the kind can (a character outside Windows-1251, a menu item of two lines).
+[[nodiscard]] std::optional<std::string> sourceText(const QString& source, PhraseKind kind);
 
 [[nodiscard]] ReadTranslation readTranslation(const QString& translation);
 

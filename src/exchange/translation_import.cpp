@@ -5,11 +5,17 @@
 #include <optional>
 
 #include "edit/code_page_switch.h"
+#include "edit/phrase_commit.h"
+#include "exchange/exchange_text.h"
 #include "exchange/phrase_export.h"
+#include "exchange/phrase_fingerprint.h"
+#include "format/phrase_entry.h"
 #include "format/windows1251.h"
 #include "load/load_script.h"
 #include "session/commit_rule.h"
 #include "session/original_keeper.h"
+#include "session/phrase_states.h"
+#include "session/script_original.h"
 #include "session/script_listing.h"
 #include "workspace/file_names.h"
 #include "workspace/recording_port.h"
@@ -27,10 +33,76 @@ std::string messagesOf(const RecordingPort& port, std::string_view fallback)
     return text.empty() ? std::string(fallback) : text;
 }
 
+// What the entries of one script are held against: the phrases as loaded, in the
+// form the export wrote them and in readable letters, and the original.
+struct HeldPhrases {
+    const Workspace& ws;
+    const ScriptOriginal* original;
+    std::vector<std::string> exported; // as export wrote them without an original
+    std::vector<std::string> readable;
+    std::vector<PhraseState> states;
+};
+
+// The source is the original's text in one of its forms: the game's bytes, decoded,
+// or as Save left it decoded.
+bool isOriginalText(const HeldPhrases& held, std::string_view source, size_t index)
+{
+    const ScriptOriginal& original = *held.original;
+    return source == entryText(original.entries[index]) || source == entryText(original.decoded[index]) ||
+           source == entryText(original.saved[index]) || source == readableOriginal(held.ws, original, index);
+}
+
+// The source is the phrase's text as it is now. Without an original, only in the form
+// the export wrote it, with `rus` or without, as import always took it.
+bool isPhraseText(const HeldPhrases& held, std::string_view source, size_t index)
+{
+    if (source == held.exported[index])
+        return true;
+    return held.original && (source == held.readable[index] || source == entryText(held.ws.Entries[index]));
+}
+
+struct EntryFacts {
+    bool current = false;   // the entry is about this phrase as the scripts stand
+    bool unchanged = false; // the phrase is as it was at export
+};
+
+EntryFacts factsOf(const HeldPhrases& held, const ExchangeEntry& entry, size_t index, PhraseKind kind)
+{
+    const std::optional<std::string> source = sourceText(entry.source, kind);
+    if (!source)
+        return {};
+    const bool original = held.original && isOriginalText(held, *source, index);
+    const bool phrase = isPhraseText(held, *source, index);
+    EntryFacts facts;
+    if (!held.original)
+        facts.current = phrase;
+    else if (entry.atExport && entry.atExport->sourceIsOriginal)
+        facts.current = original; // an original replaced since makes the entry stale
+    else
+        facts.current = original || phrase;
+    if (entry.atExport) {
+        facts.unchanged = entry.atExport->fingerprint == phraseFingerprint(held.readable[index]);
+    } else {
+        // The source is the phrase as it was then: the original's text, so the phrase
+        // was untouched or decoded, or a text it may still hold.
+        const PhraseState state = held.original ? held.states[index] : PhraseState::Unknown;
+        facts.unchanged = phrase || (original && (state == PhraseState::Untouched || state == PhraseState::Decoded));
+    }
+    return facts;
+}
+
+// A text as the report shows it: in exchange form, a line break as \n.
+std::string shownText(const QString& exchangeForm)
+{
+    QString shown = exchangeForm;
+    shown.replace(QChar('\n'), QStringLiteral("\\n"));
+    return '"' + shown.toStdString() + '"';
+}
+
 ScriptImport importScript(const QString& script, std::vector<const ExchangeEntry*> entries,
                           const std::vector<std::string>& known, bool rus, OriginalKeeper& keeper)
 {
-    ScriptImport result{script, 0, {}, {}, {}, false};
+    ScriptImport result{script, 0, 0, {}, {}, {}, false};
     const std::string name = script.toLocal8Bit().toStdString();
     if (std::find(known.begin(), known.end(), name) == known.end()) {
         // Only the names of the file list: a name that leads out of old/ is no script of it.
@@ -52,11 +124,20 @@ ScriptImport importScript(const QString& script, std::vector<const ExchangeEntry
         return result;
     }
 
-    const std::vector<std::string> exported = exportedPhrases(ws, rus);
+    const std::optional<ScriptOriginal> original = readOriginal(name);
+    const ScriptOriginal* against = heldOriginal(ws, original);
+    const HeldPhrases held{ws, against, exportedPhrases(ws, rus), readablePhrases(ws, against),
+                           phraseStates(ws.Entries, against)};
+    // Translations are Windows-1251: a script in font codes takes that form first, and
+    // the translations go through the same step as text typed into the dialog.
+    Workspace turned = ws;
+    (void)SwitchCodePage(turned);
+
     std::stable_sort(entries.begin(), entries.end(),
                      [](const ExchangeEntry* a, const ExchangeEntry* b) { return a->index < b->index; });
     std::vector<PhraseEdit> edits;
     std::vector<const ExchangeEntry*> editEntries;
+    int lastIndex = -1;
     for (const ExchangeEntry* entry : entries) {
         auto refuse = [&](Refusal reason, std::string detail) {
             result.refused.push_back({entry->fileLine, entry->index, reason, std::move(detail)});
@@ -66,51 +147,63 @@ ScriptImport importScript(const QString& script, std::vector<const ExchangeEntry
             continue;
         }
         const size_t index = size_t(entry->index);
-        if (!edits.empty() && edits.back().index == index) {
+        if (entry->index == lastIndex) {
             refuse(Refusal::Duplicate, {});
             continue;
         }
-        if (!sourceMatches(entry->source, exported[index], phraseKindOf(ws, index))) {
+        lastIndex = entry->index;
+        const PhraseKind kind = phraseKindOf(ws, index);
+        const EntryFacts facts = factsOf(held, *entry, index, kind);
+
+        ReadTranslation read = readTranslation(entry->translation);
+        std::optional<PreparedEdit> prepared;
+        if (!read.refusal)
+            prepared = prepareEdit(turned, PhraseEdit{index, std::move(read.lines)});
+        const bool applied =
+            prepared && readableText(joinPhraseLines(prepared->edit.lines), isBodyPhrase(kind)) == held.readable[index];
+        // Without an original, a phrase that holds its translation already is all that
+        // can be told of an entry whose source it no longer is.
+        if (!facts.current && !(applied && !against)) {
             refuse(Refusal::Stale, {});
             continue;
         }
-        ReadTranslation read = readTranslation(entry->translation);
         if (read.refusal) {
             refuse(*read.refusal, std::move(read.detail));
             continue;
         }
-        edits.push_back({index, std::move(read.lines)});
+        if (applied) {
+            ++result.alreadyApplied;
+            continue;
+        }
+        const NewText& reports = prepared->reports;
+        if (!reports.keptOut.empty()) {
+            refuse(Refusal::NotInTheFont, windows1251ToUtf8(keptOutText(reports.keptOut)));
+            continue;
+        }
+        if (!facts.unchanged) {
+            refuse(Refusal::ChangedSinceExport,
+                   "the phrase now: " + shownText(exchangeText(held.readable[index], kind)) +
+                       "; the translation: " + shownText(entry->translation));
+            continue;
+        }
+        if (!reports.replaced.empty())
+            result.notes.push_back(
+                {entry->fileLine, entry->index, windows1251ToUtf8(replacementText(reports.replaced))});
+        if (reports.drawnAsOtherLetters)
+            result.notes.push_back({entry->fileLine, entry->index, windows1251ToUtf8(DrawnAsOtherLetters)});
+        edits.push_back(std::move(prepared->edit));
         editEntries.push_back(entry);
     }
-    if (!result.refused.empty())
+    if (result.keptAsItWas() || edits.empty())
         return result;
-
-    // Translations are Windows-1251: a script in font codes takes that form first.
-    SwitchCodePage(ws);
-    // The translations go through the same step as text typed into the dialog.
-    for (size_t e = 0; e < edits.size(); ++e) {
-        PreparedEdit prepared = prepareEdit(ws, std::move(edits[e]));
-        edits[e] = std::move(prepared.edit);
-        const ExchangeEntry& entry = *editEntries[e];
-        const NewText& reports = prepared.reports;
-        if (!reports.keptOut.empty())
-            result.refused.push_back(
-                {entry.fileLine, entry.index, Refusal::NotInTheFont, windows1251ToUtf8(keptOutText(reports.keptOut))});
-        if (!reports.replaced.empty())
-            result.notes.push_back({entry.fileLine, entry.index, windows1251ToUtf8(replacementText(reports.replaced))});
-        if (reports.drawnAsOtherLetters)
-            result.notes.push_back({entry.fileLine, entry.index, windows1251ToUtf8(DrawnAsOtherLetters)});
-    }
-    if (!result.refused.empty())
-        return result;
-    for (CommitRefusal& refusal : commitEdits(ws, edits)) {
+    for (CommitRefusal& refusal : commitEdits(turned, edits)) {
         const ExchangeEntry& entry = *editEntries[refusal.edit];
         result.refused.push_back({entry.fileLine, entry.index, Refusal::NotTaken, std::move(refusal.reason)});
     }
-    if (!result.refused.empty())
+    if (result.keptAsItWas())
         return result;
     (void)keeper.keep(name, ws.InputImage);
-    const SaveOutcome outcome = SaveScript(ws, port);
+    const SaveOutcome outcome = SaveScript(turned, port);
     if (outcome != SaveOutcome::Saved) {
         result.failure = messagesOf(port, "Save did not write the script");
         result.fileFailed = outcome == SaveOutcome::FileFailed;
@@ -121,6 +214,12 @@ ScriptImport importScript(const QString& script, std::vector<const ExchangeEntry
 }
 
 } // namespace
+
+bool ScriptImport::keptAsItWas() const
+{
+    return !failure.empty() || std::any_of(refused.begin(), refused.end(),
+                                           [](const RefusedEntry& r) { return keepsScriptAsItWas(r.reason); });
+}
 
 bool ImportReport::allApplied() const
 {
@@ -139,6 +238,7 @@ ImportReport importTranslations(const std::vector<ExchangeEntry>& entries, bool 
         }
         if (entry.fuzzy) {
             ++report.fuzzy;
+            report.fuzzyEntries.push_back({entry.script, entry.index, entry.fileLine});
             continue;
         }
         auto& group = byScript[entry.script];

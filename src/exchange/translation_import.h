@@ -2,8 +2,10 @@
 
 // Import: the translations of an exchange file committed to the scripts of old/,
 // each exactly as OK of the Edit Phrase dialog commits it, and each script saved
-// once. A script with any refused entry is left as it was; every other script is
-// written whole.
+// once. It may run again on the same file: a translation the phrase holds already is
+// counted and left, and one whose phrase changed after the export is refused rather
+// than written over that work. A script with any other refused entry is left as it
+// was; every other script is written whole, and one with nothing new not at all.
 
 #include <QString>
 
@@ -31,20 +33,32 @@ struct EntryNote {
 
 struct ScriptImport {
     QString script;
-    int replaced = 0; // phrases committed and saved
+    int replaced = 0;       // phrases committed and saved
+    int alreadyApplied = 0; // translations the phrases held already
     std::vector<RefusedEntry> refused;
     std::vector<EntryNote> notes;
     // The script could not be loaded, has an error, or Save did not write it: why.
     std::string failure;
     bool fileFailed = false; // the failure was the system's, not the script's
 
+    // Nothing refused and nothing failed.
     [[nodiscard]] bool applied() const { return refused.empty() && failure.empty(); }
+    // A failure or a refusal that keeps the script as it was: nothing was written.
+    [[nodiscard]] bool keptAsItWas() const;
+};
+
+// An entry left out, named for the report.
+struct SkippedEntry {
+    QString script;
+    int index = -1;
+    int fileLine = 0;
 };
 
 struct ImportReport {
     std::vector<ScriptImport> scripts; // in the order the file first names them
     int untranslated = 0;              // entries with an empty translation
     int fuzzy = 0;                     // entries marked fuzzy, which are not imported
+    std::vector<SkippedEntry> fuzzyEntries;
     // A script saved without its original kept in orig/: why, one line per script.
     std::vector<std::string> originalNotes;
 
@@ -52,9 +66,13 @@ struct ImportReport {
 };
 
 // Works on the scripts of old/ in the working directory; a script about to be saved
-// has its original kept in orig/ first. With `rus`, every script
-// that receives a translation has its font codes decoded first ("RUS"), and the
-// sources are compared in that form, as the export wrote them with `rus`.
+// has its original kept in orig/ first, and every script that receives a translation
+// has its font codes decoded first ("RUS"). An entry is current when its source is
+// the phrase's original in orig/ (in any of its forms), or, where the export had no
+// original, the phrase's text; without an original only the phrase's text in the
+// form the export wrote it with `rus` or without counts. Whether the phrase changed
+// since the export is told by the entry's record of it (ExportedPhrase), or, in a
+// file without one, by its source.
 [[nodiscard]] ImportReport importTranslations(const std::vector<ExchangeEntry>& entries, bool rus);
 
 } // namespace velmora

@@ -27,7 +27,7 @@ TEST_F(ExchangeCommands, ExportImportCheckRoad)
     ASSERT_EQ(exported.status, 0) << exported.err.toStdString();
     std::vector<uint8_t> csv = readBack("team.csv");
     const std::string text(csv.begin(), csv.end());
-    ASSERT_EQ(text.rfind("location,source,target,kind,limit,offset\r\n", 0), 0u) << text;
+    ASSERT_EQ(text.rfind("location,source,target,kind,limit,offset,exported\r\n", 0), 0u) << text;
     // The last phrase of dialogue.ovl, "End", gets a translation in the spreadsheet.
     const std::string row = "dialogue.ovl:6,End,";
     const size_t at = text.find(row);
@@ -41,11 +41,11 @@ TEST_F(ExchangeCommands, ExportImportCheckRoad)
     EXPECT_TRUE(imported.out.contains("dialogue.ovl: 1 phrase replaced")) << imported.out.toStdString();
     EXPECT_NE(readBack("old/dialogue.ovl"), dialogueScript());
 
-    // The same file again is stale now: nothing is written, and the status says so.
+    // The same file again finds its translation applied: nothing is written.
     const std::vector<uint8_t> saved = readBack("old/dialogue.ovl");
     const ToolRun again = velmora({"import", "team.csv"});
-    EXPECT_EQ(again.status, 3);
-    EXPECT_TRUE(again.err.contains("stale")) << again.err.toStdString();
+    EXPECT_EQ(again.status, 0) << again.err.toStdString();
+    EXPECT_TRUE(again.out.contains("dialogue.ovl: 0 phrases replaced, 1 already applied")) << again.out.toStdString();
     EXPECT_EQ(readBack("old/dialogue.ovl"), saved);
 
     const ToolRun checked = velmora({"check"});

@@ -12,6 +12,7 @@
 #include "exchange/exchange_file.h"
 #include "exchange/exchange_workspace.h"
 #include "exchange/po_file.h"
+#include "support/original_scripts.h"
 #include "workspace/file_names.h"
 
 namespace velmora::testing {
@@ -40,6 +41,8 @@ std::vector<ExchangeEntry> awkwardEntries()
         entry.index = index++;
         entry.source = text;
         entry.translation = text.isEmpty() ? QString() : QString::fromUtf8("перевод: ") + text;
+        if (index % 3 != 0)
+            entry.atExport = ExportedPhrase{QStringLiteral("0123456789abcdef"), index % 3 == 1};
         entries.push_back(entry);
     }
     return entries;
@@ -53,6 +56,11 @@ void expectSameEntries(const std::vector<ExchangeEntry>& read, const std::vector
         EXPECT_EQ(read[i].index, written[i].index) << i;
         EXPECT_EQ(read[i].source, written[i].source) << i;
         EXPECT_EQ(read[i].translation, written[i].translation) << i;
+        ASSERT_EQ(read[i].atExport.has_value(), written[i].atExport.has_value()) << i;
+        if (read[i].atExport) {
+            EXPECT_EQ(read[i].atExport->fingerprint, written[i].atExport->fingerprint) << i;
+            EXPECT_EQ(read[i].atExport->sourceIsOriginal, written[i].atExport->sourceIsOriginal) << i;
+        }
     }
 }
 
@@ -93,6 +101,35 @@ TEST(ExchangeFile, PoStatesEachLimitAsAFlagPlatformsCheck)
         ASSERT_TRUE(read.ok());
         EXPECT_EQ(read.value().at(0).fuzzy, c.fuzzy) << c.flags;
     }
+}
+
+// A template as gettext's own tools write one: a comment and a fuzzy header that
+// names its creation time, the language left to msginit, and every msgstr empty
+// whatever the entries hold. It reads back as a PO file, the records kept.
+TEST(ExchangeFile, PotIsATemplateAsGettextWritesOne)
+{
+    std::vector<ExchangeEntry> entries = awkwardEntries();
+    entries[1].fuzzy = true;
+    const QByteArray pot = writePot(entries, QDateTime::fromSecsSinceEpoch(1700000000, Qt::UTC));
+    EXPECT_TRUE(pot.startsWith("# ")) << pot.left(200).toStdString();
+    EXPECT_TRUE(pot.contains("#\n#, fuzzy\nmsgid \"\"\nmsgstr \"\"\n")) << pot.left(200).toStdString();
+    for (const char* field :
+         {"\"POT-Creation-Date: 2023-11-14 22:13+0000\\n\"\n", "\"Language-Team: LANGUAGE <LL@li.org>\\n\"\n",
+          "\"Language: \\n\"\n", "\"Content-Type: text/plain; charset=UTF-8\\n\"\n"})
+        EXPECT_TRUE(pot.contains(field)) << field;
+    EXPECT_FALSE(pot.contains("Plural-Forms"));
+    EXPECT_EQ(pot.count("\nmsgstr \"\"\n"), qsizetype(entries.size()) + 1);
+    EXPECT_FALSE(pot.contains("#, fuzzy, max-length"));
+    EXPECT_FALSE(writePo(entries, QDateTime::currentDateTimeUtc()).contains("#, fuzzy\nmsgid"));
+
+    Result<std::vector<ExchangeEntry>> read = readPo(pot, "t.pot");
+    ASSERT_TRUE(read.ok()) << read.error().message();
+    for (ExchangeEntry& entry : entries) {
+        entry.translation.clear();
+        entry.fuzzy = false;
+    }
+    expectSameEntries(read.value(), entries);
+    EXPECT_FALSE(read.value()[1].fuzzy);
 }
 
 TEST(ExchangeFile, CsvKeepsFormulasOutOfSpreadsheets)
@@ -245,26 +282,39 @@ TEST(ExchangeFile, TellsTheFormByNameOrContent)
     EXPECT_EQ(exchangeFormatOf("a.txt", "location\tsource\ttarget\n"), ExchangeFormat::Csv);
     EXPECT_EQ(exchangeFormatOf("a.tsv", "msgid"), ExchangeFormat::Csv);
     EXPECT_EQ(exchangeFormatOf("-", "msgid \"source\"\n"), ExchangeFormat::Po);
+    EXPECT_EQ(exchangeFormatOf("velmora.POT", "location,"), ExchangeFormat::Pot);
+    EXPECT_EQ(exchangeFormatOf("velmora", "location,source\n"), ExchangeFormat::Csv);
+    ASSERT_NE(exchangeFormatNamed("pot"), nullptr);
+    EXPECT_EQ(exchangeFormatNamed("pot")->format, ExchangeFormat::Pot);
 }
 
 class ExportedPo : public ExchangeWorkspace {};
 
+// Every file export writes in gettext's form, a team's file and a template, with
+// scripts that have an original and a translated phrase and scripts without.
 TEST_F(ExportedPo, PassesMsgfmtCheck)
 {
     const QString msgfmt = QStandardPaths::findExecutable("msgfmt");
     if (msgfmt.isEmpty())
         GTEST_SKIP() << "msgfmt is not installed (Debian package gettext)";
     writeAllScripts();
-    std::vector<ExchangeEntry> entries = exportOld();
-    // A translated entry too, so the check compares msgid and msgstr.
-    entryOf(entries, "dialogue.ovl", 2).translation = QString::fromUtf8("Привет\nтам");
-    const QByteArray po = writePo(entries, QDateTime::currentDateTimeUtc());
-    writeFile("t.po", std::vector<uint8_t>(po.begin(), po.end()));
+    writeFile("old/game.ovl", gameScript());
+    std::vector<ExchangeEntry> translated = exportOld();
+    entryOf(translated, "game.ovl", 0).translation = QString::fromUtf8("яблоко съедено");
+    ASSERT_TRUE(importThrough(translated, ExchangeFormat::Po).allApplied());
 
-    QProcess process;
-    process.start(msgfmt, {"--check", "-o", "/dev/null", "t.po"});
-    ASSERT_TRUE(process.waitForFinished(30000));
-    EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+    std::vector<ExchangeEntry> entries = exportOld();
+    EXPECT_FALSE(entryOf(entries, "game.ovl", 0).translation.isEmpty());
+    // A translated entry without an original too, so the check compares msgid and msgstr.
+    entryOf(entries, "dialogue.ovl", 2).translation = QString::fromUtf8("Привет\nтам");
+    for (ExchangeFormat format : {ExchangeFormat::Po, ExchangeFormat::Pot}) {
+        const QByteArray file = exchangeFormatRow(format).write(entries, QDateTime::currentDateTimeUtc());
+        writeFile("t.po", std::vector<uint8_t>(file.begin(), file.end()));
+        QProcess process;
+        process.start(msgfmt, {"--check", "-o", "/dev/null", "t.po"});
+        ASSERT_TRUE(process.waitForFinished(30000));
+        EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+    }
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "exchange/exchange_file.h"
 #include "exchange/phrase_export.h"
 #include "support/script_builder.h"
 #include "workspace/file_names.h"
@@ -21,6 +22,26 @@ std::vector<ExchangeEntry> ExchangeWorkspace::exportOld(bool rus) const
     EXPECT_TRUE(exported.unreadable.empty());
     EXPECT_TRUE(exported.withErrors.empty());
     return std::move(exported.entries);
+}
+
+ImportReport ExchangeWorkspace::importThrough(const std::vector<ExchangeEntry>& entries, ExchangeFormat format,
+                                              bool rus) const
+{
+    const char* path = format == ExchangeFormat::Csv ? "t.csv" : "t.po";
+    const QByteArray file = writeExchangeFile(entries, format);
+    writeFile(path, std::vector<uint8_t>(file.begin(), file.end()));
+    Result<std::vector<ExchangeEntry>> read = readExchangeFile(path);
+    EXPECT_TRUE(read.ok());
+    return read.ok() ? importTranslations(read.value(), rus) : ImportReport();
+}
+
+const ScriptImport& ExchangeWorkspace::reportOf(const ImportReport& report, const QString& script)
+{
+    for (const ScriptImport& s : report.scripts) {
+        if (s.script == script)
+            return s;
+    }
+    throw std::out_of_range("no report for " + script.toStdString());
 }
 
 std::vector<uint8_t> dialogueScript()

@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "exchange/exchange_entry.h"
+#include "exchange/exchange_formats.h"
+#include "exchange/translation_import.h"
 #include "support/scratch_folder.h"
 
 namespace velmora::testing {
@@ -23,6 +25,12 @@ protected:
     void writeAllScripts() const;
     // Every phrase of old/, as `velmora export` writes them.
     [[nodiscard]] std::vector<ExchangeEntry> exportOld(bool rus = false) const;
+    // Imports the entries through a file of the given form (Po or Csv), as a
+    // translator's tool hands it back.
+    [[nodiscard]] ImportReport importThrough(const std::vector<ExchangeEntry>& entries, ExchangeFormat format,
+                                             bool rus = false) const;
+    // The report on `script`; fails the test when there is none.
+    [[nodiscard]] static const ScriptImport& reportOf(const ImportReport& report, const QString& script);
 
 private:
     ScratchFolder scratch_;

@@ -17,32 +17,13 @@
 namespace velmora::testing {
 namespace {
 
-class TranslationImport : public ExchangeWorkspace {
-protected:
-    // Through a file of the given form, as a translator's tool hands it back.
-    ImportReport importThrough(const std::vector<ExchangeEntry>& entries, ExchangeFormat format, bool rus = false)
-    {
-        const char* path = format == ExchangeFormat::Po ? "t.po" : "t.csv";
-        const QByteArray file = writeExchangeFile(entries, format);
-        writeFile(path, std::vector<uint8_t>(file.begin(), file.end()));
-        Result<std::vector<ExchangeEntry>> read = readExchangeFile(path);
-        EXPECT_TRUE(read.ok());
-        return read.ok() ? importTranslations(read.value(), rus) : ImportReport();
-    }
+class TranslationImport : public ExchangeWorkspace {};
 
-    static const ScriptImport& reportOf(const ImportReport& report, const QString& script)
-    {
-        for (const ScriptImport& s : report.scripts) {
-            if (s.script == script)
-                return s;
-        }
-        throw std::out_of_range("no report for " + script.toStdString());
-    }
-};
-
-// Every translation becomes the source of the next export, for both forms, and two
-// equal lines in different places take different translations.
-TEST_F(TranslationImport, TranslationsBecomeTheNextExportsSources)
+// Every translation comes back in the next export, for both forms, and two equal
+// lines in different places take different translations. A script whose original
+// import kept keeps its source and carries the translation as such; one in
+// Windows-1251 letters already has no original, and its translation is its source.
+TEST_F(TranslationImport, TranslationsComeBackInTheNextExport)
 {
     for (ExchangeFormat format : {ExchangeFormat::Po, ExchangeFormat::Csv}) {
         writeAllScripts();
@@ -59,14 +40,19 @@ TEST_F(TranslationImport, TranslationsBecomeTheNextExportsSources)
 
         const std::vector<ExchangeEntry> again = exportOld();
         ASSERT_EQ(again.size(), entries.size());
-        for (size_t i = 0; i < again.size(); ++i)
-            EXPECT_EQ(again[i].source, entries[i].translation)
+        for (size_t i = 0; i < again.size(); ++i) {
+            const bool kept = again[i].script != "awkward.ovl";
+            EXPECT_EQ(again[i].source, kept ? entries[i].source : entries[i].translation)
                 << again[i].script.toStdString() << ":" << again[i].index;
+            EXPECT_EQ(again[i].translation, kept ? entries[i].translation : QString())
+                << again[i].script.toStdString() << ":" << again[i].index;
+        }
     }
 }
 
 // Translations equal to their sources leave every file as it was, byte for byte:
-// line breaks, 0x98, backslashes, control bytes, 0x7F in a menu, a я after a phrase break.
+// line breaks, 0x98, backslashes, control bytes, 0x7F in a menu, a я after a phrase
+// break. Each reads back as the very phrase, so each is already applied.
 TEST_F(TranslationImport, SourcesAsTranslationsGiveEveryByteBack)
 {
     for (ExchangeFormat format : {ExchangeFormat::Po, ExchangeFormat::Csv}) {
@@ -76,7 +62,8 @@ TEST_F(TranslationImport, SourcesAsTranslationsGiveEveryByteBack)
             entry.translation = entry.source;
         const ImportReport report = importThrough(entries, format);
         EXPECT_TRUE(report.allApplied());
-        EXPECT_EQ(reportOf(report, "awkward.ovl").replaced, 4);
+        EXPECT_EQ(reportOf(report, "awkward.ovl").alreadyApplied, 4);
+        EXPECT_EQ(reportOf(report, "awkward.ovl").replaced, 0);
         EXPECT_EQ(readBack("old/dialogue.ovl"), dialogueScript());
         EXPECT_EQ(readBack("old/awkward.ovl"), awkwardScript());
         EXPECT_EQ(readBack("old/notes.ovl"), notesFile());
@@ -201,9 +188,12 @@ TEST_F(TranslationImport, RusDecodesBeforeComparingAndCommitting)
 
     entryOf(entries, "game.ovl", 0).translation = QString::fromUtf8("Здравствуй");
     EXPECT_TRUE(importThrough(entries, ExchangeFormat::Po, true).allApplied());
+    // The original import kept is the source now, decoded with --rus or without.
     std::vector<ExchangeEntry> again = exportOld(false);
-    EXPECT_EQ(entryOf(again, "game.ovl", 0).source, QString::fromUtf8("Здравствуй"));
+    EXPECT_EQ(entryOf(again, "game.ovl", 0).source, QString::fromUtf8("Привет"));
+    EXPECT_EQ(entryOf(again, "game.ovl", 0).translation, QString::fromUtf8("Здравствуй"));
     EXPECT_EQ(entryOf(again, "game.ovl", 1).source, QString::fromUtf8("Щука"));
+    EXPECT_EQ(entryOf(again, "game.ovl", 1).translation, QString());
 }
 
 // A line break at the end of a phrase that a phrase break closes ends the text run;
@@ -264,7 +254,7 @@ TEST_F(TranslationImport, ReplacesTypographicMarksAndRefusesWhatTheFontCannotSho
             << c.name;
         std::vector<ExchangeEntry> again = exportOld();
         if (c.outcome == CharacterCase::Replaced)
-            EXPECT_EQ(entryOf(again, "dialogue.ovl", 3).source, "x" + QString::fromStdString(c.becomes) + "y")
+            EXPECT_EQ(entryOf(again, "dialogue.ovl", 3).translation, "x" + QString::fromStdString(c.becomes) + "y")
                 << c.name;
         const LoadedScript saved = loadImage(readBack("old/dialogue.ovl"));
         EXPECT_TRUE(onlyLettersTheFontHas(saved.ws.Entries.at(3))) << c.name;
