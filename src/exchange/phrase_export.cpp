@@ -52,7 +52,7 @@ std::vector<ExchangeEntry> exportScript(const Workspace& ws, const QString& name
 {
     const std::vector<int> lineNumbers = ws.IsRaw ? rawLineNumbers(ws.InputImage) : std::vector<int>();
     const std::vector<std::string> texts = exportedPhrases(ws, rus);
-    const std::vector<std::string> readable = readablePhrases(ws, original);
+    const std::vector<std::string> readable = exchangedPhrases(ws, original);
     const std::vector<PhraseState> states = phraseStates(ws.Entries, original);
     std::vector<ExchangeEntry> entries;
     entries.reserve(ws.Entries.size());

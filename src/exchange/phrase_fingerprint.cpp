@@ -24,7 +24,7 @@ const ScriptOriginal* heldOriginal(const Workspace& ws, const std::optional<Scri
     return original && original->entries.size() == ws.Entries.size() ? &*original : nullptr;
 }
 
-std::string readableText(std::string_view text, bool bodyPhrase)
+std::string exchangedText(std::string_view text, bool bodyPhrase)
 {
     std::string readable(text);
     if (leadsWithYa(readable, bodyPhrase))
@@ -32,7 +32,7 @@ std::string readableText(std::string_view text, bool bodyPhrase)
     return readable;
 }
 
-std::vector<std::string> readablePhrases(const Workspace& ws, const ScriptOriginal* original)
+std::vector<std::string> exchangedPhrases(const Workspace& ws, const ScriptOriginal* original)
 {
     Workspace turned = ws;
     (void)SwitchCodePage(turned);
@@ -43,14 +43,14 @@ std::vector<std::string> readablePhrases(const Workspace& ws, const ScriptOrigin
         if (states[i] == PhraseState::Untouched || states[i] == PhraseState::Decoded)
             texts.push_back(readableOriginal(ws, *original, i));
         else
-            texts.push_back(readableText(entryText(turned.Entries[i]), isBodyEntry(ws, i)));
+            texts.push_back(exchangedText(entryText(turned.Entries[i]), isBodyEntry(ws, i)));
     }
     return texts;
 }
 
 std::string readableOriginal(const Workspace& ws, const ScriptOriginal& original, size_t index)
 {
-    return readableText(entryText(original.decoded.at(index)), isBodyEntry(ws, index));
+    return exchangedText(entryText(original.decoded.at(index)), isBodyEntry(ws, index));
 }
 
 QString phraseFingerprint(std::string_view readable)

@@ -26,12 +26,12 @@ namespace velmora {
 
 // A text in readable letters as it stands, but a body phrase's leading 0xA4: the я
 // that Save writes there, shown as the letter я.
-[[nodiscard]] std::string readableText(std::string_view text, bool bodyPhrase);
+[[nodiscard]] std::string exchangedText(std::string_view text, bool bodyPhrase);
 
 // The phrases in readable letters: font codes turned as RUS turns them, and a phrase
 // that is still its original (untouched or decoded) as the original decoded, whatever
 // bytes Save left it in.
-[[nodiscard]] std::vector<std::string> readablePhrases(const Workspace& workspace, const ScriptOriginal* original);
+[[nodiscard]] std::vector<std::string> exchangedPhrases(const Workspace& workspace, const ScriptOriginal* original);
 
 // The original's phrase `index` in readable letters.
 [[nodiscard]] std::string readableOriginal(const Workspace& workspace, const ScriptOriginal& original, size_t index);

@@ -126,7 +126,7 @@ ScriptImport importScript(const QString& script, std::vector<const ExchangeEntry
 
     const std::optional<ScriptOriginal> original = readOriginal(name);
     const ScriptOriginal* against = heldOriginal(ws, original);
-    const HeldPhrases held{ws, against, exportedPhrases(ws, rus), readablePhrases(ws, against),
+    const HeldPhrases held{ws, against, exportedPhrases(ws, rus), exchangedPhrases(ws, against),
                            phraseStates(ws.Entries, against)};
     // Translations are Windows-1251: a script in font codes takes that form first, and
     // the translations go through the same step as text typed into the dialog.
@@ -159,8 +159,8 @@ ScriptImport importScript(const QString& script, std::vector<const ExchangeEntry
         std::optional<PreparedEdit> prepared;
         if (!read.refusal)
             prepared = prepareEdit(turned, PhraseEdit{index, std::move(read.lines)});
-        const bool applied =
-            prepared && readableText(joinPhraseLines(prepared->edit.lines), isBodyPhrase(kind)) == held.readable[index];
+        const bool applied = prepared && exchangedText(joinPhraseLines(prepared->edit.lines), isBodyPhrase(kind)) ==
+                                             held.readable[index];
         // Without an original, a phrase that holds its translation already is all that
         // can be told of an entry whose source it no longer is.
         if (!facts.current && !(applied && !against)) {

@@ -129,7 +129,7 @@ protected:
     static QString phrase(const std::string& name, size_t index)
     {
         const LoadedScript loaded = loadFromDisk("old/" + name);
-        const std::vector<std::string> texts = readablePhrases(loaded.ws, nullptr);
+        const std::vector<std::string> texts = exchangedPhrases(loaded.ws, nullptr);
         return QString::fromStdString(windows1251ToUtf8(texts.at(index))).replace(QChar(LineSeparator), "\n");
     }
 

@@ -27,7 +27,7 @@ protected:
     static QString phraseNow(const std::string& name, size_t index)
     {
         const LoadedScript loaded = loadFromDisk("old/" + name);
-        const std::string text = readableText(entryText(loaded.ws.Entries.at(index)), isBodyEntry(loaded.ws, index));
+        const std::string text = exchangedText(entryText(loaded.ws.Entries.at(index)), isBodyEntry(loaded.ws, index));
         return QString::fromStdString(windows1251ToUtf8(text));
     }
 
