@@ -5,7 +5,9 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -79,6 +81,8 @@ TForm1::TForm1(const std::vector<std::string>& arguments) : QWidget(nullptr)
     phrases_ = std::make_unique<PhraseGridModel>();
     List->setModel(phrases_.get());
     configureGrid();
+    connect(List->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& current) { followLog(current.row()); });
     port_ = std::make_unique<QtWindowPort>(
         *info, [this] { showPhrases(); }, *Gauge1, *StatusBar1, std::make_unique<MessageBoxPresenter>(this));
     session_ = std::make_unique<EditorSession>(workspace_, *port_);
@@ -241,6 +245,8 @@ void TForm1::buildControls()
     auto* phraseLayout = new QVBoxLayout(panel);
     phraseLayout->setContentsMargins(1, 1, 1, 1);
     phraseLayout->setSpacing(2);
+    buildFindBar();
+    phraseLayout->addWidget(FindBar);
     phraseLayout->addWidget(List, 1);
     phraseLayout->addLayout(bottomRow);
 
@@ -355,6 +361,9 @@ void TForm1::finishHandler()
                                 : QString::fromLocal8Bit(name.data(), qsizetype(name.size())) + "[*] - " + MainCaption);
     setWindowModified(session_->modified());
     showProgress();
+    showHistory();
+    if (!FindText->text().isEmpty() || Filter->currentIndex() != 0 || !FindCount->text().isEmpty())
+        applyFind();
 }
 
 void TForm1::showPhrases()

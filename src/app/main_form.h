@@ -17,7 +17,10 @@
 
 class QFrame;
 class QAction;
+class QCheckBox;
+class QComboBox;
 class QLabel;
+class QLineEdit;
 class QListWidget;
 class QMenu;
 class QMenuBar;
@@ -55,6 +58,14 @@ public:
     QMenu* FileMenu;
     QAction* OpenFolder;
     QMenu* RecentFolders;
+    QMenu* EditMenu;
+    QAction* UndoAction;
+    QAction* RedoAction;
+    QAction* RevertAction;
+    QAction* FindAction;
+    QAction* GoToAction;
+    QMenu* ViewMenu;
+    QAction* ReadableLog; // the log's text lines in readable letters
     // The editor's two pages: the scripts of old/, or what to do where there is no old/.
     QStackedWidget* Pages;
     QWidget* NoScriptsPage;
@@ -63,6 +74,13 @@ public:
     QListWidget* FileList;
     QFrame* Panel1;
     QPlainTextEdit* info;
+    // Over the grid: find in originals and translations, a filter, and go to a phrase.
+    QWidget* FindBar;
+    QLineEdit* FindText;
+    QCheckBox* YoAsYe;
+    QComboBox* Filter;
+    QLabel* FindCount;
+    QLineEdit* GoTo;
     QTableView* List;
     QFrame* panel;
     QProgressBar* Gauge1;
@@ -89,6 +107,9 @@ public slots:
     void OpenFolderClick();
     // Makes `folder` the workspace, as File > Open Folder does once a folder is chosen.
     void openFolder(const QString& folder);
+    void UndoClick();
+    void RedoClick();
+    void RevertClick();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -98,6 +119,8 @@ private:
     void FormCreate(const std::vector<std::string>& arguments);
     void buildControls();
     void buildMenu();
+    void buildEditMenu();
+    void buildFindBar();
     void buildNoScriptsPage();
     void configureGrid();
     // The scripts of the workspace in the file list, or the page that says there are none.
@@ -117,6 +140,17 @@ private:
     void returnToPhrase(int row);
     // Opens the phrase the dialog's key asked for, once the dialog committed its own.
     void openNeighbour(PhraseStep step);
+    // The rows the search and the filter leave, the others hidden; the counts stay the script's.
+    void applyFind();
+    // Selects the next (or previous) row the search left, from the current one.
+    void findNext(bool backwards);
+    void goToPhrase();
+    // Scrolls the log to the instruction that holds the phrase and marks it.
+    void followLog(int row);
+    // The log pane again from the walkers' lines, in readable letters when asked.
+    void showLog();
+    // The Edit menu's texts and enabled states after a step.
+    void showHistory();
 
     Workspace workspace_;
     std::unique_ptr<PhraseGridModel> phrases_;

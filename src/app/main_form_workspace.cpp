@@ -43,6 +43,7 @@ void TForm1::buildMenu()
     FileMenu->addSeparator();
     FileMenu->addAction("&Quit", QKeySequence::Quit, this, &QWidget::close);
     fillRecentFolders();
+    buildEditMenu();
 }
 
 void TForm1::buildNoScriptsPage()

@@ -26,11 +26,13 @@ QtWindowPort::QtWindowPort(QPlainTextEdit& log, std::function<void()> showPhrase
 void QtWindowPort::clearLog()
 {
     pendingLog_.clear();
+    logLines_.clear();
     log_.clear();
 }
 
 void QtWindowPort::appendLog(std::string_view line)
 {
+    logLines_.emplace_back(line);
     pendingLog_.append(displayLogLine(line));
     flushWhenDue();
 }

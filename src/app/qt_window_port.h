@@ -10,6 +10,8 @@
 
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "app/message_presenter.h"
 #include "workspace/window_port.h"
@@ -39,6 +41,8 @@ public:
 
     void setPresenter(std::unique_ptr<MessagePresenter> presenter) { presenter_ = std::move(presenter); }
     [[nodiscard]] MessagePresenter& presenter() { return *presenter_; }
+    // The log's lines since it was last cleared, as the walkers wrote them (8-bit).
+    [[nodiscard]] const std::vector<std::string>& logLines() const { return logLines_; }
 
 private:
     // Shows what is pending once a frame's time has passed since the last time, and
@@ -52,6 +56,7 @@ private:
     std::unique_ptr<MessagePresenter> presenter_;
 
     QStringList pendingLog_;
+    std::vector<std::string> logLines_;
     bool phrasesChanged_ = false;
     int gaugeValue_ = 0;
     QElapsedTimer sinceFlush_;

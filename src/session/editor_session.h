@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "format/letter_form.h"
 #include "session/commit_rule.h"
 #include "session/edit_history.h"
 #include "session/original_keeper.h"
@@ -126,6 +127,9 @@ public:
     // The line of the log pane (counted from 0) that shows the instruction holding entry
     // `index`, for the window to scroll to and mark; nothing when there is no such entry.
     [[nodiscard]] std::optional<size_t> logLineOf(int index) const;
+    // The log pane's lines with the text of each phrase that was in the game's font codes
+    // when the script was loaded turned into readable letters, as RUS turns it.
+    [[nodiscard]] std::vector<std::string> readableLog(std::vector<std::string> log) const;
 
     // The loaded script's original from orig/; null when there is none to hold it against.
     [[nodiscard]] const ScriptOriginal* original() const { return original_ ? &*original_ : nullptr; }
@@ -174,6 +178,8 @@ private:
     int loadedFileIndex_ = -1;
     OriginalKeeper keeper_;
     std::optional<ScriptOriginal> original_;
+    // The letters of each phrase as the load found them: what the log's text lines show.
+    std::vector<PhraseLetters> loadedLetters_;
     WrittenCopies writtenCopies_;
 };
 

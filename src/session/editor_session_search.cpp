@@ -2,6 +2,7 @@
 // log line beside each phrase.
 
 #include "edit/code_page_switch.h"
+#include "format/game_text.h"
 #include "session/editor_session.h"
 
 namespace velmora {
@@ -11,6 +12,18 @@ std::optional<size_t> EditorSession::logLineOf(int index) const
     if (index < 0 || size_t(index) >= ws_.PhraseLogLines.size())
         return std::nullopt;
     return ws_.PhraseLogLines[size_t(index)];
+}
+
+std::vector<std::string> EditorSession::readableLog(std::vector<std::string> log) const
+{
+    // A text line holds the phrase's bytes after plain ASCII words, which the font's
+    // letters leave as they are.
+    for (size_t i = 0; i < ws_.PhraseLogLines.size() && i < loadedLetters_.size(); ++i) {
+        const size_t line = ws_.PhraseLogLines[i];
+        if (loadedLetters_[i] == PhraseLetters::Font && line < log.size())
+            log[line] = DecodeGameText(log[line]);
+    }
+    return log;
 }
 
 TranslationProgress EditorSession::progress() const

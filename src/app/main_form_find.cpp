@@ -1,0 +1,159 @@
+// The main window's find bar: a search through the originals and the translations in
+// readable letters, the filters of untranslated phrases and of phrases with problems,
+// and going to a phrase by its index. The session finds; the window hides the rows it
+// did not find, so the grid's rows stay the phrase list's indices.
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QIntValidator>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QStatusBar>
+#include <QTableView>
+
+#include <algorithm>
+
+#include "app/display_text.h"
+#include "app/main_form.h"
+#include "app/phrase_grid_model.h"
+#include "session/editor_session.h"
+
+namespace velmora {
+
+namespace {
+
+enum FilterChoice { AllPhrases, Untranslated, WithProblems };
+
+// Enter finds the next row, Shift+Enter the one before.
+class FindKeys : public QObject {
+public:
+    FindKeys(QObject* parent, std::function<void(bool)> next) : QObject(parent), next_(std::move(next)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+                next_(key->modifiers().testFlag(Qt::ShiftModifier));
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void(bool)> next_;
+};
+
+} // namespace
+
+void TForm1::buildFindBar()
+{
+    FindBar = new QWidget(panel);
+    FindBar->setObjectName("FindBar");
+    FindText = new QLineEdit(FindBar);
+    FindText->setObjectName("FindText");
+    FindText->setPlaceholderText("Find in originals and translations (Ctrl+F)");
+    FindText->setClearButtonEnabled(true);
+    YoAsYe = new QCheckBox(QString::fromUtf8("Ё = Е"), FindBar);
+    YoAsYe->setObjectName("YoAsYe");
+    Filter = new QComboBox(FindBar);
+    Filter->setObjectName("Filter");
+    Filter->addItems({"All phrases", "Untranslated", "With problems"});
+    FindCount = new QLabel(FindBar);
+    FindCount->setObjectName("FindCount");
+    GoTo = new QLineEdit(FindBar);
+    GoTo->setObjectName("GoTo");
+    GoTo->setPlaceholderText("Go to # (Ctrl+G)");
+    GoTo->setValidator(new QIntValidator(0, 65535, GoTo));
+    GoTo->setMaximumWidth(GoTo->fontMetrics().horizontalAdvance("Go to # (Ctrl+G)") + 16);
+    // Reached by their keys and the mouse: Tab goes from the scripts to the grid and the buttons.
+    for (QWidget* widget : std::initializer_list<QWidget*>{FindText, YoAsYe, Filter, GoTo})
+        widget->setFocusPolicy(Qt::ClickFocus);
+
+    auto* row = new QHBoxLayout(FindBar);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(4);
+    row->addWidget(FindText, 1);
+    row->addWidget(YoAsYe);
+    row->addWidget(Filter);
+    row->addWidget(FindCount);
+    row->addWidget(GoTo);
+
+    connect(FindText, &QLineEdit::textChanged, this, &TForm1::applyFind);
+    connect(YoAsYe, &QCheckBox::toggled, this, &TForm1::applyFind);
+    connect(Filter, &QComboBox::currentIndexChanged, this, &TForm1::applyFind);
+    connect(GoTo, &QLineEdit::returnPressed, this, &TForm1::goToPhrase);
+    FindText->installEventFilter(new FindKeys(this, [this](bool backwards) { findNext(backwards); }));
+}
+
+void TForm1::applyFind()
+{
+    const int rows = phrases_->rowCount();
+    const QString typed = FindText->text();
+    const std::optional<std::string> query = lineBytes(typed);
+    std::vector<bool> shown(size_t(rows), true);
+    QString note;
+    if (!query) {
+        note = "not in Windows-1251 letters: nothing to find";
+    } else if (!query->empty()) {
+        std::fill(shown.begin(), shown.end(), false);
+        for (size_t found : session_->findPhrases(*query, SearchOptions{.yoAsYe = YoAsYe->isChecked()}))
+            shown[found] = true;
+    }
+    if (Filter->currentIndex() != AllPhrases) {
+        std::vector<bool> kept(size_t(rows), false);
+        for (size_t index : Filter->currentIndex() == Untranslated ? session_->untranslatedPhrases()
+                                                                    : session_->problemPhrases())
+            kept[index] = true;
+        for (size_t i = 0; i < shown.size(); ++i)
+            shown[i] = shown[i] && kept[i];
+    }
+    const auto count = std::count(shown.begin(), shown.end(), true);
+    for (int row = 0; row < rows; ++row) {
+        if (List->isRowHidden(row) == shown[size_t(row)])
+            List->setRowHidden(row, !shown[size_t(row)]);
+    }
+    const bool narrowed = count < rows || (query && !query->empty());
+    FindCount->setText(note.isEmpty() ? (narrowed ? QString("%1 of %2 phrases").arg(count).arg(rows) : QString())
+                                      : note);
+}
+
+void TForm1::findNext(bool backwards)
+{
+    const int rows = phrases_->rowCount();
+    const int from = List->currentIndex().isValid() ? List->currentIndex().row() : (backwards ? rows : -1);
+    for (int step = 1; step <= rows; ++step) {
+        const int row = ((backwards ? from - step : from + step) % rows + rows) % rows;
+        if (!List->isRowHidden(row)) {
+            returnToPhrase(row);
+            FindText->setFocus();
+            return;
+        }
+    }
+    StatusBar1->showMessage("Nothing found.");
+}
+
+void TForm1::goToPhrase()
+{
+    bool number = false;
+    const int row = GoTo->text().toInt(&number);
+    if (!number || row < 0 || row >= phrases_->rowCount()) {
+        StatusBar1->showMessage(QString("No phrase %1: the script has phrases 0 to %2.")
+                                    .arg(GoTo->text())
+                                    .arg(phrases_->rowCount() - 1));
+        return;
+    }
+    if (List->isRowHidden(row)) {
+        // The translator asked for that phrase: the search and the filter give way.
+        FindText->clear();
+        Filter->setCurrentIndex(AllPhrases);
+    }
+    GoTo->clear();
+    returnToPhrase(row);
+}
+
+} // namespace velmora

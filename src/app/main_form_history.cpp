@@ -1,0 +1,125 @@
+// The main window's Edit and View menus: undo and redo of the steps since the load or
+// the last Save, a phrase's original back, and the log beside the grid, which follows
+// the selected phrase and can show its text lines in readable letters.
+
+#include <QAction>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QStatusBar>
+#include <QTableView>
+#include <QTextBlock>
+
+#include "app/display_text.h"
+#include "app/edit_phrase_form.h"
+#include "app/main_form.h"
+#include "app/phrase_grid_model.h"
+#include "app/qt_window_port.h"
+#include "session/editor_session.h"
+
+namespace velmora {
+
+namespace {
+
+QString fromLocal(const std::string& text)
+{
+    return QString::fromLocal8Bit(text.data(), qsizetype(text.size()));
+}
+
+} // namespace
+
+void TForm1::buildEditMenu()
+{
+    EditMenu = MainMenu->addMenu("&Edit");
+    UndoAction = EditMenu->addAction("&Undo", QKeySequence::Undo, this, &TForm1::UndoClick);
+    RedoAction = EditMenu->addAction("&Redo", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), this,
+                                     &TForm1::RedoClick);
+    EditMenu->addSeparator();
+    RevertAction = EditMenu->addAction("Give the Phrase its &Original Back", this, &TForm1::RevertClick);
+    EditMenu->addSeparator();
+    FindAction = EditMenu->addAction("&Find...", QKeySequence::Find, this, [this] {
+        FindText->setFocus();
+        FindText->selectAll();
+    });
+    GoToAction = EditMenu->addAction("&Go to Phrase...", QKeySequence(Qt::CTRL | Qt::Key_G), this, [this] {
+        GoTo->setFocus();
+    });
+
+    ViewMenu = MainMenu->addMenu("&View");
+    ReadableLog = ViewMenu->addAction("Log in &Readable Letters");
+    ReadableLog->setCheckable(true);
+    connect(ReadableLog, &QAction::toggled, this, &TForm1::showLog);
+}
+
+void TForm1::UndoClick()
+{
+    if (const auto move = session_->undo()) {
+        StatusBar1->showMessage(fromLocal(move->status));
+        finishHandler();
+        if (!move->phrases.empty())
+            returnToPhrase(int(move->phrases.front()));
+    }
+}
+
+void TForm1::RedoClick()
+{
+    if (const auto move = session_->redo()) {
+        StatusBar1->showMessage(fromLocal(move->status));
+        finishHandler();
+        if (!move->phrases.empty())
+            returnToPhrase(int(move->phrases.front()));
+    }
+}
+
+void TForm1::RevertClick()
+{
+    const int row = List->currentIndex().row();
+    if (const std::optional<CommitRefusal> refused = session_->revertPhrase(row))
+        StatusBar1->showMessage(QString("Phrase %1 keeps its text: ").arg(row) + fromLocal(refused->reason));
+    finishHandler();
+}
+
+void TForm1::showHistory()
+{
+    const std::string undo = session_->undoDescription();
+    const std::string redo = session_->redoDescription();
+    UndoAction->setText(undo.empty() ? QString("&Undo") : "&Undo " + fromLocal(undo));
+    RedoAction->setText(redo.empty() ? QString("&Redo") : "&Redo " + fromLocal(redo));
+    UndoAction->setEnabled(session_->canUndo());
+    RedoAction->setEnabled(session_->canRedo());
+    RevertAction->setEnabled(session_->original() && List->currentIndex().isValid());
+}
+
+void TForm1::followLog(int row)
+{
+    const std::optional<size_t> line = session_->logLineOf(row);
+    QList<QTextEdit::ExtraSelection> marks;
+    if (line && int(*line) < info->document()->blockCount()) {
+        QTextCursor cursor(info->document()->findBlockByNumber(int(*line)));
+        info->setTextCursor(cursor);
+        info->centerCursor();
+        QTextEdit::ExtraSelection mark;
+        mark.cursor = cursor;
+        mark.format.setBackground(QColor(255, 230, 120));
+        mark.format.setProperty(QTextFormat::FullWidthSelection, true);
+        marks.append(mark);
+    }
+    info->setExtraSelections(marks);
+    RevertAction->setEnabled(session_->original() && row >= 0);
+}
+
+void TForm1::showLog()
+{
+    port_->flush();
+    const std::vector<std::string>& lines = port_->logLines();
+    const std::vector<std::string> shown = ReadableLog->isChecked() ? session_->readableLog(lines) : lines;
+    QStringList text;
+    text.reserve(qsizetype(shown.size()));
+    for (const std::string& line : shown)
+        text.append(displayLogLine(line));
+    info->setPlainText(text.join(u'\n'));
+    followLog(List->currentIndex().row());
+}
+
+} // namespace velmora
