@@ -106,8 +106,8 @@ void TForm1::applyFind()
     }
     if (Filter->currentIndex() != AllPhrases) {
         std::vector<bool> kept(size_t(rows), false);
-        for (size_t index : Filter->currentIndex() == Untranslated ? session_->untranslatedPhrases()
-                                                                    : session_->problemPhrases())
+        for (size_t index :
+             Filter->currentIndex() == Untranslated ? session_->untranslatedPhrases() : session_->problemPhrases())
             kept[index] = true;
         for (size_t i = 0; i < shown.size(); ++i)
             shown[i] = shown[i] && kept[i];
@@ -142,9 +142,8 @@ void TForm1::goToPhrase()
     bool number = false;
     const int row = GoTo->text().toInt(&number);
     if (!number || row < 0 || row >= phrases_->rowCount()) {
-        StatusBar1->showMessage(QString("No phrase %1: the script has phrases 0 to %2.")
-                                    .arg(GoTo->text())
-                                    .arg(phrases_->rowCount() - 1));
+        StatusBar1->showMessage(
+            QString("No phrase %1: the script has phrases 0 to %2.").arg(GoTo->text()).arg(phrases_->rowCount() - 1));
         return;
     }
     if (List->isRowHidden(row)) {

@@ -33,8 +33,7 @@ void TForm1::buildEditMenu()
 {
     EditMenu = MainMenu->addMenu("&Edit");
     UndoAction = EditMenu->addAction("&Undo", QKeySequence::Undo, this, &TForm1::UndoClick);
-    RedoAction = EditMenu->addAction("&Redo", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), this,
-                                     &TForm1::RedoClick);
+    RedoAction = EditMenu->addAction("&Redo", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), this, &TForm1::RedoClick);
     EditMenu->addSeparator();
     RevertAction = EditMenu->addAction("Give the Phrase its &Original Back", this, &TForm1::RevertClick);
     EditMenu->addSeparator();
@@ -42,9 +41,8 @@ void TForm1::buildEditMenu()
         FindText->setFocus();
         FindText->selectAll();
     });
-    GoToAction = EditMenu->addAction("&Go to Phrase...", QKeySequence(Qt::CTRL | Qt::Key_G), this, [this] {
-        GoTo->setFocus();
-    });
+    GoToAction =
+        EditMenu->addAction("&Go to Phrase...", QKeySequence(Qt::CTRL | Qt::Key_G), this, [this] { GoTo->setFocus(); });
 
     ViewMenu = MainMenu->addMenu("&View");
     ReadableLog = ViewMenu->addAction("Log in &Readable Letters");

@@ -5,6 +5,7 @@
 
 #include <QTableView>
 #include <QListWidget>
+#include <QPushButton>
 #include <QSettings>
 #include <QTest>
 

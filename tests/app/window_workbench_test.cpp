@@ -1,0 +1,163 @@
+// The translator's workbench in the main window: find and the filters with the keys
+// alone, undo and redo back to the loaded script, a phrase's original back, and the
+// log beside the grid.
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QStatusBar>
+#include <QTableView>
+#include <QTextBlock>
+
+#include "app/editor_fixture.h"
+#include "session/editor_session.h"
+#include "support/demo_scripts.h"
+
+namespace velmora::testing {
+
+namespace {
+
+void typeInto(QWidget* widget, const QString& text)
+{
+    for (QChar c : text)
+        QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
+}
+
+} // namespace
+
+class WindowWorkbenchTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        editor = std::make_unique<EditorFixture>();
+        for (const DemoScript& script : demoScripts()) {
+            if (script.fileName == "intro.ovl")
+                writeFile("old/intro.ovl", script.bytes);
+        }
+        editor->start();
+        editor->clickScript(0);
+    }
+    void cleanup() { editor.reset(); }
+
+    void findFilterAndGoToWithTheKeys()
+    {
+        TForm1& form = *editor->form;
+        const auto shownRows = [&] {
+            QList<int> rows;
+            for (int row = 0; row < form.List->model()->rowCount(); ++row) {
+                if (!form.List->isRowHidden(row))
+                    rows.append(row);
+            }
+            return rows;
+        };
+        form.List->setFocus();
+        QTest::keyClick(&form, Qt::Key_F, Qt::ControlModifier);
+        QCOMPARE(QApplication::focusWidget(), form.FindText);
+        typeInto(form.FindText, QString::fromUtf8("КАЙ")); // in font codes, and in another case
+        QCOMPARE(shownRows(), (QList<int>{1, 3}));
+        QCOMPARE(form.FindCount->text(), QString("2 of 5 phrases"));
+        QTest::keyClick(form.FindText, Qt::Key_Return);
+        QCOMPARE(form.List->currentIndex().row(), 1);
+        QTest::keyClick(form.FindText, Qt::Key_Return);
+        QCOMPARE(form.List->currentIndex().row(), 3);
+        QTest::keyClick(form.FindText, Qt::Key_Return, Qt::ShiftModifier);
+        QCOMPARE(form.List->currentIndex().row(), 1);
+
+        // Ё = Е: "пришел" finds "пришёл" only when asked.
+        form.FindText->clear();
+        typeInto(form.FindText, QString::fromUtf8("пришел"));
+        QCOMPARE(shownRows(), QList<int>{});
+        form.YoAsYe->setChecked(true);
+        QCOMPARE(shownRows(), QList<int>{0});
+        form.FindText->clear();
+        typeInto(form.FindText, QString::fromUtf8("☺"));
+        QCOMPARE(shownRows().size(), 5);
+        QVERIFY(form.FindCount->text().contains("Windows-1251"));
+        form.FindText->clear();
+
+        // Untranslated: a committed phrase leaves the filter; the counts stay the script's.
+        form.Filter->setCurrentIndex(1);
+        editor->openPhrase(0);
+        editor->typeIntoMemo(QString::fromUtf8("Мира: Наконец-то!"));
+        QTest::mouseClick(form.Form2->Button1, Qt::LeftButton);
+        QCOMPARE(shownRows(), (QList<int>{1, 2, 3, 4}));
+        QCOMPARE(form.Progress->text(), QString("1 of 5 translated"));
+        form.Filter->setCurrentIndex(2); // with problems: none here
+        QCOMPARE(shownRows(), QList<int>{});
+
+        // Ctrl+G to a phrase the filter hides: the filter gives way.
+        QTest::keyClick(&form, Qt::Key_G, Qt::ControlModifier);
+        QCOMPARE(QApplication::focusWidget(), form.GoTo);
+        QTest::keyClicks(form.GoTo, "4");
+        QTest::keyClick(form.GoTo, Qt::Key_Return);
+        QCOMPARE(form.List->currentIndex().row(), 4);
+        QCOMPARE(shownRows().size(), 5);
+        QTest::keyClicks(form.GoTo, "9");
+        QTest::keyClick(form.GoTo, Qt::Key_Return);
+        QVERIFY(form.StatusBar1->currentMessage().startsWith("No phrase 9"));
+    }
+
+    void undoAndRedoBackToTheLoadedScript()
+    {
+        TForm1& form = *editor->form;
+        const std::vector<std::string> loaded = form.workspace().Entries;
+        const auto offsets = form.workspace().PhraseOffsets;
+        QVERIFY(!form.UndoAction->isEnabled());
+        editor->openPhrase(1);
+        editor->typeIntoMemo(QString::fromUtf8("Кай: Да, длинная была дорога, очень длинная."));
+        QTest::mouseClick(form.Form2->Button1, Qt::LeftButton);
+        const std::vector<std::string> committed = form.workspace().Entries;
+        QCOMPARE(form.UndoAction->text(), QString("&Undo the commit of phrase 1"));
+
+        QTest::keyClick(form.List, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(form.workspace().Entries, loaded);
+        QCOMPARE(form.workspace().PhraseOffsets, offsets);
+        QVERIFY(editor->saveAndDiscardDisabled());
+        QVERIFY(!form.isWindowModified());
+        QCOMPARE(form.StatusBar1->currentMessage(), QString("Undid the commit of phrase 1"));
+        QVERIFY(form.RedoAction->isEnabled());
+
+        QTest::keyClick(form.List, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(form.workspace().Entries, committed);
+        QVERIFY(editor->saveAndDiscardEnabled());
+
+        // The original back, as one more step.
+        form.List->setCurrentIndex(form.List->model()->index(1, 0));
+        form.RevertAction->trigger();
+        QCOMPARE(form.List->model()->index(1, PhraseGridModel::State).data().toString(), QString("decoded"));
+        QCOMPARE(form.UndoAction->text(), QString("&Undo the revert of phrase 1"));
+    }
+
+    void theLogFollowsThePhraseAndReadsInLetters()
+    {
+        TForm1& form = *editor->form;
+        for (int row : {3, 1}) {
+            form.List->setCurrentIndex(form.List->model()->index(row, 0));
+            const std::optional<size_t> line = form.session().logLineOf(row);
+            QVERIFY(line);
+            QCOMPARE(form.info->textCursor().blockNumber(), int(*line));
+            QCOMPARE(form.info->extraSelections().size(), 1);
+            QVERIFY(form.info->textCursor().block().text().contains("text = "));
+        }
+        const QString kai = QString::fromUtf8("Кай: Прости");
+        QVERIFY(!form.info->toPlainText().contains(kai));
+        form.ReadableLog->setChecked(true);
+        QVERIFY(form.info->toPlainText().contains(kai));
+        QCOMPARE(form.info->textCursor().blockNumber(), int(*form.session().logLineOf(1)));
+        form.ReadableLog->setChecked(false);
+        QVERIFY(!form.info->toPlainText().contains(kai));
+    }
+
+private:
+    std::unique_ptr<EditorFixture> editor;
+};
+
+} // namespace velmora::testing
+
+QTEST_MAIN(velmora::testing::WindowWorkbenchTest)
+#include "window_workbench_test.moc"
