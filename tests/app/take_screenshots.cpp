@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QTableView>
 #include <QListWidget>
 #include <QPushButton>
@@ -79,6 +80,14 @@ int main(int argc, char* argv[])
     form.List->setCurrentIndex(form.List->model()->index(1, 0));
     if (!save(form, output.filePath("main-window.png")))
         return 1;
+
+    // A search, and the log marking the selected phrase.
+    for (QChar c : QString::fromUtf8("кай"))
+        QTest::sendKeyEvent(QTest::Click, form.FindText, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    form.List->setCurrentIndex(form.List->model()->index(3, 0));
+    if (!save(form, output.filePath("find.png")))
+        return 1;
+    form.FindText->clear();
 
     form.ListDblClick();
     velmora::TForm2& dialog = *form.Form2;
