@@ -212,8 +212,8 @@ void TReplaceForm::ReplaceClick()
         }
     }
 
-    QString status = outcome.replaced.empty() ? QString("Nothing was replaced")
-                                              : "Replaced " + phrasesWord(outcome.replaced.size());
+    QString status =
+        outcome.replaced.empty() ? QString("Nothing was replaced") : "Replaced " + phrasesWord(outcome.replaced.size());
     if (!outcome.refused.empty())
         status += "; " + QString::number(outcome.refused.size()) + " refused, each with its reason in the list";
     if (outcome.turned)

@@ -1,8 +1,9 @@
 // The Replace window through its real widgets, over a script as the game has it (its
 // Cyrillic in font codes): the preview of each change in readable letters, Replace
-// committing what the rule takes and listing the rest with their reasons, Replace
-// held back until the preview shows the fields as they are, texts a phrase cannot
-// hold refused before any search, and the ways of closing the window.
+// committing what the rule takes and listing the rest with their reasons (a phrase
+// committed in the dialog since the preview among them), Replace held back until the
+// preview shows the fields as they are, texts a phrase cannot hold refused before any
+// search, and the ways of closing the window.
 
 #include <QCheckBox>
 #include <QLabel>
@@ -101,24 +102,29 @@ private slots:
         QTest::addColumn<QString>("status");
 
         QTest::newRow("Cyrillic, whatever the case")
-            << "кАй" << "Гость" << false
+            << "кАй"
+            << "Гость" << false
             << QStringList{"0 | Кай: здравствуй | Гость: здравствуй | ", "2 | Ель и КАЙ | Ель и Гость | ",
                            "3 | " + Long60 + " кай | " + Long60 + " Гость | "}
             << "3 phrases would change. Replace commits them.";
-        QTest::newRow("Е does not find Ё") << "ел" << "ЕЛ" << false << QStringList{"2 | Ель и КАЙ | ЕЛь и КАЙ | "}
+        QTest::newRow("Е does not find Ё") << "ел"
+                                           << "ЕЛ" << false << QStringList{"2 | Ель и КАЙ | ЕЛь и КАЙ | "}
                                            << "1 phrase would change. Replace commits them.";
-        QTest::newRow("Ё = Е") << "ел" << "ЕЛ" << true
+        QTest::newRow("Ё = Е") << "ел"
+                               << "ЕЛ" << true
                                << QStringList{"1 | ёлка у дома | ЕЛка у дома | ", "2 | Ель и КАЙ | ЕЛь и КАЙ | "}
                                << "2 phrases would change. Replace commits them.";
-        QTest::newRow("Ё = Е, the other way round") << "ЁЛКА" << "ель" << true
-                                                    << QStringList{"1 | ёлка у дома | ель у дома | "}
+        QTest::newRow("Ё = Е, the other way round") << "ЁЛКА"
+                                                    << "ель" << true << QStringList{"1 | ёлка у дома | ель у дома | "}
                                                     << "1 phrase would change. Replace commits them.";
         QTest::newRow("typographic marks in their plain forms")
-            << "пока" << "«Пока»" << false << QStringList{"4 | Пока | \"Пока\" | "}
+            << "пока"
+            << "«Пока»" << false << QStringList{"4 | Пока | \"Пока\" | "}
             << "1 phrase would change. Replace commits them.";
-        QTest::newRow("nothing found") << "снег" << "дождь" << false << QStringList{} << "No phrase would change.";
-        QTest::newRow("found, but the same text") << "пока" << "Пока" << false << QStringList{}
-                                                  << "No phrase would change.";
+        QTest::newRow("nothing found") << "снег"
+                                       << "дождь" << false << QStringList{} << "No phrase would change.";
+        QTest::newRow("found, but the same text") << "пока"
+                                                  << "Пока" << false << QStringList{} << "No phrase would change.";
     }
 
     void previewListsEachChangeAndChangesNothing()
@@ -189,11 +195,24 @@ private slots:
         QVERIFY(!editor->form->session().modified());
     }
 
+    void nothingReplacedWhenEveryChangeIsRefused_data()
+    {
+        QTest::addColumn<QString>("with");
+        QTest::addColumn<QString>("result");
+        QTest::newRow("lines too long") << Long60 << "refused: line 1 has ";
+        // The reason is Windows-1251 text that names the character as itself.
+        QTest::newRow("a character the game's font has not")
+            << "•"
+            << "refused: • kept out: the game's font has no such character";
+    }
+
     void nothingReplacedWhenEveryChangeIsRefused()
     {
+        QFETCH(QString, with);
+        QFETCH(QString, result);
         QSignalSpy replaced(form.get(), &TReplaceForm::replaced);
         typeInto(form->FindEdit, "кай");
-        typeInto(form->WithEdit, Long60);
+        typeInto(form->WithEdit, with);
         QTest::mouseClick(form->PreviewButton, Qt::LeftButton);
         QCOMPARE(form->Changes->topLevelItemCount(), 3);
         QTest::mouseClick(form->ReplaceButton, Qt::LeftButton);
@@ -201,9 +220,30 @@ private slots:
         QCOMPARE(replaced.count(), 0);
         QCOMPARE(form->Status->text(), QString("Nothing was replaced; 3 refused, each with its reason in the list."));
         for (const QString& row : rowsOf(form->Changes))
-            QVERIFY2(row.contains(" | refused: line 1 has "), qPrintable(row));
+            QVERIFY2(row.contains(" | " + result), qPrintable(row));
         QCOMPARE(heldTexts(), loaded); // not even turned
         QVERIFY(!editor->form->session().modified());
+    }
+
+    // The translator commits a phrase in the dialog between the preview and Replace.
+    void aPhraseChangedSinceThePreviewIsRefused()
+    {
+        typeInto(form->FindEdit, "кай");
+        typeInto(form->WithEdit, "Кир");
+        QTest::mouseClick(form->PreviewButton, Qt::LeftButton);
+        QCOMPARE(form->Changes->topLevelItemCount(), 3);
+
+        editor->openPhrase(2);
+        editor->typeIntoMemo("Ель и Кай!");
+        QTest::mouseClick(editor->form->Form2->Button1, Qt::LeftButton);
+        QVERIFY(!editor->form->Form2->isVisible());
+
+        QTest::mouseClick(form->ReplaceButton, Qt::LeftButton);
+        QCOMPARE(rowsOf(form->Changes),
+                 (QStringList{"0 | Кай: здравствуй | Кир: здравствуй | replaced",
+                              "2 | Ель и КАЙ | Ель и Кир | refused: the phrase changed since the preview",
+                              "3 | " + Long60 + " кай | " + Long60 + " Кир | replaced"}));
+        QCOMPARE(heldTexts(), (QStringList{"Кир: здравствуй", Phrases[1], "Ель и Кай!", Long60 + " Кир", Phrases[4]}));
     }
 
     void replaceWaitsForAPreviewOfTheFieldsAsTheyAre_data()
@@ -255,10 +295,18 @@ private slots:
         QTest::addColumn<QString>("status");
 
         const QString nothing = ", which a phrase's Windows-1251 text cannot hold: nothing was searched.";
-        QTest::newRow("a sign in Find") << "кай✓" << "Гость" << "Find holds ✓" + nothing;
-        QTest::newRow("Greek in Find, each once") << "λκλ" << "Гость" << "Find holds λ, κ" + nothing;
-        QTest::newRow("beyond 16 bits in Find") << "кай😀" << "Гость" << "Find holds 😀" + nothing;
-        QTest::newRow("a sign in Replace with") << "кай" << "★" << "Replace with holds ★" + nothing;
+        QTest::newRow("a sign in Find") << "кай✓"
+                                        << "Гость"
+                                        << "Find holds ✓" + nothing;
+        QTest::newRow("Greek in Find, each once") << "λκλ"
+                                                  << "Гость"
+                                                  << "Find holds λ, κ" + nothing;
+        QTest::newRow("beyond 16 bits in Find") << "кай😀"
+                                                << "Гость"
+                                                << "Find holds 😀" + nothing;
+        QTest::newRow("a sign in Replace with") << "кай"
+                                                << "★"
+                                                << "Replace with holds ★" + nothing;
     }
 
     void textsAPhraseCannotHoldAreRefusedBeforeAnySearch()
