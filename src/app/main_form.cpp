@@ -28,6 +28,7 @@
 #include "app/message_presenter.h"
 #include "app/phrase_grid_model.h"
 #include "app/qt_window_port.h"
+#include "app/replace_form.h"
 #include "app/script_list_delegate.h"
 #include "session/editor_session.h"
 #include "session/script_progress.h"
@@ -88,6 +89,9 @@ TForm1::TForm1(const std::vector<std::string>& arguments) : QWidget(nullptr)
     session_ = std::make_unique<EditorSession>(workspace_, *port_);
     form2_ = std::make_unique<TForm2>(*session_, *this);
     Form2 = form2_.get();
+    replaceForm_ = std::make_unique<TReplaceForm>(*session_, *this);
+    ReplaceForm = replaceForm_.get();
+    connect(ReplaceForm, &TReplaceForm::replaced, this, &TForm1::finishHandler);
 
     connect(FileList, &QListWidget::itemSelectionChanged, this, &TForm1::FileListClick);
     connect(FileList, &QListWidget::itemClicked, this, &TForm1::FileListClick);
@@ -100,6 +104,7 @@ TForm1::TForm1(const std::vector<std::string>& arguments) : QWidget(nullptr)
     connect(Form2, &TForm2::phraseCommitted, this, &TForm1::finishHandler);
     connect(Form2, &TForm2::closed, this, [this] {
         setEnabled(true);
+        ReplaceForm->setEnabled(true);
         activateWindow();
         returnToPhrase(workspace_.EditIndex);
     });
@@ -301,7 +306,11 @@ void TForm1::FileListClick()
         const QSignalBlocker blocker(FileList);
         FileList->setCurrentRow(loaded);
     };
-    if (session_->selectScript(row, putSelectionBack) == EditorSession::Selection::Refused) {
+    const EditorSession::Selection selection = session_->selectScript(row, putSelectionBack);
+    // A preview tells changes to the script it was made of.
+    if (selection == EditorSession::Selection::Loaded)
+        ReplaceForm->close();
+    if (selection == EditorSession::Selection::Refused) {
         puttingSelectionBack_ = true;
         QTimer::singleShot(0, this, [this, putSelectionBack] {
             putSelectionBack(session_->loadedFileIndex());
@@ -317,7 +326,9 @@ void TForm1::ListDblClick()
     const auto lines = session_->openPhrase(selected.isEmpty() ? -1 : selected.front().row());
     if (!lines)
         return;
+    // The phrase in the dialog is the translator's until it closes: no replace changes it meanwhile.
     setEnabled(false);
+    ReplaceForm->setEnabled(false);
     Form2->showPhrase(*lines);
 }
 

@@ -40,6 +40,7 @@ class MessagePresenter;
 class PhraseGridModel;
 class QtWindowPort;
 class TForm2;
+class TReplaceForm;
 
 class TForm1 : public QWidget {
     Q_OBJECT
@@ -64,6 +65,7 @@ public:
     QAction* RevertAction;
     QAction* FindAction;
     QAction* GoToAction;
+    QAction* ReplaceAction;
     QMenu* ViewMenu;
     QAction* ReadableLog; // the log's text lines in readable letters
     // The editor's two pages: the scripts of old/, or what to do where there is no old/.
@@ -95,6 +97,7 @@ public:
     QStatusBar* StatusBar1;
     QLabel* Progress; // "N of M translated" of the script in the window
     TForm2* Form2;
+    TReplaceForm* ReplaceForm;
 
 public slots:
     void FileListClick();
@@ -157,6 +160,7 @@ private:
     std::unique_ptr<QtWindowPort> port_;
     std::unique_ptr<EditorSession> session_;
     std::unique_ptr<TForm2> form2_;
+    std::unique_ptr<TReplaceForm> replaceForm_;
     bool puttingSelectionBack_ = false; // a refused selection is being undone
     QTimer* scriptCounter_;
     int nextScriptToCount_ = 0;

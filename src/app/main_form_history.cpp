@@ -16,6 +16,7 @@
 #include "app/main_form.h"
 #include "app/phrase_grid_model.h"
 #include "app/qt_window_port.h"
+#include "app/replace_form.h"
 #include "session/editor_session.h"
 
 namespace velmora {
@@ -41,6 +42,8 @@ void TForm1::buildEditMenu()
         FindText->setFocus();
         FindText->selectAll();
     });
+    ReplaceAction = EditMenu->addAction("&Replace...", QKeySequence(Qt::CTRL | Qt::Key_H), this,
+                                        [this] { ReplaceForm->showReplace(); });
     GoToAction =
         EditMenu->addAction("&Go to Phrase...", QKeySequence(Qt::CTRL | Qt::Key_G), this, [this] { GoTo->setFocus(); });
 

@@ -18,6 +18,7 @@
 
 #include "app/main_form.h"
 #include "app/qt_window_port.h"
+#include "app/replace_form.h"
 #include "app/window_sizes.h"
 #include "session/editor_session.h"
 
@@ -116,6 +117,7 @@ void TForm1::openFolder(const QString& folder)
 {
     const QByteArray path = folder.toLocal8Bit();
     if (session_->openFolder(std::string(path.constData(), size_t(path.size())))) {
+        ReplaceForm->close();
         rememberFolder(QDir::currentPath());
         fillRecentFolders();
         showWorkspace();

@@ -13,6 +13,7 @@
 #include <QTextBlock>
 
 #include "app/editor_fixture.h"
+#include "app/replace_form.h"
 #include "session/editor_session.h"
 #include "support/demo_scripts.h"
 
@@ -131,6 +132,33 @@ private slots:
         form.RevertAction->trigger();
         QCOMPARE(form.List->model()->index(1, PhraseGridModel::State).data().toString(), QString("decoded"));
         QCOMPARE(form.UndoAction->text(), QString("&Undo the revert of phrase 1"));
+    }
+
+    void replaceFromTheEditMenuIsOneStep()
+    {
+        TForm1& form = *editor->form;
+        const std::vector<std::string> loaded = form.workspace().Entries;
+        QTest::keyClick(&form, Qt::Key_H, Qt::ControlModifier);
+        TReplaceForm& replace = *form.ReplaceForm;
+        QVERIFY(replace.isVisible());
+        typeInto(replace.FindEdit, QString::fromUtf8("кай"));
+        typeInto(replace.WithEdit, QString::fromUtf8("Кир"));
+        QTest::mouseClick(replace.PreviewButton, Qt::LeftButton);
+        QTest::mouseClick(replace.ReplaceButton, Qt::LeftButton);
+        QVERIFY(editor->shownText(1).startsWith(QString::fromUtf8("Кир: Прости")));
+        QVERIFY(editor->shownText(3).startsWith(QString::fromUtf8("Кир: Постой")));
+        QVERIFY(editor->saveAndDiscardEnabled());
+        QCOMPARE(form.UndoAction->text(), QString("&Undo the replace in 2 phrases"));
+
+        // While a phrase is open in the dialog, a replace waits.
+        editor->openPhrase(0);
+        QVERIFY(!replace.isEnabled());
+        QTest::keyClick(form.Form2->Memo1, Qt::Key_Escape);
+        QVERIFY(replace.isEnabled());
+
+        form.UndoAction->trigger();
+        QCOMPARE(form.workspace().Entries, loaded);
+        QVERIFY(editor->saveAndDiscardDisabled());
     }
 
     void theLogFollowsThePhraseAndReadsInLetters()

@@ -1,0 +1,263 @@
+#include "app/replace_form.h"
+
+#include <QBoxLayout>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSettings>
+#include <QTreeWidget>
+#include <QWindow>
+
+#include <utility>
+
+#include "app/display_text.h"
+#include "app/form_style.h"
+#include "session/editor_session.h"
+
+namespace velmora {
+
+namespace {
+
+// Where the window's size is kept between openings and between runs.
+const QString SizeSetting = QStringLiteral("Replace/size");
+
+// Each character of `text` that a phrase's bytes cannot hold, once, in the order met;
+// a character outside the Basic Multilingual Plane stays whole.
+QStringList unheldCharacters(QStringView text)
+{
+    QStringList unheld;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const bool pair = text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate();
+        const QString character = text.mid(i, pair ? 2 : 1).toString();
+        if (pair)
+            ++i;
+        if ((pair || !holdsCharacter(character[0])) && !unheld.contains(character))
+            unheld.append(character);
+    }
+    return unheld;
+}
+
+QString phrasesWord(size_t count)
+{
+    return QString::number(count) + (count == 1 ? " phrase" : " phrases");
+}
+
+// The first row for phrase `index` that has no result yet: a result belongs to one change.
+QTreeWidgetItem* rowWithoutResult(QTreeWidget& list, size_t index)
+{
+    for (int row = 0; row < list.topLevelItemCount(); ++row) {
+        QTreeWidgetItem* item = list.topLevelItem(row);
+        if (item->text(TReplaceForm::PhraseColumn) == QString::number(index) &&
+            item->text(TReplaceForm::ResultColumn).isEmpty())
+            return item;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+TReplaceForm::TReplaceForm(EditorSession& session, QWidget& mainWindow)
+    : QWidget(nullptr, Qt::Dialog), session_(session), mainWindow_(mainWindow)
+{
+    setObjectName("ReplaceForm");
+    setWindowTitle("Replace");
+    setFont(formFont());
+
+    auto* findCaption = new QLabel("&Find:", this);
+    FindEdit = new QLineEdit(this);
+    FindEdit->setObjectName("FindEdit");
+    FindEdit->setToolTip("Found in each phrase's text in readable letters, capitals or not");
+    findCaption->setBuddy(FindEdit);
+    auto* withCaption = new QLabel("Replace &with:", this);
+    WithEdit = new QLineEdit(this);
+    WithEdit->setObjectName("WithEdit");
+    withCaption->setBuddy(WithEdit);
+    YoAsYeBox = new QCheckBox(QString::fromUtf8("\u0401 = \u0415"), this);
+    YoAsYeBox->setObjectName("YoAsYeBox");
+    YoAsYeBox->setToolTip(QString::fromUtf8("\u0401 and \u0451 match \u0415 and \u0435, and the other way round"));
+
+    Changes = new QTreeWidget(this);
+    Changes->setObjectName("Changes");
+    Changes->setHeaderLabels({"#", "Before", "After", "Result"});
+    Changes->setRootIsDecorated(false);
+    Changes->setUniformRowHeights(true);
+    Changes->setSelectionMode(QAbstractItemView::SingleSelection);
+    Changes->header()->setStretchLastSection(true);
+
+    Status = new QLabel(this);
+    Status->setObjectName("Status");
+    Status->setWordWrap(true);
+
+    PreviewButton = new QPushButton("&Preview", this);
+    PreviewButton->setObjectName("PreviewButton");
+    ReplaceButton = new QPushButton("&Replace", this);
+    ReplaceButton->setObjectName("ReplaceButton");
+    ReplaceButton->setEnabled(false);
+    ReplaceButton->setToolTip("Commits the changes the preview lists, as one step that Undo takes back");
+    CloseButton = new QPushButton("Close", this);
+    CloseButton->setObjectName("CloseButton");
+
+    auto* fields = new QGridLayout;
+    fields->addWidget(findCaption, 0, 0);
+    fields->addWidget(FindEdit, 0, 1);
+    fields->addWidget(withCaption, 1, 0);
+    fields->addWidget(WithEdit, 1, 1);
+    fields->addWidget(YoAsYeBox, 2, 1);
+    auto* buttonRow = new QHBoxLayout;
+    buttonRow->addWidget(PreviewButton);
+    buttonRow->addWidget(ReplaceButton);
+    buttonRow->addStretch(1);
+    buttonRow->addWidget(CloseButton);
+    auto* form = new QVBoxLayout(this);
+    form->addLayout(fields);
+    form->addWidget(Changes, 1);
+    form->addWidget(Status);
+    form->addLayout(buttonRow);
+
+    const QSize remembered = QSettings().value(SizeSetting).toSize();
+    resize(remembered.isValid() ? remembered.expandedTo(minimumSizeHint()) : QSize(640, 420));
+
+    connect(FindEdit, &QLineEdit::textChanged, this, &TReplaceForm::fieldsChanged);
+    connect(WithEdit, &QLineEdit::textChanged, this, &TReplaceForm::fieldsChanged);
+    connect(YoAsYeBox, &QCheckBox::toggled, this, &TReplaceForm::fieldsChanged);
+    // Enter in a field asks for the preview, never for the replace itself.
+    connect(FindEdit, &QLineEdit::returnPressed, this, &TReplaceForm::PreviewClick);
+    connect(WithEdit, &QLineEdit::returnPressed, this, &TReplaceForm::PreviewClick);
+    connect(PreviewButton, &QPushButton::clicked, this, &TReplaceForm::PreviewClick);
+    connect(ReplaceButton, &QPushButton::clicked, this, &TReplaceForm::ReplaceClick);
+    connect(CloseButton, &QPushButton::clicked, this, &QWidget::close);
+}
+
+void TReplaceForm::showReplace()
+{
+    if (!isVisible()) {
+        clearPreview();
+        Status->clear();
+        move(mainWindow_.frameGeometry().center() - rect().center());
+    }
+    show();
+    if (windowHandle() && mainWindow_.windowHandle())
+        windowHandle()->setTransientParent(mainWindow_.windowHandle());
+    raise();
+    activateWindow();
+    FindEdit->setFocus();
+    FindEdit->selectAll();
+}
+
+bool TReplaceForm::typedBytes(std::string& find, std::string& with)
+{
+    for (auto [edit, caption] : {std::pair{FindEdit, "Find"}, std::pair{WithEdit, "Replace with"}}) {
+        const QStringList unheld = unheldCharacters(edit->text());
+        if (!unheld.isEmpty()) {
+            showStatus(QString("%1 holds %2, which a phrase's Windows-1251 text cannot hold: nothing was searched.")
+                           .arg(caption, unheld.join(", ")),
+                       RedColour);
+            return false;
+        }
+    }
+    find = *lineBytes(FindEdit->text());
+    with = *lineBytes(WithEdit->text());
+    return true;
+}
+
+void TReplaceForm::PreviewClick()
+{
+    clearPreview();
+    std::string find;
+    std::string with;
+    if (!typedBytes(find, with))
+        return;
+    preview_ = session_.previewReplace(find, with, SearchOptions{.yoAsYe = YoAsYeBox->isChecked()});
+    for (const ReplaceChange& change : preview_) {
+        auto* item = new QTreeWidgetItem(
+            Changes, {QString::number(change.index), displayEntry(change.before), displayEntry(change.after)});
+        item->setTextAlignment(PhraseColumn, Qt::AlignRight | Qt::AlignVCenter);
+    }
+    Changes->resizeColumnToContents(PhraseColumn);
+    ReplaceButton->setEnabled(!preview_.empty());
+    if (preview_.empty())
+        showStatus("No phrase would change.", BlueColour);
+    else
+        showStatus(phrasesWord(preview_.size()) + " would change. Replace commits them.", BlueColour);
+}
+
+void TReplaceForm::ReplaceClick()
+{
+    if (preview_.empty())
+        return;
+    // A preview is committed once: a second Replace of it would only be refused as stale.
+    const std::vector<ReplaceChange> changes = std::move(preview_);
+    preview_.clear();
+    ReplaceButton->setEnabled(false);
+
+    const ReplaceOutcome outcome = session_.replace(changes);
+    for (const size_t index : outcome.replaced) {
+        if (QTreeWidgetItem* item = rowWithoutResult(*Changes, index)) {
+            item->setText(ResultColumn, "replaced");
+            item->setForeground(ResultColumn, BlueColour);
+        }
+    }
+    for (const ReplaceRefusal& refusal : outcome.refused) {
+        if (QTreeWidgetItem* item = rowWithoutResult(*Changes, refusal.index)) {
+            // The reasons are Windows-1251 text: a character kept out is named as itself.
+            item->setText(ResultColumn, "refused: " + displayLine(refusal.reason));
+            item->setToolTip(ResultColumn, item->text(ResultColumn));
+            for (int column = 0; column < Changes->columnCount(); ++column)
+                item->setForeground(column, RedColour);
+        }
+    }
+
+    QString status =
+        outcome.replaced.empty() ? QString("Nothing was replaced") : "Replaced " + phrasesWord(outcome.replaced.size());
+    if (!outcome.refused.empty())
+        status += "; " + QString::number(outcome.refused.size()) + " refused, each with its reason in the list";
+    if (outcome.turned)
+        status += "; the phrases in the game's font codes were turned into letters first";
+    showStatus(status + ".", outcome.refused.empty() ? BlueColour : RedColour);
+    if (!outcome.replaced.empty())
+        emit replaced();
+}
+
+void TReplaceForm::fieldsChanged()
+{
+    if (preview_.empty())
+        return;
+    preview_.clear();
+    ReplaceButton->setEnabled(false);
+    showStatus("The texts changed since the preview: Preview again to replace.", BlueColour);
+}
+
+void TReplaceForm::showStatus(const QString& text, const QColor& colour)
+{
+    Status->setText(text);
+    setTextColour(*Status, colour);
+}
+
+void TReplaceForm::clearPreview()
+{
+    preview_.clear();
+    Changes->clear();
+    ReplaceButton->setEnabled(false);
+}
+
+void TReplaceForm::keyPressEvent(QKeyEvent* event)
+{
+    // The fields, the list and the buttons leave Esc to the window.
+    if (event->key() == Qt::Key_Escape && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier)
+        close();
+    else
+        QWidget::keyPressEvent(event);
+}
+
+void TReplaceForm::closeEvent(QCloseEvent* event)
+{
+    QSettings().setValue(SizeSetting, size());
+    event->accept();
+}
+
+} // namespace velmora
