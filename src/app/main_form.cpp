@@ -186,6 +186,8 @@ void TForm1::buildControls()
     info = new QPlainTextEdit(Panel1);
     info->setObjectName("info");
     info->setReadOnly(true);
+    // Nothing typed here is ever undone: a load's thousands of lines need no undo steps.
+    info->setUndoRedoEnabled(false);
     info->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     fillBackground(*info, palette().color(QPalette::ToolTipBase));
     QFont logFont = formFont();
@@ -308,7 +310,7 @@ void TForm1::FileListClick()
     };
     const EditorSession::Selection selection = session_->selectScript(row, putSelectionBack);
     // A preview tells changes to the script it was made of.
-    if (selection == EditorSession::Selection::Loaded)
+    if (selection == EditorSession::Selection::Loaded && ReplaceForm->isVisible())
         ReplaceForm->close();
     if (selection == EditorSession::Selection::Refused) {
         puttingSelectionBack_ = true;

@@ -117,7 +117,8 @@ void TForm1::openFolder(const QString& folder)
 {
     const QByteArray path = folder.toLocal8Bit();
     if (session_->openFolder(std::string(path.constData(), size_t(path.size())))) {
-        ReplaceForm->close();
+        if (ReplaceForm->isVisible())
+            ReplaceForm->close();
         rememberFolder(QDir::currentPath());
         fillRecentFolders();
         showWorkspace();

@@ -58,7 +58,6 @@ std::string EditorSession::loadedScriptName() const
 void EditorSession::loaded()
 {
     history_.clear();
-    loadedLetters_ = scriptLetters(ws_).phrases;
     keepOriginal();
 }
 

@@ -178,8 +178,6 @@ private:
     int loadedFileIndex_ = -1;
     OriginalKeeper keeper_;
     std::optional<ScriptOriginal> original_;
-    // The letters of each phrase as the load found them: what the log's text lines show.
-    std::vector<PhraseLetters> loadedLetters_;
     WrittenCopies writtenCopies_;
 };
 

@@ -3,6 +3,9 @@
 
 #include "edit/code_page_switch.h"
 #include "format/game_text.h"
+#include "load/load_script.h"
+#include "workspace/script_letters.h"
+#include "workspace/silent_port.h"
 #include "session/editor_session.h"
 
 namespace velmora {
@@ -16,11 +19,17 @@ std::optional<size_t> EditorSession::logLineOf(int index) const
 
 std::vector<std::string> EditorSession::readableLog(std::vector<std::string> log) const
 {
+    // The log shows the script as read, which commits since have not changed: its
+    // letters are those of the file's bytes, loaded again aside only when asked.
+    Workspace asRead;
+    SilentPort quiet;
+    (void)LoadImage(asRead, quiet, ws_.InputImage);
+    const std::vector<PhraseLetters> letters = scriptLetters(asRead).phrases;
     // A text line holds the phrase's bytes after plain ASCII words, which the font's
     // letters leave as they are.
-    for (size_t i = 0; i < ws_.PhraseLogLines.size() && i < loadedLetters_.size(); ++i) {
-        const size_t line = ws_.PhraseLogLines[i];
-        if (loadedLetters_[i] == PhraseLetters::Font && line < log.size())
+    for (size_t i = 0; i < asRead.PhraseLogLines.size() && i < letters.size(); ++i) {
+        const size_t line = asRead.PhraseLogLines[i];
+        if (letters[i] == PhraseLetters::Font && line < log.size())
             log[line] = DecodeGameText(log[line]);
     }
     return log;
