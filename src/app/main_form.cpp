@@ -23,10 +23,12 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "app/display_text.h"
 #include "app/edit_phrase_form.h"
 #include "app/form_style.h"
 #include "app/message_presenter.h"
 #include "app/phrase_grid_model.h"
+#include "app/phrase_memo.h"
 #include "app/qt_window_port.h"
 #include "app/replace_form.h"
 #include "app/script_list_delegate.h"
@@ -101,7 +103,10 @@ TForm1::TForm1(const std::vector<std::string>& arguments) : QWidget(nullptr)
     connect(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
     connect(Button3, &QPushButton::clicked, this, &TForm1::Button3Click);
     connect(btChgCPClick, &QPushButton::clicked, this, &TForm1::btChgCPClickClick);
-    connect(Form2, &TForm2::phraseCommitted, this, &TForm1::finishHandler);
+    connect(Form2, &TForm2::phraseCommitted, this, [this] {
+        finishHandler();
+        noteTypedReplacements();
+    });
     connect(Form2, &TForm2::closed, this, [this] {
         setEnabled(true);
         ReplaceForm->setEnabled(true);
@@ -377,6 +382,18 @@ void TForm1::finishHandler()
     showHistory();
     if (!FindText->text().isEmpty() || Filter->currentIndex() != 0 || !FindCount->text().isEmpty())
         applyFind();
+}
+
+void TForm1::noteTypedReplacements()
+{
+    const NewText& reports = Form2->Memo1->typedSoFar().reports;
+    QString note;
+    if (!reports.replaced.empty())
+        note = " " + displayLine(replacementText(reports.replaced)) + ".";
+    if (reports.drawnAsOtherLetters)
+        note += " Note: " + displayLine(DrawnAsOtherLetters) + ".";
+    if (!note.isEmpty())
+        StatusBar1->showMessage(StatusBar1->currentMessage() + note);
 }
 
 void TForm1::showPhrases()

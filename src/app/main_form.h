@@ -135,6 +135,8 @@ private:
     // buttons, the title and the counts that follow the unsaved changes.
     void finishHandler();
     void showPhrases();
+    // The status bar adds what the dialog's typing replaced, or its warning of "#" and "@".
+    void noteTypedReplacements();
     void showProgress();
     // Counts one script of the list that has no count yet; the list is counted one
     // script at a time between the translator's input.

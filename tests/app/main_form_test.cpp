@@ -357,6 +357,12 @@ private slots:
         QVERIFY(form.isWindowModified());
         QVERIFY(form.StatusBar1->currentMessage().startsWith("RUS: 1 phrase turned"));
 
+        editor->openPhrase(1);
+        editor->typeIntoMemo(QString::fromUtf8("«Hi»"));
+        QTest::mouseClick(form.Form2->Button1, Qt::LeftButton);
+        QCOMPARE(form.StatusBar1->currentMessage(),
+                 QString::fromUtf8("Phrase 1 committed. « replaced by \"; » replaced by \"."));
+
         editor->answer = false;
         QTest::mouseClick(form.Button2, Qt::LeftButton);
         QCOMPARE(editor->questions, QStringList{QString::fromUtf8(DiscardChanges.data())});
