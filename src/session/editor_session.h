@@ -14,6 +14,7 @@
 #include "format/letter_form.h"
 #include "session/commit_rule.h"
 #include "session/edit_history.h"
+#include "session/original_cache.h"
 #include "session/original_keeper.h"
 #include "session/phrase_rows.h"
 #include "session/phrase_filters.h"
@@ -132,7 +133,7 @@ public:
     [[nodiscard]] std::vector<std::string> readableLog(std::vector<std::string> log) const;
 
     // The loaded script's original from orig/; null when there is none to hold it against.
-    [[nodiscard]] const ScriptOriginal* original() const { return original_ ? &*original_ : nullptr; }
+    [[nodiscard]] const ScriptOriginal* original() const { return original_.get(); }
 
     // Find and the filters, each the phrases' indices in list order: the search looks
     // through each phrase's original and translation in readable letters.
@@ -177,7 +178,8 @@ private:
     EditHistory history_;
     int loadedFileIndex_ = -1;
     OriginalKeeper keeper_;
-    std::optional<ScriptOriginal> original_;
+    OriginalCache originals_;
+    std::shared_ptr<const ScriptOriginal> original_;
     WrittenCopies writtenCopies_;
 };
 

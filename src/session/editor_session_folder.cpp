@@ -27,6 +27,7 @@ bool EditorSession::openFolder(const std::string& folder)
     history_.clear();
     loadedFileIndex_ = -1;
     original_.reset();
+    originals_.clear();
     writtenCopies_ = {};
     keeper_ = OriginalKeeper([this](const std::string& line) { port_.appendLog(line); });
     scripts_ = listScripts(std::string(OldFolder));

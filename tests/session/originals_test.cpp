@@ -11,6 +11,7 @@
 
 #include "format/game_text.h"
 #include "session/editor_session.h"
+#include "session/original_cache.h"
 #include "session/script_progress.h"
 #include "support/scratch_folder.h"
 #include "support/original_scripts.h"
@@ -291,6 +292,26 @@ TEST_F(SessionOriginals, TheGridRowsAndTheCountsFollowTheTranslation)
     EXPECT_EQ(rows[0].original, std::nullopt);
     EXPECT_EQ(rows[0].state, Unknown);
     EXPECT_TRUE(progressIs(session.progress(), 0, 1)) << "letters of its own, nothing to hold them against";
+}
+
+TEST_F(SessionOriginals, AnOriginalIsMadeAgainOnlyWhenItsFileChanged)
+{
+    QDir().mkdir("orig");
+    writeFile("orig/a.ovl", gameScript());
+    OriginalCache cache;
+    const std::shared_ptr<const ScriptOriginal> first = cache.read("a.ovl");
+    ASSERT_TRUE(first);
+    EXPECT_EQ(cache.read("a.ovl"), first) << "the same bytes: the original already made";
+
+    writeFile("orig/a.ovl", plainScript());
+    const std::shared_ptr<const ScriptOriginal> changed = cache.read("a.ovl");
+    ASSERT_TRUE(changed);
+    EXPECT_NE(changed->entries, first->entries);
+    EXPECT_EQ(changed->entries, originalOf(plainScript())->entries);
+
+    QFile::remove("orig/a.ovl");
+    EXPECT_EQ(cache.read("a.ovl"), nullptr);
+    EXPECT_EQ(cache.read("../a.ovl"), nullptr);
 }
 
 } // namespace
