@@ -16,6 +16,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "app/form_style.h"
 #include "app/main_form.h"
 #include "app/qt_window_port.h"
 #include "app/replace_form.h"
@@ -37,6 +38,7 @@ void TForm1::buildMenu()
 {
     MainMenu = new QMenuBar(this);
     MainMenu->setObjectName("MainMenu");
+    fillBackground(*MainMenu, palette().color(QPalette::Button));
     FileMenu = MainMenu->addMenu("&File");
     OpenFolder = FileMenu->addAction("&Open Folder...", this, &TForm1::OpenFolderClick);
     OpenFolder->setShortcut(QKeySequence::Open);
@@ -51,6 +53,7 @@ void TForm1::buildNoScriptsPage()
 {
     NoScriptsPage = new QWidget(Pages);
     NoScriptsPage->setObjectName("NoScriptsPage");
+    fillBackground(*NoScriptsPage, palette().color(QPalette::Button));
     NoScriptsText = new QLabel(NoScriptsPage);
     NoScriptsText->setObjectName("NoScriptsText");
     NoScriptsText->setWordWrap(true);
