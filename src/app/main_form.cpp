@@ -380,6 +380,9 @@ void TForm1::finishHandler()
     setWindowModified(session_->modified());
     showProgress();
     showHistory();
+    // A load or a Save writes the log anew in the walkers' letters.
+    if (ReadableLog->isChecked() && readableLogShown_ != std::pair{port_->logGeneration(), port_->logLines().size()})
+        showLog();
     if (!FindText->text().isEmpty() || Filter->currentIndex() != 0 || !FindCount->text().isEmpty())
         applyFind();
 }

@@ -166,6 +166,8 @@ private:
     bool puttingSelectionBack_ = false; // a refused selection is being undone
     QTimer* scriptCounter_;
     int nextScriptToCount_ = 0;
+    // The log shown in readable letters: which log, and how many of its lines.
+    std::pair<int, size_t> readableLogShown_{-1, 0};
 };
 
 } // namespace velmora

@@ -120,6 +120,7 @@ void TForm1::showLog()
     for (const std::string& line : shown)
         text.append(displayLogLine(line));
     info->setPlainText(text.join(u'\n'));
+    readableLogShown_ = {port_->logGeneration(), lines.size()};
     followLog(List->currentIndex().row());
 }
 

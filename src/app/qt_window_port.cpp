@@ -27,6 +27,7 @@ void QtWindowPort::clearLog()
 {
     pendingLog_.clear();
     logLines_.clear();
+    ++logGeneration_;
     log_.clear();
 }
 

@@ -43,6 +43,8 @@ public:
     [[nodiscard]] MessagePresenter& presenter() { return *presenter_; }
     // The log's lines since it was last cleared, as the walkers wrote them (8-bit).
     [[nodiscard]] const std::vector<std::string>& logLines() const { return logLines_; }
+    // Counts the clears of the log: a log shown again is told apart from a new one.
+    [[nodiscard]] int logGeneration() const { return logGeneration_; }
 
 private:
     // Shows what is pending once a frame's time has passed since the last time, and
@@ -57,6 +59,7 @@ private:
 
     QStringList pendingLog_;
     std::vector<std::string> logLines_;
+    int logGeneration_ = 0;
     bool phrasesChanged_ = false;
     int gaugeValue_ = 0;
     QElapsedTimer sinceFlush_;

@@ -3,7 +3,6 @@
 #include <QCryptographicHash>
 #include <QRegularExpression>
 
-#include "edit/code_page_switch.h"
 #include "format/letter_form.h"
 #include "format/phrase_entry.h"
 #include "format/script_bytes.h"
@@ -34,8 +33,7 @@ std::string exchangedText(std::string_view text, bool bodyPhrase)
 
 std::vector<std::string> exchangedPhrases(const Workspace& ws, const ScriptOriginal* original)
 {
-    Workspace turned = ws;
-    (void)SwitchCodePage(turned);
+    const std::vector<std::string> readable = readablePhrases(ws);
     const std::vector<PhraseState> states = phraseStates(ws.Entries, original);
     std::vector<std::string> texts;
     texts.reserve(ws.Entries.size());
@@ -43,7 +41,7 @@ std::vector<std::string> exchangedPhrases(const Workspace& ws, const ScriptOrigi
         if (states[i] == PhraseState::Untouched || states[i] == PhraseState::Decoded)
             texts.push_back(readableOriginal(ws, *original, i));
         else
-            texts.push_back(exchangedText(entryText(turned.Entries[i]), isBodyEntry(ws, i)));
+            texts.push_back(exchangedText(readable[i], isBodyEntry(ws, i)));
     }
     return texts;
 }

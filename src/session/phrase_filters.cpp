@@ -27,10 +27,8 @@ std::vector<PhraseProblem> phraseProblems(const Workspace& ws)
     for (size_t i = 0; i < ws.Entries.size(); ++i) {
         const std::string_view text = entryText(ws.Entries[i]);
         const PhraseKind kind = phraseKindOf(ws, i);
-        if (std::optional<std::string> limit = limitProblem(lineLengths(text, kind)))
-            problems.push_back({i, std::move(*limit)});
-        for (std::string& hazard : phraseHazards(text, kind, letters[i]))
-            problems.push_back({i, std::move(hazard)});
+        for (std::string& problem : velmora::phraseProblems(text, kind, letters[i]))
+            problems.push_back({i, std::move(problem)});
     }
     return problems;
 }

@@ -27,6 +27,10 @@ namespace velmora {
 // letters in its script.
 [[nodiscard]] std::vector<std::string> phraseHazards(std::string_view text, PhraseKind kind, PhraseLetters letters);
 
+// Everything wrong with a phrase in the editor: over the dialog's limits first, then
+// what the game would draw otherwise. One sentence each; none for a phrase in order.
+[[nodiscard]] std::vector<std::string> phraseProblems(std::string_view text, PhraseKind kind, PhraseLetters letters);
+
 // A body phrase of a script file that begins with я (0xFF), which the game reads as
 // "return". Only a file can hold one: Save writes a leading я as 0xA4, so in the
 // editor, after RUS, it is no hazard. `image`: the file, and `offset` where the phrase

@@ -21,16 +21,13 @@ std::vector<PhraseRow> phraseRows(const Workspace& ws, const ScriptOriginal* ori
         if (states[i] != PhraseState::Unknown)
             row.original = std::string(entryText(original->decoded[i]));
         row.lineLengths = lineLengths(text, kind);
-        if (auto problem = limitProblem(row.lineLengths))
-            row.problems.push_back(*problem);
         // A line break at the end is no line of its own, as the dialog counts them.
         if (row.lineLengths.size() > 1 && row.lineLengths.back() == 0)
             row.lineLengths.pop_back();
         row.state = states[i];
         row.needsTranslation = needs[i];
         row.noClean = isNoCleanEntry(ws.Entries[i]);
-        for (std::string& hazard : phraseHazards(text, kind, letters[i]))
-            row.problems.push_back(std::move(hazard));
+        row.problems = phraseProblems(text, kind, letters[i]);
     }
     return rows;
 }

@@ -177,6 +177,8 @@ private slots:
         form.ReadableLog->setChecked(true);
         QVERIFY(form.info->toPlainText().contains(kai));
         QCOMPARE(form.info->textCursor().blockNumber(), int(*form.session().logLineOf(1)));
+        form.Button2Click(); // the script loaded again writes the log anew: it stays in letters
+        QVERIFY(form.info->toPlainText().contains(kai));
         form.ReadableLog->setChecked(false);
         QVERIFY(!form.info->toPlainText().contains(kai));
     }

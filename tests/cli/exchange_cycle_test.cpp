@@ -133,19 +133,6 @@ protected:
         return QString::fromStdString(windows1251ToUtf8(texts.at(index))).replace(QChar(LineSeparator), "\n");
     }
 
-    // Every file of old/ and orig/, to prove that nothing was written.
-    static std::map<std::string, std::vector<uint8_t>> filesOnDisk()
-    {
-        std::map<std::string, std::vector<uint8_t>> files;
-        for (const char* folder : {"old", "orig"}) {
-            for (const QString& name : QDir(folder).entryList(QDir::Files)) {
-                const std::string path = std::string(folder) + "/" + name.toStdString();
-                files[path] = readBack(path);
-            }
-        }
-        return files;
-    }
-
     // The entries of an exchange file by their context.
     static std::map<std::string, ExchangeEntry> entriesOf(const QString& path)
     {
@@ -207,12 +194,12 @@ TEST_F(ExchangeCycle, ATeamsFileMergesWithTheExportAfterAnImport)
     EXPECT_EQ(statistics("merged.po"), "23 translated messages.");
     EXPECT_EQ(text("merged.po").find("#~"), std::string::npos) << "an obsolete entry";
 
-    const auto written = filesOnDisk();
+    const auto written = filesIn({"old", "orig"});
     const ToolRun imported = runVelmora({"import", "merged.po"});
     EXPECT_EQ(imported.status, 0) << imported.err.toStdString();
     EXPECT_TRUE(imported.out.contains("intro.ovl: 0 phrases replaced, 5 already applied"))
         << imported.out.toStdString();
-    EXPECT_EQ(filesOnDisk(), written);
+    EXPECT_EQ(filesIn({"old", "orig"}), written);
 }
 
 // The whole cycle, twice round, as the README walks it.
@@ -235,11 +222,11 @@ TEST_F(ExchangeCycle, TwiceRoundWithGettextsTools)
     EXPECT_TRUE(QFile::exists("orig/intro.ovl"));
 
     // The same file again: exit 0, not a byte changed.
-    const auto written = filesOnDisk();
+    const auto written = filesIn({"old", "orig"});
     const ToolRun again = runVelmora({"import", "--rus", "team.po"});
     EXPECT_EQ(again.status, 0) << again.err.toStdString();
     EXPECT_TRUE(again.out.contains("intro.ovl: 0 phrases replaced, 2 already applied\n")) << again.out.toStdString();
-    EXPECT_EQ(filesOnDisk(), written);
+    EXPECT_EQ(filesIn({"old", "orig"}), written);
 
     // More translated in the same file: only the new entries apply.
     for (const std::string context : {"intro.ovl:1", "crossroads.ovl:7"}) {

@@ -30,19 +30,6 @@ protected:
         const std::string text = exchangedText(entryText(loaded.ws.Entries.at(index)), isBodyEntry(loaded.ws, index));
         return QString::fromStdString(windows1251ToUtf8(text));
     }
-
-    // Every file of old/ and orig/, to prove that nothing was written.
-    static std::map<std::string, std::vector<uint8_t>> filesOnDisk()
-    {
-        std::map<std::string, std::vector<uint8_t>> files;
-        for (const char* folder : {"old", "orig"}) {
-            for (const QString& name : QDir(folder).entryList(QDir::Files)) {
-                const std::string path = std::string(folder) + "/" + name.toStdString();
-                files[path] = readBack(path);
-            }
-        }
-        return files;
-    }
 };
 
 // The first story of a team: half of the file translated and imported, the rest
@@ -64,7 +51,7 @@ TEST_F(RepeatedImport, TheSameFileImportsAgainAndOnlyWhatIsNewApplies)
             EXPECT_TRUE(first.allApplied()) << what;
             EXPECT_EQ(reportOf(first, "game.ovl").replaced, 1) << what;
 
-            const auto written = filesOnDisk();
+            const auto written = filesIn({"old", "orig"});
             const ImportReport second = importThrough(entries, format, rus);
             EXPECT_TRUE(second.allApplied()) << what;
             for (const QString script : {"game.ovl", "dialogue.ovl"}) {
@@ -72,7 +59,7 @@ TEST_F(RepeatedImport, TheSameFileImportsAgainAndOnlyWhatIsNewApplies)
                 EXPECT_EQ(reportOf(second, script).alreadyApplied, 1) << what;
                 EXPECT_TRUE(reportOf(second, script).notes.empty()) << what;
             }
-            EXPECT_EQ(filesOnDisk(), written) << what << ": not a byte changed";
+            EXPECT_EQ(filesIn({"old", "orig"}), written) << what << ": not a byte changed";
 
             entryOf(entries, "game.ovl", 1).translation = QString::fromUtf8("Кай: привет");
             entryOf(entries, "dialogue.ovl", 6).translation = QString::fromUtf8("Конец");

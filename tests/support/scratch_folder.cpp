@@ -20,6 +20,18 @@ ScratchFolder::~ScratchFolder()
     QDir::setCurrent(previous_);
 }
 
+std::map<std::string, std::vector<uint8_t>> filesIn(const std::vector<std::string>& folders)
+{
+    std::map<std::string, std::vector<uint8_t>> files;
+    for (const std::string& folder : folders) {
+        for (const QString& name : QDir(QString::fromStdString(folder)).entryList(QDir::Files)) {
+            const std::string path = folder + "/" + name.toStdString();
+            files[path] = readBack(path);
+        }
+    }
+    return files;
+}
+
 std::vector<uint8_t> readBack(const std::string& path)
 {
     QFile file(QString::fromStdString(path));

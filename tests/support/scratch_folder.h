@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,8 @@ private:
 // The whole file; empty when it cannot be read.
 [[nodiscard]] std::vector<uint8_t> readBack(const std::string& path);
 [[nodiscard]] bool fileExists(const std::string& path);
+// Every file of the folders, by path, to prove that nothing was written.
+[[nodiscard]] std::map<std::string, std::vector<uint8_t>> filesIn(const std::vector<std::string>& folders);
 // Replaces the file whole; throws when it cannot be written.
 void writeFile(const std::string& path, const std::vector<uint8_t>& bytes);
 
