@@ -170,12 +170,10 @@ void TForm2::showPhrase(const std::vector<std::string>& lines)
 
 void TForm2::Memo1Change()
 {
-    std::vector<size_t> lengths;
+    std::vector<std::string> lines;
     for (const QString& line : memoLines(Memo1->memoText()))
-        lengths.push_back(size_t(line.size()));
-    // A menu item that already holds a line break keeps it while its text is unchanged.
-    const bool oneLine = session_.openPhraseHoldsOneLine() && textChanged();
-    const PhraseCheck check = checkPhrase(lengths, oneLine);
+        lines.push_back(lineBytes(line).value_or(std::string(size_t(line.size()), ' ')));
+    const PhraseCheck check = session_.checkOpenPhrase(lines);
 
     LineLengths->showCheck(check);
     Label4->setText(QString::fromStdString(check.status()));
@@ -226,7 +224,7 @@ bool TForm2::commitMemo()
     }
     if (const auto refused = session_.commitPhrase(lines)) {
         // The dialog stays open with the reason, and OK stays enabled for another try.
-        Label4->setText(QString::fromStdString(refusalStatus(*refused)));
+        Label4->setText(QString::fromStdString(refusalStatus(refused->reason)));
         setTextColour(*Label4, RedColour);
         return false;
     }

@@ -111,7 +111,7 @@ TForm1::TForm1(const std::vector<std::string>& arguments) : QWidget(nullptr)
         setEnabled(true);
         ReplaceForm->setEnabled(true);
         activateWindow();
-        returnToPhrase(workspace_.EditIndex);
+        returnToPhrase(session_->openPhraseIndex());
     });
     connect(Form2, &TForm2::neighbourWanted, this, &TForm1::openNeighbour);
     connect(new QShortcut(QKeySequence::Save, this), &QShortcut::activated, this, [this] {

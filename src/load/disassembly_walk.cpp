@@ -56,9 +56,10 @@ private:
             ws_.AddressTable.push_back(wordAt(file_, begin + 2 * i));
     }
 
-    void addPhrase(std::string entry, uint32_t offset, size_t logLine)
+    void addPhrase(std::string entry, PhraseKind kind, uint32_t offset, size_t logLine)
     {
         ws_.Entries.push_back(std::move(entry));
+        ws_.PhraseKinds.push_back(kind);
         ws_.PhraseOffsets.push_back(uint16_t(offset));
         ws_.PhraseLogLines.push_back(uint32_t(logLine));
         port_.phraseListChanged();
@@ -91,7 +92,7 @@ private:
                 continue;
             }
             if (!text.empty())
-                addPhrase(makeEntry(text, false), at - uint32_t(text.size()), initLine);
+                addPhrase(makeEntry(text, false), PhraseKind::MenuItem, at - uint32_t(text.size()), initLine);
             text.clear();
             at += 2;
         }
@@ -176,7 +177,8 @@ private:
             std::string entry = phraseEntry(file_, span, start, noCleanPending_);
             const size_t logLine = port_.lines();
             logPhrase(port_, line_, entryText(entry));
-            addPhrase(std::move(entry), span.begin, logLine);
+            const PhraseKind kind = noCleanPending_ ? PhraseKind::AfterNoClean : PhraseKind::Dialogue;
+            addPhrase(std::move(entry), kind, span.begin, logLine);
             noCleanPending_ = false;
             ++ws_.TextLineCount;
         });
@@ -214,6 +216,7 @@ void ReadRawText(Workspace& workspace, LogLineCount& port)
         [&](uint32_t begin, uint32_t end) {
             assignWithSeparators(text, file, begin, end);
             workspace.Entries.push_back(makeEntry(text, false));
+            workspace.PhraseKinds.push_back(PhraseKind::TextLine);
             workspace.PhraseLogLines.push_back(uint32_t(port.lines()));
             port.phraseListChanged();
             logPhrase(port, line, text);

@@ -19,6 +19,7 @@ void resetCounters(Workspace& ws)
     ws.AddressTable.clear();
     ws.ControlTrail.clear();
     ws.PhraseLogLines.clear();
+    ws.PhraseKinds.clear();
     ws.ErrorFlag = false;
     ws.OffsetOverflow = false;
 }

@@ -2,7 +2,6 @@
 
 #include "edit/phrase_commit.h"
 #include "format/game_text.h"
-#include "format/hex_text.h"
 #include "format/phrase_entry.h"
 #include "format/script_bytes.h"
 #include "format/text_run.h"
@@ -15,43 +14,7 @@ namespace velmora {
 
 namespace {
 
-struct Verdict {
-    RuleBreak kind;
-    std::string reason;
-};
-
-std::string lineName(size_t line)
-{
-    return "line " + std::to_string(line + 1);
-}
-
-// A byte that, inside a line, would end the text run, cut it into two phrases or add
-// a line. A menu item's text ends at 0x00 only, and every other byte stands in the
-// menu as itself; a body phrase and a raw text line hold text from 0x20 on. The first
-// byte of a run is text whatever it is, so a body phrase keeps a byte it already
-// begins with.
-std::optional<Verdict> misplacedByte(const std::vector<std::string>& lines, std::string_view current, PhraseKind kind)
-{
-    for (size_t l = 0; l < lines.size(); ++l) {
-        for (size_t i = 0; i < lines[l].size(); ++i) {
-            const uint8_t byte = uint8_t(lines[l][i]);
-            if (kind == PhraseKind::MenuItem) {
-                if (byte == 0x00)
-                    return Verdict{RuleBreak::ControlByte, "a menu item cannot hold the byte 0x00: it ends the item"};
-                continue;
-            }
-            if (isBodyPhrase(kind) && l == 0 && i == 0 && !current.empty() && uint8_t(current[0]) == byte)
-                continue;
-            if (byte == uint8_t(LineSeparator) || byte == LineBreak)
-                return Verdict{RuleBreak::ControlByte, lineName(l) + " holds a line break of its own"};
-            if (!isTextByte(byte)) {
-                return Verdict{RuleBreak::ControlByte, lineName(l) + " holds the control byte 0x" + hex2(byte) +
-                                                           ", which would end or cut the text"};
-            }
-        }
-    }
-    return std::nullopt;
-}
+using Verdict = LinesRefusal;
 
 // What can be told from the lines alone.
 std::optional<Verdict> linesVerdict(const Workspace& ws, const PhraseEdit& edit)
@@ -60,35 +23,7 @@ std::optional<Verdict> linesVerdict(const Workspace& ws, const PhraseEdit& edit)
         return Verdict{RuleBreak::NoSuchPhrase, "there is no phrase " + std::to_string(edit.index) +
                                                     ": the script has " + std::to_string(ws.Entries.size())};
     }
-    const std::string_view current = entryText(ws.Entries[edit.index]);
-    // The phrase as it stands goes back as it came: whatever it holds, the script held it.
-    if (joinPhraseLines(edit.lines) == current)
-        return std::nullopt;
-
-    const PhraseKind kind = phraseKindOf(ws, edit.index);
-    std::vector<std::string> lines = edit.lines;
-    if (holdsLines(kind) && lines.size() > 1 && lines.back().empty())
-        lines.pop_back(); // the line break that ends the text
-    if (lines.empty() || (lines.size() == 1 && lines[0].empty()))
-        return Verdict{RuleBreak::EmptyText, "the text is empty: the phrase would vanish from the script"};
-    if (!holdsLines(kind) && edit.lines.size() > 1)
-        return Verdict{RuleBreak::TooManyLines, "a menu item holds one line"};
-    if (lines.size() > size_t(MaxPhraseLines)) {
-        return Verdict{RuleBreak::TooManyLines, std::to_string(lines.size()) + " lines: a phrase holds at most " +
-                                                    std::to_string(MaxPhraseLines)};
-    }
-    for (size_t l = 0; l < lines.size(); ++l) {
-        if (lines[l].size() > MaxLineLength) {
-            return Verdict{RuleBreak::TooLong, lineName(l) + " has " + std::to_string(lines[l].size()) +
-                                                   " characters: a line holds at most " +
-                                                   std::to_string(MaxLineLength)};
-        }
-        // A raw text file's lines may begin with a line break of their own.
-        if (lines[l].empty() && isBodyPhrase(kind))
-            return Verdict{RuleBreak::EmptyLine,
-                           lineName(l) + " is empty: the game would read the text as ended there"};
-    }
-    return misplacedByte(lines, current, kind);
+    return checkLines(edit.lines, entryText(ws.Entries[edit.index]), phraseKindOf(ws, edit.index)).refusal;
 }
 
 // Save writes a я that begins an instruction in the game's own code, so that the game

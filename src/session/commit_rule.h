@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "format/new_text.h"
+#include "session/phrase_check.h"
 #include "workspace/workspace.h"
 
 namespace velmora {
@@ -20,16 +21,6 @@ struct PhraseEdit {
     size_t index = 0;
     // The dialog's lines; a last empty line stands for a line break that ends the text.
     std::vector<std::string> lines;
-};
-
-enum class RuleBreak {
-    NoSuchPhrase,
-    EmptyText, // the phrase would vanish: an empty text is no phrase on reload
-    TooManyLines,
-    TooLong,
-    EmptyLine,     // the game reads an empty line as the end of the text run
-    ControlByte,   // a byte that would end or cut the text run, or add a line
-    ChangesScript, // the saved script would read back otherwise
 };
 
 struct CommitRefusal {

@@ -76,28 +76,31 @@ bool EditorSession::discard()
 std::optional<std::vector<std::string>> EditorSession::openPhrase(int index)
 {
     if (index < 0 || size_t(index) >= ws_.Entries.size()) {
-        ws_.EditIndex = -1;
+        editIndex_ = -1;
         return std::nullopt;
     }
-    ws_.EditIndex = index;
+    editIndex_ = index;
     // A phrase in the game's font codes opens in readable letters; OK turns the script.
-    const std::string_view text = entryText(ws_.Entries[size_t(index)]);
-    if (scriptLetters(ws_).phrases[size_t(index)] == PhraseLetters::Font)
-        return splitPhraseLines(DecodeGameText(text));
-    return splitPhraseLines(text);
+    openedText_ = readableText(entryText(ws_.Entries[size_t(index)]), scriptLetters(ws_).phrases[size_t(index)]);
+    return splitPhraseLines(openedText_);
 }
 
-bool EditorSession::openPhraseHoldsOneLine() const
+PhraseCheck EditorSession::checkOpenPhrase(const std::vector<std::string>& lines) const
 {
-    return ws_.EditIndex >= 0 && size_t(ws_.EditIndex) < ws_.Entries.size() &&
-           !holdsLines(phraseKindOf(ws_, size_t(ws_.EditIndex)));
+    if (editIndex_ < 0 || size_t(editIndex_) >= ws_.Entries.size()) {
+        std::vector<size_t> lengths;
+        for (const std::string& line : lines)
+            lengths.push_back(line.size());
+        return checkPhrase(lengths);
+    }
+    return checkLines(lines, openedText_, phraseKindOf(ws_, size_t(editIndex_)));
 }
 
 std::optional<CommitRefusal> EditorSession::commitPhrase(const std::vector<std::string>& lines)
 {
-    if (ws_.EditIndex < 0 || size_t(ws_.EditIndex) >= ws_.Entries.size())
+    if (editIndex_ < 0 || size_t(editIndex_) >= ws_.Entries.size())
         return CommitRefusal{0, RuleBreak::NoSuchPhrase, "no phrase is open"};
-    const PhraseEdit edit{size_t(ws_.EditIndex), lines};
+    const PhraseEdit edit{size_t(editIndex_), lines};
     const PhraseSnapshot before = snapshotOf(ws_);
     if (holdsFontCodes(ws_)) {
         // The dialog's text is Windows-1251: the script takes that form first, or not at all.

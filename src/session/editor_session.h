@@ -84,10 +84,13 @@ public:
     bool discard();
 
     // Opens the entry at `index` for editing: its text split into the dialog's lines.
-    // Nothing (EditIndex -1) when no entry is there.
+    // Nothing, and no phrase open, when no entry is there.
     [[nodiscard]] std::optional<std::vector<std::string>> openPhrase(int index);
-    // The phrase open in the dialog is a menu item, which holds one line.
-    [[nodiscard]] bool openPhraseHoldsOneLine() const;
+    // The entry open in the dialog; -1 while none.
+    [[nodiscard]] int openPhraseIndex() const { return editIndex_; }
+    // The lines rule's verdict on `lines` for the phrase open in the dialog, as OK would
+    // meet it; the limits alone when no phrase is open.
+    [[nodiscard]] PhraseCheck checkOpenPhrase(const std::vector<std::string>& lines) const;
     // The original of the phrase open in the dialog in readable letters (as RUS turns
     // it), split into the dialog's lines; nothing when no original can be held against
     // the script or no phrase is open.
@@ -177,6 +180,8 @@ private:
     std::vector<std::string> scripts_;
     EditHistory history_;
     int loadedFileIndex_ = -1;
+    int editIndex_ = -1;     // the entry the Edit Phrase dialog holds
+    std::string openedText_; // its text as the dialog opened it, in readable letters
     OriginalKeeper keeper_;
     OriginalCache originals_;
     std::shared_ptr<const ScriptOriginal> original_;

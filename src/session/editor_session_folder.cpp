@@ -23,7 +23,7 @@ bool EditorSession::openFolder(const std::string& folder)
     }
     ForgetScript(ws_);
     ws_.CurrentPath.clear();
-    ws_.EditIndex = -1;
+    editIndex_ = -1;
     history_.clear();
     loadedFileIndex_ = -1;
     original_.reset();

@@ -36,7 +36,7 @@ std::vector<PhraseRow> EditorSession::phraseRows() const
 
 std::optional<std::vector<std::string>> EditorSession::openPhraseOriginal() const
 {
-    const int index = ws_.EditIndex;
+    const int index = editIndex_;
     // The same condition as the states': with other phrase counts no phrase has its original.
     if (!original_ || index < 0 || original_->decoded.size() != ws_.Entries.size() ||
         size_t(index) >= ws_.Entries.size())

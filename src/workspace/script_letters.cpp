@@ -7,13 +7,12 @@ namespace velmora {
 
 bool isMenuText(const Workspace& ws, size_t index)
 {
-    // The menu text block ends before the body, and the loader lists its items first.
-    return !ws.IsRaw && ws.HasMenu && index < ws.PhraseOffsets.size() && ws.PhraseOffsets[index] < ws.MenuTextEnd;
+    return index < ws.PhraseKinds.size() && ws.PhraseKinds[index] == PhraseKind::MenuItem;
 }
 
 bool isBodyEntry(const Workspace& ws, size_t index)
 {
-    return !ws.IsRaw && !isMenuText(ws, index);
+    return index < ws.PhraseKinds.size() && isBodyPhrase(ws.PhraseKinds[index]);
 }
 
 ScriptLetters scriptLetters(const Workspace& ws)

@@ -12,8 +12,7 @@
 
 namespace velmora {
 
-// Entry `index` is the text of a menu item. Of a script as loaded: a commit may move
-// the offsets that tell a menu item apart.
+// Entry `index` is the text of a menu item, as the load found it.
 [[nodiscard]] bool isMenuText(const Workspace& workspace, size_t index);
 
 // Entry `index` is a phrase of a text run (neither a menu item nor a line of a raw file).

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "format/phrase_kind.h"
+
 namespace velmora {
 
 // A script is at most this long: every offset in it is a 16-bit word.
@@ -27,6 +29,9 @@ struct Workspace {
     // a phrase's "text = " line, a menu item's first line in the menu order (the
     // "menu init" line when no list names it). Counted from 0, as the log pane's lines.
     std::vector<uint32_t> PhraseLogLines;
+    // Of each entry, its kind as the load found it: an edit that moves the offsets
+    // never moves an entry into or out of the menu.
+    std::vector<PhraseKind> PhraseKinds;
 
     bool IsRaw = false;
     bool HasMenu = false;
@@ -37,8 +42,6 @@ struct Workspace {
     uint32_t MenuInitPos = 0;
     uint32_t MenuTextEnd = 0;
     int TextLineCount = 0;
-
-    int EditIndex = -1; // the entry the Edit Phrase dialog holds; -1 while none
 
     // A commit moved an address word past what 16 bits can address; Save refuses.
     bool OffsetOverflow = false;

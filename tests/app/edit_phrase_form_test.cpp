@@ -122,6 +122,17 @@ private slots:
         QTest::newRow("both") << w66 + Sep + "b" + Sep + "c" + Sep + "d"
                               << "Status: Line's length too big!  4-th string will be lost."
                               << QStringList{"66", "1", "1"} << true;
+        // What the commit rule refuses in the lines alone holds OK back as it is typed.
+        QTest::newRow("spaces only") << " " + Sep + "  "
+                                     << "Status: A phrase of spaces only shows nothing." << QStringList{"1", "2"}
+                                     << false;
+        QTest::newRow("an empty line between two")
+            << "1" + Sep + Sep + "1"
+            << "Status: Line 2 is empty: the game would read the text as ended there." << QStringList{"1", "0", "1"}
+            << false;
+        QTest::newRow("nothing") << ""
+                                 << "Status: The text is empty: the phrase would vanish from the script."
+                                 << QStringList{} << false;
     }
 
     void theVerdictAsTheTranslatorTypes()
@@ -137,7 +148,8 @@ private slots:
         QCOMPARE(form->Label4->text(), status);
         QCOMPARE(textColour(form->Label4), ok ? BlueColour : RedColour);
         QCOMPARE(lengthsShown(*form), lengths);
-        QCOMPARE(lengthColour(*form, 0), lengths[0] == "66" ? RedColour : BlueColour);
+        if (!lengths.isEmpty())
+            QCOMPARE(lengthColour(*form, 0), lengths[0] == "66" ? RedColour : BlueColour);
         if (lengths.size() > 1)
             QCOMPARE(lengthColour(*form, 1), BlueColour);
         QCOMPARE(form->Shape1->isVisible(), circle);
@@ -215,12 +227,12 @@ private slots:
         QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, QPoint(5, list->viewport()->height() - 3));
         QVERIFY(!form->isVisible());
         QVERIFY(editor->form->isEnabled());
-        QCOMPARE(editor->form->workspace().EditIndex, -1);
+        QCOMPARE(editor->form->session().openPhraseIndex(), -1);
 
         editor->clickPhrase(1);
         QTest::keyClick(list, Qt::Key_Return);
         QVERIFY(form->isVisible());
-        QCOMPARE(editor->form->workspace().EditIndex, 1);
+        QCOMPARE(editor->form->session().openPhraseIndex(), 1);
     }
 
     void okOnAnUntouchedPhraseGivesBackItsBytes_data()
@@ -368,6 +380,35 @@ private slots:
         QVERIFY(form->Button1->isEnabled());
         QTest::mouseClick(form->Button1, Qt::LeftButton);
         QCOMPARE(editor->form->workspace().Entries[1], std::string("[001]N\x7Fo"));
+    }
+
+    // Shorter menu items move the phrase after them below where the menu's text ended
+    // as loaded: it stays a dialogue phrase, and the menu items stay one line each.
+    void theKindsStayAsTheLoadFoundThem()
+    {
+        editor.reset();
+        editor = std::make_unique<EditorFixture>();
+        writeFile("old/a.ovl", ScriptBuilder().menu({{{1, "Yes"}, {2, "No"}}}).text("Hi").build());
+        editor->start();
+        editor->clickScript(0);
+        form = editor->form->Form2;
+
+        for (const auto& [row, text] : {std::pair{0, "Y"}, std::pair{1, "N"}}) {
+            editor->openPhrase(row);
+            editor->typeIntoMemo(text);
+            QTest::mouseClick(form->Button1, Qt::LeftButton);
+            QVERIFY(!form->isVisible());
+        }
+        editor->openPhrase(2);
+        editor->typeIntoMemo("Two\nlines");
+        QCOMPARE(form->Label4->text(), QString("Status: OK"));
+        QTest::mouseClick(form->Button1, Qt::LeftButton);
+        QCOMPARE(editor->form->workspace().Entries[2], std::string("[005]Two") + LineSeparator + "lines");
+
+        editor->openPhrase(1);
+        editor->typeIntoMemo("N\no");
+        QCOMPARE(form->Label4->text(), QString("Status: A menu item holds one line."));
+        QVERIFY(!form->Button1->isEnabled());
     }
 
     // Typographic marks take their plain forms, what the game's font has no letter for
@@ -592,9 +633,8 @@ private slots:
         QCOMPARE(editor->form->session().modified(), committed);
         QCOMPARE(steps, step < 0 ? std::vector<PhraseStep>{} : std::vector<PhraseStep>{PhraseStep(step)});
         QVERIFY(editor->questions.isEmpty());
-        if (typed.isEmpty()) // the commit rule's reason, as after OK
-            QVERIFY(form->Label4->text().startsWith(
-                QString::fromStdString(std::string(StatusPrefix) + std::string(NotCommitted))));
+        if (typed.isEmpty()) // the lines rule's reason, shown as the text was typed
+            QCOMPARE(form->Label4->text(), "Status: The text is empty: the phrase would vanish from the script.");
         else if (!closed)
             QCOMPARE(form->Label4->text(), status);
     }

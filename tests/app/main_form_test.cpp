@@ -329,16 +329,16 @@ private slots:
         editor->typeIntoMemo(QString::fromUtf8("Нет"));
         QTest::keyClick(form.Form2->Memo1, Qt::Key_Down, Qt::ControlModifier | Qt::ShiftModifier);
         QVERIFY(form.Form2->isVisible());
-        QCOMPARE(form.workspace().EditIndex, 1);
+        QCOMPARE(form.session().openPhraseIndex(), 1);
         QCOMPARE(form.List->currentIndex().row(), 1);
         QCOMPARE(editor->shownText(0), QString::fromUtf8("Нет"));
 
         QTest::keyClick(form.Form2->Memo1, Qt::Key_Up, Qt::ControlModifier);
-        QCOMPARE(form.workspace().EditIndex, 0);
+        QCOMPARE(form.session().openPhraseIndex(), 0);
         QVERIFY(form.Form2->Memo1->toPlainText().startsWith(QString::fromUtf8("Нет")));
         QTest::keyClick(form.Form2->Memo1, Qt::Key_Down, Qt::ControlModifier);
         QTest::keyClick(form.Form2->Memo1, Qt::Key_Down, Qt::ControlModifier);
-        QCOMPARE(form.workspace().EditIndex, 2);
+        QCOMPARE(form.session().openPhraseIndex(), 2);
         QTest::keyClick(form.Form2->Memo1, Qt::Key_Down, Qt::ControlModifier);
         QVERIFY(!form.Form2->isVisible());
         QCOMPARE(form.StatusBar1->currentMessage(), QString("Phrase 2 is the last one."));

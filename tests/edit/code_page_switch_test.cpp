@@ -50,6 +50,7 @@ TEST(CodePageSwitch, TurnsOnlyWhatIsInFontCodes)
     for (const SwitchCase& c : cases) {
         Workspace ws;
         ws.Entries = c.before;
+        ws.PhraseKinds.assign(c.before.size(), PhraseKind::Dialogue);
         ws.PhraseOffsets.assign(c.before.size(), 16);
         EXPECT_GT(SwitchCodePage(ws), 0u) << c.what;
         EXPECT_EQ(ws.Entries, c.after) << c.what;
@@ -70,6 +71,7 @@ TEST(CodePageSwitch, LeavesAWindows1251ScriptAndAScriptWithoutLettersAlone)
     for (const Entries& entries : scripts) {
         Workspace ws;
         ws.Entries = entries;
+        ws.PhraseKinds.assign(entries.size(), PhraseKind::Dialogue);
         EXPECT_EQ(SwitchCodePage(ws), 0u) << entries.front();
         EXPECT_EQ(ws.Entries, entries);
     }

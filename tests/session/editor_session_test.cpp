@@ -141,10 +141,10 @@ TEST_F(EditorSessionTest, OpeningAPhraseTakesItsTextAndMark)
 
     // The line break that ends the text comes back as a last empty line.
     EXPECT_EQ(session.openPhrase(0), (Lines{"ab", "cd", ""}));
-    EXPECT_EQ(ws.EditIndex, 0);
+    EXPECT_EQ(session.openPhraseIndex(), 0);
 
     EXPECT_EQ(session.openPhrase(-1), std::nullopt);
-    EXPECT_EQ(ws.EditIndex, -1);
+    EXPECT_EQ(session.openPhraseIndex(), -1);
     EXPECT_NE(session.commitPhrase({"x"}), std::nullopt) << "no phrase is open";
 }
 

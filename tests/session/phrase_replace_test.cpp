@@ -95,6 +95,20 @@ TEST(ReplaceApply, TakesWhatTheRuleTakesAndSkipsTheRestWithTheirReasons)
     EXPECT_EQ(ws.PhraseOffsets, alone.PhraseOffsets);
 }
 
+// A replace that leaves a phrase of white space only is refused as the dialog refuses it.
+TEST(ReplaceApply, RefusesAPhraseOfSpacesOnly)
+{
+    Workspace ws = loadImage(commitCaseScript()).ws;
+    const Lines loaded = ws.Entries;
+    const std::vector<ReplaceChange> changes = previewReplace(ws, "bye", "\t\xA0");
+    ASSERT_EQ(indicesOf(changes), (std::vector<size_t>{3}));
+    const ReplaceOutcome outcome = applyReplace(ws, changes);
+    EXPECT_TRUE(outcome.replaced.empty());
+    ASSERT_EQ(outcome.refused.size(), 1u);
+    EXPECT_EQ(outcome.refused[0].reason, SpacesOnly);
+    EXPECT_EQ(ws.Entries, loaded);
+}
+
 class SessionReplace : public ::testing::Test {
 protected:
     void SetUp() override

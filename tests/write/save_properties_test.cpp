@@ -11,6 +11,7 @@
 #include "format/game_text.h"
 #include "format/phrase_entry.h"
 #include "load/load_script.h"
+#include "session/commit_rule.h"
 #include "workspace/script_letters.h"
 #include "write/game_copy.h"
 #include "write/script_plan.h"
@@ -75,6 +76,49 @@ TEST(SaveProperties, EditedPhrasesMoveEveryLaterByteAndEveryOffsetPastThem)
         EXPECT_EQ(reloaded.ws.AddressTable, loaded.ws.AddressTable) << "script " << n;
     }
     EXPECT_GT(edits, Scripts);
+}
+
+// Menu items that grow or shrink move the offsets of every phrase after them across
+// where the menu's text ended at load: each entry keeps the kind the load found, so a
+// body phrase still takes its lines and a menu item still holds one.
+TEST(CommitProperties, EditsThatMoveMenuItemsKeepEveryEntrysKind)
+{
+    std::mt19937 random(1919);
+    int takenLines = 0;
+    for (int n = 0; n < Scripts; ++n) {
+        ScriptPlan plan = randomScriptPlan(random);
+        const std::vector<PhraseSlot> places = plan.phraseSlots();
+        const auto lastItem =
+            std::find_if(places.rbegin(), places.rend(), [](const PhraseSlot& p) { return p.inMenu; });
+        if (lastItem == places.rend())
+            continue;
+        LoadedScript loaded = loadForWrite(plan.build());
+        const std::vector<PhraseKind> kinds = loaded.ws.PhraseKinds;
+        // The menu items first, then the phrases after them, each through the rule.
+        for (const bool menu : {true, false}) {
+            for (size_t index = 0; index < places.size(); ++index) {
+                if (places[index].inMenu != menu)
+                    continue;
+                std::vector<std::string> lines = randomPhraseLines(random);
+                if (menu)
+                    lines.resize(1);
+                if (const auto refused = commitEdit(loaded.ws, PhraseEdit{index, lines})) {
+                    EXPECT_NE(refused->reason, "a menu item holds one line") << "script " << n << " phrase " << index;
+                    continue;
+                }
+                plan.setPhrase(places[index], lines);
+                takenLines += lines.size() > 1;
+            }
+        }
+        EXPECT_EQ(loaded.ws.PhraseKinds, kinds) << "script " << n;
+        ASSERT_EQ(firstDifference(rebuilt(loaded), plan.build()), "") << "script " << n;
+
+        const size_t item = size_t(places.rend() - lastItem) - 1;
+        const auto twoLines = commitEdit(loaded.ws, PhraseEdit{item, {"two", "lines"}});
+        ASSERT_TRUE(twoLines.has_value()) << "script " << n;
+        EXPECT_EQ(twoLines->kind, RuleBreak::TooManyLines) << "script " << n;
+    }
+    EXPECT_GT(takenLines, Scripts / 4);
 }
 
 TEST(SaveProperties, CodePageSwitchAndSaveKeepTheLengthAndEveryOffset)
