@@ -62,7 +62,7 @@ void SelectLargeScript(benchmark::State& state)
         state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(image.size()));
         state.counters["phrases"] = double(form.List->model()->rowCount());
         state.counters["log_lines"] = double(form.info->blockCount());
-        if (form.workspace().ErrorFlag || form.List->model()->rowCount() < 300)
+        if (form.info->toPlainText().contains("ERROR") || form.List->model()->rowCount() < 300)
             state.SkipWithError("the script did not load as planned");
     }
 }

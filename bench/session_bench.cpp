@@ -4,10 +4,9 @@
 
 #include <benchmark/benchmark.h>
 
-#include "edit/code_page_switch.h"
 #include "largest_script.h"
 #include "load/load_script.h"
-#include "session/commit_rule.h"
+#include "session/script_change.h"
 #include "session/edit_history.h"
 #include "session/phrase_search.h"
 #include "session/script_original.h"
@@ -47,8 +46,10 @@ const LargestScript& largestScript()
         SilentPort port;
         (void)LoadImage(loaded.ws, port, image);
         loaded.original = *originalOf(image);
-        (void)SwitchCodePage(loaded.ws);
-        (void)commitEdit(loaded.ws, PhraseEdit{0, {windows1251Text("Kai: Hello, traveller.")}});
+        (void)changeScript(loaded.ws, ChangeRequest{{{0, {windows1251Text("Kai: Hello, traveller.")}}},
+                                                    ChangeSource::Dialog,
+                                                    ChangePolicy::AllOrNone,
+                                                    true});
         return loaded;
     }();
     return script;
@@ -69,14 +70,13 @@ void FindInLargestScript(benchmark::State& state, const char* utf8Query, SearchO
 BENCHMARK_CAPTURE(FindInLargestScript, every_third, "ВЫ УСТАЛИ", SearchOptions{})->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(FindInLargestScript, none, "нигде нет", SearchOptions{.yoAsYe = true})->Unit(benchmark::kMicrosecond);
 
-// What each commit adds: the phrases and tables taken before it, and the step recorded.
+// What each commit adds: the tables taken before it, and the step recorded.
 void RecordOneCommit(benchmark::State& state)
 {
     Workspace ws = largestScript().ws;
     EditHistory history;
     for (auto _ : state) {
-        const PhraseSnapshot before = snapshotOf(ws);
-        history.record("the commit of phrase 0", before, ws);
+        history.record("the commit of phrase 0", {{0, "before", "after"}}, tablesOf(ws), ws);
         history.clear();
     }
 }
@@ -87,13 +87,14 @@ void UndoAndRedoOneCommit(benchmark::State& state)
 {
     Workspace ws = largestScript().ws;
     EditHistory history;
-    const PhraseSnapshot before = snapshotOf(ws);
-    if (commitEdit(ws, PhraseEdit{0, {windows1251Text("Kai: Hello, traveller. Long way?")}}))
+    const PhraseTexts before = ws.texts();
+    ChangeOutcome changed =
+        changeScript(ws, ChangeRequest{{{0, {windows1251Text("Kai: Hello, traveller. Long way?")}}}});
+    if (changed.refused())
         state.SkipWithError("the commit was refused");
-    history.record("the commit of phrase 0", before, ws);
+    history.record("the commit of phrase 0", std::move(changed.changes), tablesOf(before), ws);
     (void)history.undo(ws);
-    if (ws.Entries != before.entries || ws.PhraseOffsets != before.phraseOffsets ||
-        ws.AddressTable != before.addressTable)
+    if (ws.texts() != before)
         state.SkipWithError("the undo did not give the tables back");
     (void)history.redo(ws);
     for (auto _ : state) {

@@ -7,7 +7,7 @@
 
 #include "largest_script.h"
 #include "load/load_script.h"
-#include "session/commit_rule.h"
+#include "session/script_change.h"
 #include "workspace/workspace.h"
 #include "write/game_copy.h"
 #include "write/script_rebuild.h"
@@ -90,17 +90,35 @@ void BM_GenerateCopy(benchmark::State& state)
 }
 BENCHMARK(BM_GenerateCopy)->Unit(benchmark::kMicrosecond);
 
-// OK of the Edit Phrase dialog on the largest script: the commit rule's trial Save and
-// load of the whole script, then the commit. Each round commits to a fresh copy.
+// The load of the script the commit below commits into, as a selection loads it: the
+// yardstick of the commit, which saves and loads the whole script once on trial.
+void BM_LoadTheSameScript(benchmark::State& state)
+{
+    const Workspace loaded = loadedWorstCase();
+    SilentPort port;
+    for (auto _ : state) {
+        Workspace workspace;
+        workspace.CurrentPath = loaded.CurrentPath;
+        if (!LoadImage(workspace, port, loaded.InputImage).complete())
+            state.SkipWithError("the script did not load");
+        benchmark::DoNotOptimize(workspace.Entries.data());
+    }
+    report(state, loaded);
+}
+BENCHMARK(BM_LoadTheSameScript)->Unit(benchmark::kMicrosecond);
+
+// OK of the Edit Phrase dialog on the largest script: the one change with its typed-text
+// step, its trial Save and load of the whole script, then the commit. Each round
+// commits to a fresh copy.
 void BM_CommitThroughTheRule(benchmark::State& state)
 {
     const Workspace loaded = loadedWorstCase();
-    const PhraseEdit edit{loaded.Entries.size() / 2, {Phrase, Phrase}};
+    const ChangeRequest ok{{{loaded.Entries.size() / 2, {Phrase, Phrase}, EditText::Typed}}};
     for (auto _ : state) {
         state.PauseTiming();
         Workspace workspace = loaded;
         state.ResumeTiming();
-        if (commitEdit(workspace, edit))
+        if (changeScript(workspace, ok).refused())
             state.SkipWithError("the rule refused an ordinary phrase");
     }
     report(state, loaded);

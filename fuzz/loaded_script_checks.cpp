@@ -35,19 +35,21 @@ void checkLoadedScript(const Workspace& ws, const RecordingPort& port, const Loa
                        std::span<const uint8_t> file)
 {
     const bool checked = load.outcome != LoadOutcome::HeaderRefused;
+    const bool errorShown = std::count(port.messages.begin(), port.messages.end(), "Error") > 0;
     FUZZ_CHECK(checked != logHas(port, "Check Encountered Error!"), "the header check and its log line disagree");
-    FUZZ_CHECK(load.complete() == (checked && !ws.ErrorFlag), "the load's outcome and ErrorFlag disagree");
+    FUZZ_CHECK(load.complete() == (checked && !errorShown), "the load's outcome and the box Error disagree");
+    FUZZ_CHECK(load.metError() == errorShown, "the load's error and the box Error disagree");
     FUZZ_CHECK(load.fault.has_value() == (load.outcome == LoadOutcome::Damaged ||
-                                          load.outcome == LoadOutcome::ScriptError || (!checked && ws.ErrorFlag)),
+                                          load.outcome == LoadOutcome::ScriptError || (!checked && errorShown)),
                "the load names a fault it did not meet, or meets one it does not name");
     FUZZ_CHECK(load.phrases == ws.Entries.size() && load.textLines == ws.TextLineCount,
                "the load's counts differ from the phrase list");
     FUZZ_CHECK(std::equal(ws.InputImage.begin(), ws.InputImage.end(), file.begin(), file.end()),
                "the loader changed the image it read");
     FUZZ_CHECK(port.gauge >= 0 && port.gauge <= 100, "the gauge left 0 to 100");
-    FUZZ_CHECK(ws.ErrorFlag == logHas(port, "ERROR"), "ErrorFlag and the log line ERROR disagree");
-    FUZZ_CHECK(ws.ErrorFlag == (std::count(port.messages.begin(), port.messages.end(), "Error") > 0),
-               "ErrorFlag and the box Error disagree");
+    FUZZ_CHECK(errorShown == logHas(port, "ERROR"), "the box Error and the log line ERROR disagree");
+    FUZZ_CHECK(ws.PhraseKinds.size() == ws.Entries.size() && ws.PhraseLogLines.size() == ws.Entries.size(),
+               "an entry without its kind or its log line");
     for (const std::string& entry : ws.Entries) {
         FUZZ_CHECK(entry.size() > EntryPrefixLength, "an entry without text");
         FUZZ_CHECK(entry.front() == '[' && entry[EntryPrefixLength - 1] == ']', "an entry without its prefix");
@@ -64,7 +66,7 @@ void checkLoadedScript(const Workspace& ws, const RecordingPort& port, const Loa
     if (ws.IsRaw) {
         FUZZ_CHECK(ws.PhraseOffsets.empty() && ws.AddressTable.empty() && ws.ControlTrail.empty(),
                    "a raw file has offsets, address words or control bytes");
-        FUZZ_CHECK(!ws.ErrorFlag, "the raw reading reported an error");
+        FUZZ_CHECK(!errorShown, "the raw reading reported an error");
         for (const std::string& entry : ws.Entries) {
             for (char c : entryText(entry))
                 FUZZ_CHECK(uint8_t(c) >= 0x20, "a control byte inside a line of a raw file");
@@ -72,8 +74,11 @@ void checkLoadedScript(const Workspace& ws, const RecordingPort& port, const Loa
         return;
     }
     FUZZ_CHECK(ws.PhraseOffsets.size() == ws.Entries.size(), "phrases and their offsets differ in number");
-    for (size_t i = 0; i < ws.Entries.size(); ++i)
+    for (size_t i = 0; i < ws.Entries.size(); ++i) {
         checkPhraseInPlace(file, ws.PhraseOffsets[i], entryText(ws.Entries[i]));
+        FUZZ_CHECK((ws.PhraseKinds[i] == PhraseKind::MenuItem) == (ws.HasMenu && ws.PhraseOffsets[i] < ws.MenuTextEnd),
+                   "an entry's kind differs from where the load found it");
+    }
 }
 
 } // namespace velmora::fuzz

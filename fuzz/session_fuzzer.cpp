@@ -17,7 +17,7 @@
 #include "format/phrase_entry.h"
 #include "fuzz_check.h"
 #include "load/load_script.h"
-#include "session/commit_rule.h"
+#include "session/script_change.h"
 #include "loaded_script_checks.h"
 #include "script_shape.h"
 #include "session_input.h"
@@ -115,7 +115,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             break;
         const Workspace before = ws;
         const PhraseEdit edit{commit.index % ws.Entries.size(), dialogLines(commit.text)};
-        if (commitEdit(ws, edit)) {
+        if (changeScript(ws, ChangeRequest{{edit}}).refused()) {
             FUZZ_CHECK(ws.Entries == before.Entries && ws.AddressTable == before.AddressTable &&
                            ws.PhraseOffsets == before.PhraseOffsets && ws.OffsetOverflow == before.OffsetOverflow,
                        "a refused commit changed the phrase list or the tables");
@@ -124,7 +124,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         edited = true;
     }
     if (input.plan.rus) {
-        edited = SwitchCodePage(ws) > 0 || edited;
+        edited =
+            changeScript(ws, ChangeRequest{{}, ChangeSource::Rus, ChangePolicy::AllOrNone, true}).turned > 0 || edited;
         // A second press turns nothing, unless every letter left is a capital, which
         // counts as the game's font codes (docs/letters.md).
         Workspace again = ws;
@@ -137,7 +138,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const bool mustRefuse = ws.OffsetOverflow || expectedSize > MaxScriptSize;
 
     RecordingPort savePort;
-    const SaveOutcome saved = SaveScript(ws, savePort);
+    const SaveOutcome saved = SaveScript(ws, savePort).outcome;
     const std::vector<uint8_t> onDisk = fileBytes(folder.script);
     FUZZ_CHECK(saved != SaveOutcome::FileFailed && saved != SaveOutcome::Declined,
                "Save failed on a file that nobody else touched");
@@ -177,7 +178,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const Snapshot beforeGenerate(ws);
     const std::vector<uint8_t> scriptBeforeGenerate = fileBytes(folder.script);
     RecordingPort generatePort;
-    const GenerateOutcome generated = GenerateCopy(ws, generatePort, folder.copy);
+    const GenerateOutcome generated = GenerateCopy(ws, generatePort, folder.copy).outcome;
     FUZZ_CHECK(generated != GenerateOutcome::Refused && generated != GenerateOutcome::FileFailed,
                "Generate wrote nothing for a loaded script");
     FUZZ_CHECK(fileBytes(folder.copy).size() == ws.FileSize(),

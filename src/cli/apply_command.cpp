@@ -16,7 +16,8 @@
 #include "cli/original_arguments.h"
 #include "edit/code_page_switch.h"
 #include "format/windows1251.h"
-#include "session/commit_rule.h"
+#include "session/script_change.h"
+#include "session/script_original.h"
 #include "workspace/file_names.h"
 #include "workspace/recording_port.h"
 #include "write/save_script.h"
@@ -28,9 +29,9 @@ namespace {
 // Why an edit file or an edit is refused, or nothing when all is well.
 using Refusal = std::optional<std::string>;
 
-// `reverts` holds the indexes of `edits` that give a phrase its original back; their
-// lines are found once the script is loaded.
-Refusal readEdits(const QString& path, std::vector<PhraseEdit>& edits, std::vector<size_t>& reverts)
+// New text is typed text, as the dialog's; an edit with "original" gives the phrase
+// its original back.
+Refusal readEdits(const QString& path, std::vector<PhraseEdit>& edits)
 {
     QByteArray json;
     if (isStandardStream(path)) {
@@ -57,9 +58,8 @@ Refusal readEdits(const QString& path, std::vector<PhraseEdit>& edits, std::vect
         const qint64 index = object.value("index").toInteger(-1);
         if (index < 0)
             return "an edit's \"index\" is not a phrase's index: " + std::to_string(index);
-        PhraseEdit edit{size_t(index), {}};
+        PhraseEdit edit{size_t(index), {}, revert ? EditText::Original : EditText::Typed};
         if (revert) {
-            reverts.push_back(edits.size());
             edits.push_back(std::move(edit));
             continue;
         }
@@ -94,34 +94,6 @@ void printEditNote(size_t index, const std::string& note)
     std::fprintf(stderr, "velmora: edit of phrase %zu: %s\n", index, windows1251ToUtf8(note).c_str());
 }
 
-// The lines of each revert in `edits`: the original of its phrase in the script's
-// current letter form. False, after saying which phrase has none, when one lacks it.
-bool revertToOriginals(const Workspace& workspace, const QString& file, std::vector<PhraseEdit>& edits,
-                       const std::vector<size_t>& reverts)
-{
-    if (reverts.empty())
-        return true;
-    const std::optional<ScriptOriginal> original = originalOfArgument(file);
-    bool all = true;
-    for (size_t e : reverts) {
-        if (edits[e].index >= workspace.Entries.size())
-            continue; // the commit rule refuses an index outside the list
-        if (auto revert = revertEdit(workspace, original ? &*original : nullptr, edits[e].index)) {
-            edits[e] = std::move(*revert);
-        } else {
-            printEditNote(edits[e].index, "the phrase has no original in " + std::string(OrigFolder));
-            all = false;
-        }
-    }
-    return all;
-}
-
-void printSince(const std::vector<std::string>& lines, size_t from)
-{
-    for (size_t i = from; i < lines.size(); ++i)
-        std::fprintf(stderr, "velmora: %s\n", lines[i].c_str());
-}
-
 } // namespace
 
 int runApply(const QStringList& arguments)
@@ -151,9 +123,8 @@ int runApply(const QStringList& arguments)
     }
 
     std::vector<PhraseEdit> edits;
-    std::vector<size_t> reverts;
     if (parser.isSet("edits")) {
-        if (Refusal refusal = readEdits(parser.value("edits"), edits, reverts)) {
+        if (Refusal refusal = readEdits(parser.value("edits"), edits)) {
             std::fprintf(stderr, "velmora: %s\n", refusal->c_str());
             return ExitFileProblem;
         }
@@ -161,48 +132,36 @@ int runApply(const QStringList& arguments)
 
     Workspace workspace;
     RecordingPort port;
-    if (loadScriptArgument(workspace, port, file).outcome == LoadOutcome::Unreadable)
+    const LoadResult load = loadScriptArgument(workspace, port, file);
+    if (load.outcome == LoadOutcome::Unreadable)
         return ExitFileProblem;
     // A script the loader could not read to its end is not rewritten by a batch; one
     // that failed the header check Save refuses itself.
-    if (workspace.ErrorFlag) {
+    if (load.metError()) {
         std::fprintf(stderr, "velmora: %s has an error; nothing was written\n", workspace.CurrentPath.c_str());
         return ExitScriptProblem;
     }
     // The edits are Windows-1251: a script in font codes takes that form first, as the
-    // editor turns it before OK.
-    if (parser.isSet("rus")) {
-        (void)SwitchCodePage(workspace);
-    } else if (edits.size() > reverts.size() && SwitchCodePage(workspace) > 0) {
-        // Only new text asks for it: an original goes back in the form the script has.
+    // editor turns it before OK; an original goes back in the form the script has then.
+    const std::optional<ScriptOriginal> original =
+        std::any_of(edits.begin(), edits.end(), [](const PhraseEdit& e) { return e.text == EditText::Original; })
+            ? originalOfArgument(file)
+            : std::nullopt;
+    ChangeRequest request{std::move(edits), ChangeSource::Apply, ChangePolicy::AllOrNone, parser.isSet("rus")};
+    request.original = original ? &*original : nullptr;
+    const ChangeOutcome changed = changeScript(workspace, request);
+    if (changed.turned > 0 && !request.turn)
         std::fprintf(stderr, "velmora: %s\n", std::string(TurnedBeforeCommit).c_str());
+    for (const EditNote& note : changed.notes) {
+        const size_t index = request.edits[note.edit].index;
+        if (!note.reports.replaced.empty())
+            printEditNote(index, replacementText(note.reports.replaced));
+        if (note.reports.drawnAsOtherLetters)
+            printEditNote(index, std::string(DrawnAsOtherLetters));
     }
-    if (!revertToOriginals(workspace, file, edits, reverts)) {
-        std::fprintf(stderr, "velmora: nothing was written\n");
-        return ExitFileProblem;
-    }
-    // New text goes through the same step as text typed into the dialog; an original
-    // is the game's own text and goes to the commit rule as it is.
-    bool keptOut = false;
-    for (size_t e = 0; e < edits.size(); ++e) {
-        if (std::find(reverts.begin(), reverts.end(), e) != reverts.end())
-            continue;
-        PhraseEdit& edit = edits[e];
-        PreparedEdit prepared = prepareEdit(workspace, std::move(edit));
-        edit = std::move(prepared.edit);
-        const NewText& reports = prepared.reports;
-        if (!reports.keptOut.empty())
-            printEditNote(edit.index, keptOutText(reports.keptOut));
-        if (!reports.replaced.empty())
-            printEditNote(edit.index, replacementText(reports.replaced));
-        if (reports.drawnAsOtherLetters)
-            printEditNote(edit.index, std::string(DrawnAsOtherLetters));
-        keptOut |= !reports.keptOut.empty();
-    }
-    const std::vector<CommitRefusal> refused = keptOut ? std::vector<CommitRefusal>{} : commitEdits(workspace, edits);
-    for (const CommitRefusal& refusal : refused)
-        printEditNote(edits[refusal.edit].index, refusal.reason);
-    if (keptOut || !refused.empty()) {
+    for (const CommitRefusal& refusal : changed.refusals)
+        printEditNote(request.edits[refusal.edit].index, refusal.reason);
+    if (changed.refused()) {
         std::fprintf(stderr, "velmora: nothing was written\n");
         return ExitFileProblem;
     }
@@ -215,21 +174,20 @@ int runApply(const QStringList& arguments)
         OriginalKeeper keeper = keeperTellingStandardError();
         (void)keeper.keep(name, workspace.InputImage);
     }
-    const size_t messagesBefore = port.messages.size();
     const StandardOutputFile standardOutput(QStringLiteral("script.ovl"));
     const std::string target = isStandardStream(output) ? standardOutput.path()
                                : parser.isSet("output") ? output.toStdString()
                                                         : workspace.CurrentPath;
-    const SaveOutcome outcome = SaveScript(workspace, port, target);
-    if (outcome != SaveOutcome::Saved)
-        printSince(port.messages, messagesBefore);
-    if (outcome == SaveOutcome::Saved && isStandardStream(output)) {
+    const SaveResult saved = SaveScript(workspace, port, SaveOptions{.target = target});
+    if (saved.outcome != SaveOutcome::Saved)
+        std::fprintf(stderr, "velmora: %s\n", saved.reason.c_str());
+    if (saved.outcome == SaveOutcome::Saved && isStandardStream(output)) {
         if (auto error = standardOutput.send()) {
             std::fprintf(stderr, "velmora: %s\n", error->c_str());
             return ExitFileProblem;
         }
     }
-    return exitStatusOf(outcome);
+    return exitStatusOf(saved.outcome);
 }
 
 } // namespace velmora

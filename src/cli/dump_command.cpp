@@ -28,7 +28,9 @@ int runDump(const QStringList& arguments)
 
     Workspace workspace;
     RecordingPort port;
-    if (loadScriptArgument(workspace, port, parser.positionalArguments().first()).outcome == LoadOutcome::Unreadable)
+    const LoadResult load =
+        loadScriptArgument(workspace, port, parser.positionalArguments().first(), LoadOptions{.trace = Trace::Lines});
+    if (load.outcome == LoadOutcome::Unreadable)
         return ExitFileProblem;
 
     QJsonObject dump;
@@ -39,7 +41,7 @@ int runDump(const QStringList& arguments)
     dump["address_table"] = jsonNumberArray(workspace.AddressTable);
     dump["control_trail"] = jsonNumberArray(workspace.ControlTrail);
     dump["trace"] = jsonTextArray(workspace.TraceList);
-    dump["error"] = workspace.ErrorFlag;
+    dump["error"] = load.metError();
     QJsonArray letters;
     for (PhraseLetters phrase : scriptLetters(workspace).phrases) {
         const std::string_view name = letterName(phrase);

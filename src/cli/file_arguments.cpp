@@ -23,7 +23,7 @@ Result<QByteArray> readStandardInput(qint64 limit)
 
 namespace {
 
-LoadResult loadStandardInput(Workspace& ws, RecordingPort& port, const QString& file)
+LoadResult loadStandardInput(Workspace& ws, RecordingPort& port, const QString& file, const LoadOptions& options)
 {
     Result<QByteArray> input = readStandardInput(qint64(MaxScriptSize));
     if (input.ok() && input.value().isEmpty())
@@ -38,15 +38,15 @@ LoadResult loadStandardInput(Workspace& ws, RecordingPort& port, const QString& 
     // A name that forms no file name: FileStem of it is empty, so no trace file is written.
     ws.CurrentPath = file.toStdString();
     const QByteArray& bytes = input.value();
-    return LoadImage(ws, port, std::vector<uint8_t>(bytes.begin(), bytes.end()));
+    return LoadImage(ws, port, std::vector<uint8_t>(bytes.begin(), bytes.end()), options);
 }
 
 } // namespace
 
-LoadResult loadScriptArgument(Workspace& ws, RecordingPort& port, const QString& file)
+LoadResult loadScriptArgument(Workspace& ws, RecordingPort& port, const QString& file, const LoadOptions& options)
 {
-    LoadResult result =
-        isStandardStream(file) ? loadStandardInput(ws, port, file) : loadScriptAt(ws, port, file.toStdString());
+    LoadResult result = isStandardStream(file) ? loadStandardInput(ws, port, file, options)
+                                               : loadScriptAt(ws, port, file.toStdString(), options);
     if (result.outcome == LoadOutcome::Unreadable)
         std::fprintf(stderr, "velmora: %s\n", result.unreadable.c_str());
     return result;

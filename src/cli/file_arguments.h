@@ -31,7 +31,8 @@ inline constexpr const char* StandardInputName = "<stdin>";
 // Loads `file` as the editor does, or the script on standard input for "-": the load
 // every command that works on one script begins with. When no script was loaded
 // (LoadOutcome::Unreadable), standard error says why, as the port's last message does.
-[[nodiscard]] LoadResult loadScriptArgument(Workspace& workspace, RecordingPort& port, const QString& file);
+[[nodiscard]] LoadResult loadScriptArgument(Workspace& workspace, RecordingPort& port, const QString& file,
+                                            const LoadOptions& options = {});
 
 // Writes the bytes to standard output for "-", else replaces `output` whole and at
 // once. Returns why the write failed.

@@ -49,7 +49,7 @@ GenerateOutcome generateToStandardOutput(Workspace& workspace, RecordingPort& po
         port.showMessage("Cannot make a temporary folder for the copy");
         return GenerateOutcome::FileFailed;
     }
-    const GenerateOutcome outcome = GenerateCopy(workspace, port, output.path());
+    const GenerateOutcome outcome = GenerateCopy(workspace, port, output.path()).outcome;
     if (outcome == GenerateOutcome::Refused || outcome == GenerateOutcome::FileFailed)
         return outcome;
     if (auto error = output.send()) {
@@ -94,7 +94,8 @@ int runGenerate(const QStringList& arguments)
     const GenerateOutcome outcome =
         isStandardStream(output)
             ? generateToStandardOutput(workspace, port)
-            : GenerateCopy(workspace, port, parser.isSet("output") ? output.toStdString() : defaultCopyPath(file));
+            : GenerateCopy(workspace, port, parser.isSet("output") ? output.toStdString() : defaultCopyPath(file))
+                  .outcome;
     for (size_t i = messagesBefore; i < port.messages.size(); ++i)
         std::fprintf(stderr, "velmora: %s\n", port.messages[i].c_str());
     return exitStatusOf(outcome);

@@ -3,7 +3,7 @@
 // The commit of an edit: the new text replaces one entry, and every offset that
 // points past the phrase moves by the change in its length, so that Save writes a
 // consistent script however many phrases were committed. Whether a text may be
-// committed at all is the commit rule's to say (session/commit_rule.h).
+// committed at all is the one change's to say (session/script_change.h).
 
 #include <string>
 #include <string_view>

@@ -25,10 +25,7 @@ const ScriptOriginal* heldOriginal(const Workspace& ws, const std::optional<Scri
 
 std::string exchangedText(std::string_view text, bool bodyPhrase)
 {
-    std::string readable(text);
-    if (leadsWithYa(readable, bodyPhrase))
-        readable[0] = char(ReturnOpcode); // я in Windows-1251
-    return readable;
+    return withReadableYa(text, bodyPhrase);
 }
 
 std::vector<std::string> exchangedPhrases(const Workspace& ws, const ScriptOriginal* original)

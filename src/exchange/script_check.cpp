@@ -16,7 +16,7 @@ namespace velmora {
 
 namespace {
 
-std::string faultText(const WalkFault& fault)
+std::string stoppedAt(const WalkFault& fault)
 {
     return fault.where.what + " at 0x" + hex4(fault.where.offset);
 }
@@ -26,7 +26,7 @@ void proveRoundTrip(const Workspace& ws, ScriptCheck& check)
     RecordingPort quiet;
     const RebuiltScript rebuilt = RebuildScript(ws, quiet);
     if (rebuilt.fault) {
-        check.roundTrip = "Save would stop: " + faultText(*rebuilt.fault);
+        check.roundTrip = "Save would stop: " + stoppedAt(*rebuilt.fault);
         check.roundTripOffset = rebuilt.fault->where.offset;
         return;
     }
@@ -51,7 +51,7 @@ void checkGameCopy(const Workspace& ws, ScriptCheck& check)
     const GameCopy copy = BuildGameCopy(ws, quiet);
     check.generateMismatches = copy.mismatches;
     if (copy.fault)
-        check.generateFault = "Generate would stop: " + faultText(*copy.fault);
+        check.generateFault = "Generate would stop: " + stoppedAt(*copy.fault);
 }
 
 } // namespace
@@ -99,7 +99,7 @@ ScriptCheck checkScript(const std::string& folder, const std::string& name)
     check.phrases = ws.Entries.size();
     const std::optional<ScriptOriginal> original = readOriginal(name);
     check.progress = translationProgress(ws, original ? &*original : nullptr);
-    if (ws.ErrorFlag)
+    if (!load.complete())
         return check; // Save and Generate stop where the load stopped
 
     proveRoundTrip(ws, check);

@@ -12,7 +12,7 @@
 #include "format/phrase_entry.h"
 #include "format/windows1251.h"
 #include "load/load_script.h"
-#include "session/commit_rule.h"
+#include "session/script_change.h"
 #include "session/original_keeper.h"
 #include "session/phrase_states.h"
 #include "session/script_original.h"
@@ -24,14 +24,6 @@
 namespace velmora {
 
 namespace {
-
-std::string messagesOf(const RecordingPort& port, std::string_view fallback)
-{
-    std::string text;
-    for (const std::string& message : port.messages)
-        text += (text.empty() ? "" : "; ") + message;
-    return text.empty() ? std::string(fallback) : text;
-}
 
 // What the entries of one script are held against: the phrases as loaded, in the
 // form the export wrote them and in readable letters, and the original.
@@ -156,11 +148,14 @@ ScriptImport importScript(const QString& script, std::vector<const ExchangeEntry
         const EntryFacts facts = factsOf(held, *entry, index, kind);
 
         ReadTranslation read = readTranslation(entry->translation);
-        std::optional<PreparedEdit> prepared;
-        if (!read.refusal)
-            prepared = prepareEdit(turned, PhraseEdit{index, std::move(read.lines)});
-        const bool applied = prepared && exchangedText(joinPhraseLines(prepared->edit.lines), isBodyPhrase(kind)) ==
-                                             held.readable[index];
+        std::optional<PhraseEdit> prepared;
+        NewText reports;
+        if (!read.refusal) {
+            reports = prepareLines(read.lines, entryText(turned.Entries[index]));
+            prepared = PhraseEdit{index, std::move(read.lines)};
+        }
+        const bool applied =
+            prepared && exchangedText(joinPhraseLines(prepared->lines), isBodyPhrase(kind)) == held.readable[index];
         // Without an original, a phrase that holds its translation already is all that
         // can be told of an entry whose source it no longer is.
         if (!facts.current && !(applied && !against)) {
@@ -175,7 +170,6 @@ ScriptImport importScript(const QString& script, std::vector<const ExchangeEntry
             ++result.alreadyApplied;
             continue;
         }
-        const NewText& reports = prepared->reports;
         if (!reports.keptOut.empty()) {
             refuse(Refusal::NotInTheFont, windows1251ToUtf8(keptOutText(reports.keptOut)));
             continue;
@@ -191,22 +185,23 @@ ScriptImport importScript(const QString& script, std::vector<const ExchangeEntry
                 {entry->fileLine, entry->index, windows1251ToUtf8(replacementText(reports.replaced))});
         if (reports.drawnAsOtherLetters)
             result.notes.push_back({entry->fileLine, entry->index, windows1251ToUtf8(DrawnAsOtherLetters)});
-        edits.push_back(std::move(prepared->edit));
+        edits.push_back(std::move(*prepared));
         editEntries.push_back(entry);
     }
     if (result.keptAsItWas() || edits.empty())
         return result;
-    for (CommitRefusal& refusal : commitEdits(turned, edits)) {
+    ChangeOutcome changed = changeScript(ws, ChangeRequest{edits, ChangeSource::Import, ChangePolicy::AllOrNone, true});
+    for (CommitRefusal& refusal : changed.refusals) {
         const ExchangeEntry& entry = *editEntries[refusal.edit];
         result.refused.push_back({entry.fileLine, entry.index, Refusal::NotTaken, std::move(refusal.reason)});
     }
     if (result.keptAsItWas())
         return result;
     (void)keeper.keep(name, ws.InputImage);
-    const SaveOutcome outcome = SaveScript(turned, port);
-    if (outcome != SaveOutcome::Saved) {
-        result.failure = messagesOf(port, "Save did not write the script");
-        result.fileFailed = outcome == SaveOutcome::FileFailed;
+    const SaveResult saved = SaveScript(ws, port);
+    if (saved.outcome != SaveOutcome::Saved) {
+        result.failure = saved.reason;
+        result.fileFailed = saved.outcome == SaveOutcome::FileFailed;
         return result;
     }
     result.replaced = int(edits.size());

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "format/game_bytes.h"
+
 namespace velmora {
 
 // The letters of one phrase.
@@ -56,14 +58,5 @@ struct ScriptLetters {
 // "font", "windows-1251", "ambiguous", "mixed", "none": the words dump and check use.
 [[nodiscard]] std::string_view letterName(PhraseLetters letters);
 [[nodiscard]] std::string_view letterName(LetterForm form);
-
-// Byte 0xA4 first in a phrase of a text run: the font's я, and what Save writes for a
-// leading я there, since 0xFF would be read as "return". It is я in either form.
-inline constexpr unsigned char LeadingYa = 0xA4;
-
-[[nodiscard]] inline bool leadsWithYa(std::string_view text, bool bodyPhrase)
-{
-    return bodyPhrase && !text.empty() && static_cast<unsigned char>(text.front()) == LeadingYa;
-}
 
 } // namespace velmora

@@ -36,8 +36,8 @@ void logPhrase(WindowPort& port, std::string& line, std::string_view text)
 
 class CompiledWalk {
 public:
-    CompiledWalk(Workspace& workspace, LogLineCount& port, const ScriptLayout& layout)
-        : ws_(workspace), port_(port), layout_(layout), file_(workspace.InputImage)
+    CompiledWalk(Workspace& workspace, LogLineCount& port, const ScriptLayout& layout, const LoadOptions& options)
+        : ws_(workspace), port_(port), layout_(layout), file_(workspace.InputImage), options_(options)
     {}
 
     std::optional<WalkFault> run()
@@ -61,7 +61,8 @@ private:
         ws_.Entries.push_back(std::move(entry));
         ws_.PhraseKinds.push_back(kind);
         ws_.PhraseOffsets.push_back(uint16_t(offset));
-        ws_.PhraseLogLines.push_back(uint32_t(logLine));
+        if (options_.log)
+            ws_.PhraseLogLines.push_back(uint32_t(logLine));
         port_.phraseListChanged();
     }
 
@@ -119,6 +120,8 @@ private:
     // number byte its word points at.
     void noteMenuLine(uint16_t item, size_t initLine)
     {
+        if (!options_.log)
+            return;
         for (size_t i = 0; i < ws_.Entries.size(); ++i) {
             if (ws_.PhraseOffsets[i] == uint32_t(item) + 1 && ws_.PhraseLogLines[i] == initLine)
                 ws_.PhraseLogLines[i] = uint32_t(port_.lines());
@@ -129,10 +132,11 @@ private:
     {
         WalkGauge gauge(port_, file_.size(), GaugePace::EveryStep);
         uint32_t at = layout_.bodyStart;
-        while (at < file_.size() && !ws_.ErrorFlag) {
+        while (at < file_.size() && !fault_.met()) {
             const uint8_t first = file_[at];
             RecordControlByte(ws_, first);
-            appendTraceLine(ws_.TraceList, at, first);
+            if (options_.trace != Trace::None)
+                appendTraceLine(ws_.TraceList, at, first);
             at = isCommandOpcode(first) ? walkCommand(at) : walkTextRun(at);
             gauge.at(at);
         }
@@ -142,17 +146,19 @@ private:
     {
         const Instruction instruction = decodeCommand(file_, at);
         if (instruction.damaged) {
-            ReportDamage(ws_, port_, instruction.damage());
+            ReportDamage(port_, instruction.damage());
             fault_.set(instruction.damage());
             return instruction.end();
         }
         if (!instruction.listed()) {
-            ReportError(ws_, port_);
+            ReportError(port_);
             fault_.set(WalkFault::Kind::ScriptError, at, "a sub-code that the command set does not list");
         }
-        const size_t lines = writeCommandLog(instruction, file_, lines_);
-        for (size_t i = 0; i < lines; ++i)
-            port_.appendLog(lines_[i]);
+        if (options_.log) {
+            const size_t lines = writeCommandLog(instruction, file_, lines_);
+            for (size_t i = 0; i < lines; ++i)
+                port_.appendLog(lines_[i]);
+        }
         appendWords(instruction.addressOffset, instruction.addressCount);
         switch (instruction.row->effect) {
         case CommandEffect::MarksNextPhrase:
@@ -170,13 +176,14 @@ private:
     uint32_t walkTextRun(uint32_t start)
     {
         if (!isTextOrLineBreak(file_[start])) {
-            ReportError(ws_, port_);
+            ReportError(port_);
             fault_.set(WalkFault::Kind::ScriptError, start, "a text run that begins with a control byte");
         }
         return walkEditorRun(file_, start, [&](const PhraseSpan& span) {
             std::string entry = phraseEntry(file_, span, start, noCleanPending_);
             const size_t logLine = port_.lines();
-            logPhrase(port_, line_, entryText(entry));
+            if (options_.log)
+                logPhrase(port_, line_, entryText(entry));
             const PhraseKind kind = noCleanPending_ ? PhraseKind::AfterNoClean : PhraseKind::Dialogue;
             addPhrase(std::move(entry), kind, span.begin, logLine);
             noCleanPending_ = false;
@@ -188,6 +195,7 @@ private:
     LogLineCount& port_;
     const ScriptLayout& layout_;
     Bytes file_;
+    const LoadOptions& options_;
     FirstFault fault_;
     // The next phrase follows "wait_nocleen" and gets the prefix "[~~~]".
     bool noCleanPending_ = false;
@@ -204,7 +212,7 @@ void RecordControlByte(Workspace& workspace, uint8_t byte)
         workspace.ControlTrail.push_back(byte);
 }
 
-void ReadRawText(Workspace& workspace, LogLineCount& port)
+void ReadRawText(Workspace& workspace, LogLineCount& port, const LoadOptions& options)
 {
     port.appendLog("script start=0");
     const Bytes file = workspace.InputImage;
@@ -217,21 +225,24 @@ void ReadRawText(Workspace& workspace, LogLineCount& port)
             assignWithSeparators(text, file, begin, end);
             workspace.Entries.push_back(makeEntry(text, false));
             workspace.PhraseKinds.push_back(PhraseKind::TextLine);
-            workspace.PhraseLogLines.push_back(uint32_t(port.lines()));
+            if (options.log) {
+                workspace.PhraseLogLines.push_back(uint32_t(port.lines()));
+                logPhrase(port, line, text);
+            }
             port.phraseListChanged();
-            logPhrase(port, line, text);
             ++workspace.TextLineCount;
         },
         [&](uint32_t readPos) { gauge.at(readPos); });
 }
 
-std::optional<WalkFault> WalkCompiledScript(Workspace& workspace, LogLineCount& port, const LayoutReading& reading)
+std::optional<WalkFault> WalkCompiledScript(Workspace& workspace, LogLineCount& port, const LayoutReading& reading,
+                                            const LoadOptions& options)
 {
     if (reading.damage) {
-        ReportDamage(workspace, port, *reading.damage);
+        ReportDamage(port, *reading.damage);
         return WalkFault{WalkFault::Kind::Damaged, *reading.damage};
     }
-    return CompiledWalk(workspace, port, reading.layout).run();
+    return CompiledWalk(workspace, port, reading.layout, options).run();
 }
 
 } // namespace velmora

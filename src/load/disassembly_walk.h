@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "format/script_layout.h"
+#include "load/load_options.h"
 #include "workspace/log_line_count.h"
 #include "workspace/walk_fault.h"
 #include "workspace/workspace.h"
@@ -15,12 +16,12 @@ namespace velmora {
 
 // The raw reading of a file whose first byte is not 0x0A. Both walks log through a
 // port that counts the log's lines, to note each phrase's line.
-void ReadRawText(Workspace& workspace, LogLineCount& port);
+void ReadRawText(Workspace& workspace, LogLineCount& port, const LoadOptions& options);
 
 // The compiled walk: header, menu section and body, over a layout that passed the
 // header check. Returns the first error it met, when it met one.
 [[nodiscard]] std::optional<WalkFault> WalkCompiledScript(Workspace& workspace, LogLineCount& port,
-                                                          const LayoutReading& reading);
+                                                          const LayoutReading& reading, const LoadOptions& options);
 
 void RecordControlByte(Workspace& workspace, uint8_t byte);
 

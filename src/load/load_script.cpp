@@ -20,7 +20,6 @@ void resetCounters(Workspace& ws)
     ws.ControlTrail.clear();
     ws.PhraseLogLines.clear();
     ws.PhraseKinds.clear();
-    ws.ErrorFlag = false;
     ws.OffsetOverflow = false;
 }
 
@@ -52,8 +51,8 @@ std::string LoadResult::problem() const
     }
     if (!fault)
         return "the load met an error";
-    return std::string("the load met an error: ") + (outcome == LoadOutcome::Damaged ? "damaged " : "") + "at " +
-           hex4(fault->offset) + ": " + fault->what;
+    const auto kind = outcome == LoadOutcome::Damaged ? WalkFault::Kind::Damaged : WalkFault::Kind::ScriptError;
+    return "the load met an error: " + faultText(WalkFault{kind, *fault});
 }
 
 void ForgetScript(Workspace& ws)
@@ -66,7 +65,7 @@ void ForgetScript(Workspace& ws)
     ws.HasMenu = false;
 }
 
-LoadResult LoadImage(Workspace& ws, WindowPort& window, std::vector<uint8_t> image)
+LoadResult LoadImage(Workspace& ws, WindowPort& window, std::vector<uint8_t> image, const LoadOptions& options)
 {
     LogLineCount port(window);
     resetCounters(ws);
@@ -82,17 +81,17 @@ LoadResult LoadImage(Workspace& ws, WindowPort& window, std::vector<uint8_t> ima
     std::optional<WalkFault> stop;
     if (ws.IsRaw) {
         port.appendLog("Check OK!");
-        ReadRawText(ws, port);
+        ReadRawText(ws, port, options);
     } else {
         const LayoutReading reading = readScriptLayout(ws.InputImage);
         if (reading.check != HeaderCheck::Passed) {
             if (reading.damage)
-                ReportDamage(ws, port, *reading.damage);
+                ReportDamage(port, *reading.damage);
             port.appendLog("Check Encountered Error!");
             return counted(ws, LoadOutcome::HeaderRefused, reading.damage);
         }
         port.appendLog("Check OK!");
-        stop = WalkCompiledScript(ws, port, reading);
+        stop = WalkCompiledScript(ws, port, reading, options);
     }
     port.appendLog("text lines count=" + std::to_string(ws.TextLineCount));
     if (stop)
@@ -101,7 +100,7 @@ LoadResult LoadImage(Workspace& ws, WindowPort& window, std::vector<uint8_t> ima
     return counted(ws, ws.IsRaw ? LoadOutcome::RawText : LoadOutcome::Loaded);
 }
 
-LoadResult LoadScript(Workspace& ws, WindowPort& port)
+LoadResult LoadScript(Workspace& ws, WindowPort& port, const LoadOptions& options)
 {
     Result<std::vector<uint8_t>> file = readScriptFile(ws.CurrentPath);
     if (!file.ok()) {
@@ -116,18 +115,18 @@ LoadResult LoadScript(Workspace& ws, WindowPort& port)
         result.unreadable = message;
         return result;
     }
-    LoadResult result = LoadImage(ws, port, std::move(file.value()));
-    if (result.outcome != LoadOutcome::HeaderRefused && ws.TraceMode) {
+    LoadResult result = LoadImage(ws, port, std::move(file.value()), options);
+    if (result.outcome != LoadOutcome::HeaderRefused && options.trace == Trace::File) {
         if (auto error = writeTextLines(loadTracePath(ws.CurrentPath), ws.TraceList))
             port.showMessage("Cannot write the trace file " + error->message());
     }
     return result;
 }
 
-LoadResult loadScriptAt(Workspace& ws, WindowPort& port, const std::string& path)
+LoadResult loadScriptAt(Workspace& ws, WindowPort& port, const std::string& path, const LoadOptions& options)
 {
     ws.CurrentPath = path;
-    return LoadScript(ws, port);
+    return LoadScript(ws, port, options);
 }
 
 } // namespace velmora

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "format/byte_cursor.h"
+#include "load/load_options.h"
 #include "workspace/window_port.h"
 #include "workspace/workspace.h"
 
@@ -37,22 +38,31 @@ struct LoadResult {
 
     // The whole script was read: Save and Generate can walk it.
     [[nodiscard]] bool complete() const { return outcome == LoadOutcome::Loaded || outcome == LoadOutcome::RawText; }
+    // The load met an error in the script and showed the box "Error": a walk that
+    // stopped, or a header that points outside the file.
+    [[nodiscard]] bool metError() const
+    {
+        return outcome == LoadOutcome::Damaged || outcome == LoadOutcome::ScriptError ||
+               (outcome == LoadOutcome::HeaderRefused && fault);
+    }
     // "the header check failed", "damaged at 0012: ...": what stopped the load.
     [[nodiscard]] std::string problem() const;
 };
 
 // Loads the file at CurrentPath. A file that cannot be read, or is refused (empty,
 // too long), leaves no script loaded: the message box and the log say why, the
-// phrase list and the tables are empty and CurrentPath is empty again. In trace mode
-// the load's trace lines go to old/STEM + "init".
-LoadResult LoadScript(Workspace& workspace, WindowPort& port);
+// phrase list and the tables are empty and CurrentPath is empty again. A load that
+// traces writes its trace lines to old/STEM + "init".
+[[nodiscard]] LoadResult LoadScript(Workspace& workspace, WindowPort& port, const LoadOptions& options = {});
 
 // CurrentPath := `path`, then LoadScript: a script loaded for batch work.
-LoadResult loadScriptAt(Workspace& workspace, WindowPort& port, const std::string& path);
+[[nodiscard]] LoadResult loadScriptAt(Workspace& workspace, WindowPort& port, const std::string& path,
+                                      const LoadOptions& options = {});
 
 // The load of an image already in memory (the file's bytes): everything LoadScript
 // does after reading the file, but writing no trace file. TraceList keeps the lines.
-LoadResult LoadImage(Workspace& workspace, WindowPort& port, std::vector<uint8_t> image);
+[[nodiscard]] LoadResult LoadImage(Workspace& workspace, WindowPort& port, std::vector<uint8_t> image,
+                                   const LoadOptions& options = {});
 
 // Empties the loaded script: image, phrase list, tables and flags.
 void ForgetScript(Workspace& workspace);

@@ -1,25 +1,22 @@
 #include "session/edit_history.h"
 
+#include "format/phrase_entry.h"
+
 namespace velmora {
 
-PhraseSnapshot snapshotOf(const Workspace& ws)
+OffsetTables tablesOf(const PhraseTexts& texts)
 {
-    return PhraseSnapshot{ws.Entries, ws.PhraseOffsets, ws.AddressTable, ws.OffsetOverflow};
+    return OffsetTables{texts.PhraseOffsets, texts.AddressTable, texts.OffsetOverflow};
 }
 
-void EditHistory::record(std::string description, const PhraseSnapshot& before, const Workspace& after)
+void EditHistory::record(std::string description, std::vector<PhraseChange> changes, OffsetTables before,
+                         const Workspace& after)
 {
-    Step step;
-    step.description = std::move(description);
-    // A change never adds or drops an entry; the loop stays within both all the same.
-    for (size_t i = 0; i < before.entries.size() && i < after.Entries.size(); ++i) {
-        if (before.entries[i] != after.Entries[i])
-            step.entries.push_back({i, before.entries[i], after.Entries[i]});
-    }
-    if (before.phraseOffsets != after.PhraseOffsets || before.addressTable != after.AddressTable ||
-        before.offsetOverflow != after.OffsetOverflow) {
-        step.tablesBefore = Tables{before.phraseOffsets, before.addressTable, before.offsetOverflow};
-        step.tablesAfter = Tables{after.PhraseOffsets, after.AddressTable, after.OffsetOverflow};
+    Step step{std::move(description), std::move(changes), {}, {}};
+    OffsetTables now = tablesOf(after);
+    if (before != now) {
+        step.tablesBefore = std::move(before);
+        step.tablesAfter = std::move(now);
     }
     steps_.resize(done_);
     steps_.push_back(std::move(step));
@@ -39,13 +36,14 @@ std::string EditHistory::redoDescription() const
 EditHistory::Taken EditHistory::take(const Step& step, Workspace& ws, bool forward)
 {
     Taken taken{step.description, {}};
-    for (const EntryChange& change : step.entries) {
+    for (const PhraseChange& change : step.changes) {
         if (change.index >= ws.Entries.size())
             continue;
-        ws.Entries[change.index] = forward ? change.after : change.before;
+        std::string& entry = ws.Entries[change.index];
+        entry = makeEntry(forward ? change.after : change.before, isNoCleanEntry(entry));
         taken.phrases.push_back(change.index);
     }
-    if (const std::optional<Tables>& tables = forward ? step.tablesAfter : step.tablesBefore) {
+    if (const std::optional<OffsetTables>& tables = forward ? step.tablesAfter : step.tablesBefore) {
         ws.PhraseOffsets = tables->phraseOffsets;
         ws.AddressTable = tables->addressTable;
         ws.OffsetOverflow = tables->offsetOverflow;

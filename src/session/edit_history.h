@@ -1,35 +1,39 @@
 #pragma once
 
 // Undo and redo of the changes to the phrases since the script was loaded or saved:
-// each commit, revert, RUS and replace is one step. A step keeps only what it
-// changed, the entries it gave new texts and the offset tables when they moved, so
-// that a long session of small commits on a large script holds little.
+// each commit, revert, RUS and replace is one step. A step keeps only what the change
+// reported, the texts it changed, and the offset tables when they moved, so that a
+// long session of small commits on a large script holds little.
 
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "session/script_change.h"
 #include "workspace/workspace.h"
 
 namespace velmora {
 
-// Everything a change of the phrases can touch, taken before the change.
-struct PhraseSnapshot {
-    std::vector<std::string> entries;
+// The tables a change may move, taken before it.
+struct OffsetTables {
     std::vector<uint16_t> phraseOffsets;
     std::vector<uint16_t> addressTable;
     bool offsetOverflow = false;
+
+    friend bool operator==(const OffsetTables&, const OffsetTables&) = default;
 };
 
-[[nodiscard]] PhraseSnapshot snapshotOf(const Workspace& workspace);
+[[nodiscard]] OffsetTables tablesOf(const PhraseTexts& texts);
 
 class EditHistory {
 public:
-    // Records the change from `before` to the workspace as it is now as one step, and
-    // drops the steps undone before it. A step that changed nothing is a step too: the
-    // entry was rebuilt, and it counts as a change until it is undone.
-    void record(std::string description, const PhraseSnapshot& before, const Workspace& after);
+    // Records a change as one step: its list of changes, the tables before it, and the
+    // workspace as it is now; drops the steps undone before it. A step that changed
+    // nothing is a step too: the entry was rebuilt, and it counts as a change until it
+    // is undone.
+    void record(std::string description, std::vector<PhraseChange> changes, OffsetTables before,
+                const Workspace& after);
 
     [[nodiscard]] bool canUndo() const { return done_ > 0; }
     [[nodiscard]] bool canRedo() const { return done_ < steps_.size(); }
@@ -50,22 +54,12 @@ public:
     void clear();
 
 private:
-    struct EntryChange {
-        size_t index;
-        std::string before;
-        std::string after;
-    };
-    struct Tables {
-        std::vector<uint16_t> phraseOffsets;
-        std::vector<uint16_t> addressTable;
-        bool offsetOverflow = false;
-    };
     struct Step {
         std::string description;
-        std::vector<EntryChange> entries;
+        std::vector<PhraseChange> changes;
         // Only when the step moved them: a RUS moves no offset.
-        std::optional<Tables> tablesBefore;
-        std::optional<Tables> tablesAfter;
+        std::optional<OffsetTables> tablesBefore;
+        std::optional<OffsetTables> tablesAfter;
     };
 
     static Taken take(const Step& step, Workspace& workspace, bool forward);

@@ -25,7 +25,7 @@ EditorSession::EditorSession(Workspace& workspace, WindowPort& port)
 
 void EditorSession::start(const std::vector<std::string>& arguments)
 {
-    ws_.TraceMode = traceModeRequested(arguments);
+    traceMode_ = traceModeRequested(arguments);
     scripts_ = listScripts(std::string(OldFolder));
 }
 
@@ -45,9 +45,9 @@ EditorSession::Selection EditorSession::selectScript(int index, const std::funct
     loadedFileIndex_ = index;
     port_.setGauge(0);
     ws_.CurrentPath = path;
-    LoadScript(ws_, port_);
+    const LoadResult load = LoadScript(ws_, port_, LoadOptions{.trace = traceMode_ ? Trace::File : Trace::None});
     loaded();
-    return Selection::Loaded;
+    return load.complete() ? Selection::Loaded : Selection::Failed;
 }
 
 std::string EditorSession::loadedScriptName() const
@@ -100,29 +100,22 @@ std::optional<CommitRefusal> EditorSession::commitPhrase(const std::vector<std::
 {
     if (editIndex_ < 0 || size_t(editIndex_) >= ws_.Entries.size())
         return CommitRefusal{0, RuleBreak::NoSuchPhrase, "no phrase is open"};
-    const PhraseEdit edit{size_t(editIndex_), lines};
-    const PhraseSnapshot before = snapshotOf(ws_);
-    if (holdsFontCodes(ws_)) {
-        // The dialog's text is Windows-1251: the script takes that form first, or not at all.
-        Workspace turned = ws_;
-        SwitchCodePage(turned);
-        if (auto refused = commitEdit(turned, edit))
-            return refused;
-        ws_ = std::move(turned);
-        port_.appendLog(TurnedBeforeCommit);
-    } else if (auto refused = commitEdit(ws_, edit)) {
-        return refused;
-    }
+    const size_t index = size_t(editIndex_);
+    OffsetTables before = tablesOf(ws_);
+    ChangeOutcome outcome = change({{{index, lines, EditText::Typed}}, ChangeSource::Dialog});
+    if (outcome.refused())
+        return std::move(outcome.refusals.front());
     // Even an unchanged text counts as a change: the entry was rebuilt.
-    changed("the commit of phrase " + std::to_string(edit.index), before);
-    port_.showStatus("Phrase " + std::to_string(edit.index) + " committed.");
+    changed("the commit of phrase " + std::to_string(index), std::move(outcome.changes), std::move(before));
+    port_.showStatus("Phrase " + std::to_string(index) + " committed.");
     return std::nullopt;
 }
 
 bool EditorSession::switchCodePage()
 {
-    const PhraseSnapshot before = snapshotOf(ws_);
-    const size_t turned = SwitchCodePage(ws_);
+    OffsetTables before = tablesOf(ws_);
+    ChangeOutcome outcome = changeScript(ws_, ChangeRequest{{}, ChangeSource::Rus, ChangePolicy::AllOrNone, true});
+    const size_t turned = outcome.turned;
     if (turned == 0) {
         // Pressing again must never map Windows-1251 letters a second time; say why nothing moved.
         if (!ws_.Entries.empty()) {
@@ -131,16 +124,16 @@ bool EditorSession::switchCodePage()
         }
         return false;
     }
-    changed("RUS", before);
+    changed("RUS", std::move(outcome.changes), std::move(before));
     port_.showStatus("RUS: " + std::to_string(turned) + (turned == 1 ? " phrase" : " phrases") +
                      " turned from the game's font codes into Windows-1251 letters.");
     return true;
 }
 
-SaveOutcome EditorSession::save()
+SaveResult EditorSession::save()
 {
     keepOriginal();
-    const SaveOutcome outcome = SaveScript(ws_, port_);
+    const SaveResult outcome = SaveScript(ws_, port_, SaveOptions{.trace = traceMode_ ? Trace::File : Trace::None});
     // A Save that wrote nothing keeps the changes, the buttons that can still save them
     // and the steps that can undo them. A Save that wrote loaded the script again.
     if (outcome == SaveOutcome::Saved) {
@@ -152,7 +145,7 @@ SaveOutcome EditorSession::save()
     return outcome;
 }
 
-std::optional<GenerateOutcome> EditorSession::generate()
+std::optional<GenerateResult> EditorSession::generate()
 {
     if (modified()) {
         port_.showMessage(SaveFirst);
@@ -171,7 +164,7 @@ std::optional<GenerateOutcome> EditorSession::generate()
         port_.showStatus("Not generated: " + target + " is as it was.");
         return std::nullopt;
     }
-    const GenerateOutcome outcome = GenerateCopy(ws_, port_);
+    const GenerateResult outcome = GenerateCopy(ws_, port_);
     if (outcome == GenerateOutcome::FileFailed) {
         port_.showStatus("Not generated: " + target + " could not be written.");
         return outcome;
@@ -193,10 +186,18 @@ bool EditorSession::mayClose()
     return !modified() || port_.confirm(CloseWithChanges);
 }
 
-void EditorSession::changed(std::string description, const PhraseSnapshot& before)
+void EditorSession::changed(std::string description, std::vector<PhraseChange> changes, OffsetTables before)
 {
-    history_.record(std::move(description), before, ws_);
+    history_.record(std::move(description), std::move(changes), std::move(before), ws_);
     port_.phraseListChanged();
+}
+
+ChangeOutcome EditorSession::change(const ChangeRequest& request)
+{
+    ChangeOutcome outcome = changeScript(ws_, request);
+    if (outcome.turned > 0)
+        port_.appendLog(TurnedBeforeCommit);
+    return outcome;
 }
 
 std::optional<EditorSession::HistoryMove> EditorSession::undo()

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "format/letter_form.h"
-#include "session/commit_rule.h"
+#include "session/script_change.h"
 #include "session/edit_history.h"
 #include "session/original_cache.h"
 #include "session/original_keeper.h"
@@ -54,6 +54,8 @@ public:
     void start(const std::vector<std::string>& arguments);
 
     [[nodiscard]] const std::vector<std::string>& scripts() const { return scripts_; }
+    // Trace mode: each load and Save writes its trace file.
+    [[nodiscard]] bool traceMode() const { return traceMode_; }
 
     // Makes `folder` the workspace, whose old/, new/ and orig/ every step works on: its
     // scripts listed, none loaded. False, changing nothing, when the folder cannot be
@@ -73,7 +75,8 @@ public:
         Ignored,       // nothing selected
         AlreadyLoaded, // the loaded script again: not read again
         Refused,       // unsaved changes: the selection goes back to the loaded script
-        Loaded,        // read and loaded (or its failure shown)
+        Loaded,        // read and loaded
+        Failed,        // not loaded whole: unreadable, refused or stopped at an error, which was shown
     };
     // A selection in the script list. When it is refused, `putSelectionBack` receives
     // the loaded script's index before the message is shown.
@@ -110,10 +113,10 @@ public:
     // says so unless the list is empty).
     bool switchCodePage();
 
-    SaveOutcome save();
+    SaveResult save();
     // Nothing when refused: changes not saved yet, no script loaded, or a copy in new/
     // that someone else changed, which the user chose to keep.
-    std::optional<GenerateOutcome> generate();
+    std::optional<GenerateResult> generate();
 
     // Closing the editor: true when nothing would be lost or the user agrees to lose it.
     [[nodiscard]] bool mayClose();
@@ -169,8 +172,11 @@ public:
 private:
     // A script was loaded (or its load failed): no step before it can be undone.
     void loaded();
-    // One step of the history, from `before` to the workspace as it is now.
-    void changed(std::string description, const PhraseSnapshot& before);
+    // One step of the history: what a change reported, from the tables `before` to the
+    // workspace as it is now.
+    void changed(std::string description, std::vector<PhraseChange> changes, OffsetTables before);
+    // The one change, as the editor makes it: a log line when it turned the script.
+    ChangeOutcome change(const ChangeRequest& request);
 
     // The loaded script as read, kept in orig/ when it is the game's, and its original read.
     void keepOriginal();
@@ -179,6 +185,7 @@ private:
     WindowPort& port_;
     std::vector<std::string> scripts_;
     EditHistory history_;
+    bool traceMode_ = false; // the load and the Save write their trace files
     int loadedFileIndex_ = -1;
     int editIndex_ = -1;     // the entry the Edit Phrase dialog holds
     std::string openedText_; // its text as the dialog opened it, in readable letters

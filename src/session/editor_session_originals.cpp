@@ -64,13 +64,13 @@ std::optional<CommitRefusal> EditorSession::revertPhrase(int index)
 {
     if (index < 0)
         return CommitRefusal{0, RuleBreak::NoSuchPhrase, "no phrase is there"};
-    const std::optional<PhraseEdit> edit = revertEdit(ws_, original(), size_t(index));
-    if (!edit)
-        return CommitRefusal{0, RuleBreak::NoSuchPhrase, "the phrase has no original in " + std::string(OrigFolder)};
-    const PhraseSnapshot before = snapshotOf(ws_);
-    if (auto refused = commitEdit(ws_, *edit))
-        return refused;
-    changed("the revert of phrase " + std::to_string(index), before);
+    OffsetTables before = tablesOf(ws_);
+    ChangeRequest request{{{size_t(index), {}, EditText::Original}}, ChangeSource::Revert};
+    request.original = original();
+    ChangeOutcome outcome = change(request);
+    if (outcome.refused())
+        return std::move(outcome.refusals.front());
+    changed("the revert of phrase " + std::to_string(index), std::move(outcome.changes), std::move(before));
     port_.showStatus("Phrase " + std::to_string(index) + " has its original back.");
     return std::nullopt;
 }

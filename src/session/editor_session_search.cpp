@@ -63,14 +63,15 @@ std::vector<ReplaceChange> EditorSession::previewReplace(std::string_view find, 
 
 ReplaceOutcome EditorSession::replace(const std::vector<ReplaceChange>& changes)
 {
-    const PhraseSnapshot before = snapshotOf(ws_);
+    OffsetTables before = tablesOf(ws_);
     ReplaceOutcome outcome = applyReplace(ws_, changes);
     if (outcome.replaced.empty())
         return outcome;
     if (outcome.turned)
         port_.appendLog(TurnedBeforeCommit);
     const size_t count = outcome.replaced.size();
-    changed("the replace in " + std::to_string(count) + (count == 1 ? " phrase" : " phrases"), before);
+    changed("the replace in " + std::to_string(count) + (count == 1 ? " phrase" : " phrases"), outcome.changes,
+            std::move(before));
     return outcome;
 }
 

@@ -34,6 +34,8 @@ enum class RuleBreak {
     TooLong,
     EmptyLine,     // the game reads an empty line as the end of the text run
     ControlByte,   // a byte that would end or cut the text run, or add a line
+    KeptOut,       // a character the game's font has no letter for
+    NoOriginal,    // a phrase to give its original back has none
     ChangesScript, // the saved script would read back otherwise
 };
 

@@ -2,11 +2,8 @@
 
 #include <algorithm>
 
-#include "edit/code_page_switch.h"
 #include "edit/phrase_commit.h"
 #include "format/phrase_entry.h"
-#include "format/new_text.h"
-#include "session/commit_rule.h"
 #include "workspace/script_letters.h"
 
 namespace velmora {
@@ -33,12 +30,8 @@ std::string replaced(std::string_view text, std::string_view folded, std::string
 std::optional<std::string> preparedText(std::string_view text, std::string_view held)
 {
     std::vector<std::string> lines = splitPhraseLines(text);
-    for (std::string& line : lines) {
-        NewText prepared = prepareNewText(line, held);
-        if (!prepared.keptOut.empty())
-            return std::nullopt;
-        line = std::move(prepared.text);
-    }
+    if (!prepareLines(lines, held).keptOut.empty())
+        return std::nullopt;
     return joinPhraseLines(lines);
 }
 
@@ -69,54 +62,33 @@ std::vector<ReplaceChange> previewReplace(const Workspace& ws, std::string_view 
 ReplaceOutcome applyReplace(Workspace& ws, const std::vector<ReplaceChange>& changes)
 {
     ReplaceOutcome outcome;
-    Workspace work = ws;
-    outcome.turned = holdsFontCodes(work) && SwitchCodePage(work) > 0;
-
-    std::vector<PhraseEdit> edits;
-    std::vector<bool> changing(work.Entries.size(), false);
+    // A change is made from the text the preview showed, in readable letters.
+    const std::vector<std::string> readable = readablePhrases(ws);
+    ChangeRequest request{{}, ChangeSource::Replace, ChangePolicy::EachOnItsOwn};
+    std::vector<bool> changing(ws.Entries.size(), false);
     for (const ReplaceChange& change : changes) {
         // A second change of the same phrase was made from the text the first one changes.
-        if (change.index >= work.Entries.size() || changing[change.index] ||
-            entryText(work.Entries[change.index]) != change.before) {
+        if (change.index >= ws.Entries.size() || changing[change.index] || readable[change.index] != change.before) {
             outcome.refused.push_back({change.index, "the phrase changed since the preview"});
             continue;
         }
-        PreparedEdit prepared = prepareEdit(work, PhraseEdit{change.index, splitPhraseLines(change.after)});
-        if (!prepared.reports.keptOut.empty()) {
-            outcome.refused.push_back({change.index, keptOutText(prepared.reports.keptOut)});
-            continue;
-        }
         changing[change.index] = true;
-        edits.push_back(std::move(prepared.edit));
+        request.edits.push_back({change.index, splitPhraseLines(change.after), EditText::Typed});
     }
-
-    // The rule takes a batch whole or not at all: the edits it refuses leave the batch,
-    // and the rest is tried again. Each round takes one edit out at least.
-    while (!edits.empty()) {
-        const std::vector<CommitRefusal> refusals = commitEdits(work, edits);
-        if (refusals.empty())
-            break;
-        std::vector<bool> out(edits.size(), false);
-        for (const CommitRefusal& refusal : refusals) {
-            outcome.refused.push_back({edits[refusal.edit].index, refusal.reason});
-            out[refusal.edit] = true;
-        }
-        std::vector<PhraseEdit> left;
-        for (size_t e = 0; e < edits.size(); ++e) {
-            if (!out[e])
-                left.push_back(std::move(edits[e]));
-        }
-        edits = std::move(left);
-    }
+    ChangeOutcome changed = changeScript(ws, request);
+    for (const CommitRefusal& refusal : changed.refusals)
+        outcome.refused.push_back({request.edits[refusal.edit].index, std::move(refusal.reason)});
     std::stable_sort(outcome.refused.begin(), outcome.refused.end(),
                      [](const ReplaceRefusal& a, const ReplaceRefusal& b) { return a.index < b.index; });
-    if (edits.empty()) {
-        outcome.turned = false;
-        return outcome;
+    std::vector<bool> refused(request.edits.size(), false);
+    for (const CommitRefusal& refusal : changed.refusals)
+        refused[refusal.edit] = true;
+    for (size_t e = 0; e < request.edits.size(); ++e) {
+        if (!refused[e])
+            outcome.replaced.push_back(request.edits[e].index);
     }
-    for (const PhraseEdit& edit : edits)
-        outcome.replaced.push_back(edit.index);
-    ws = std::move(work);
+    outcome.turned = changed.turned > 0;
+    outcome.changes = std::move(changed.changes);
     return outcome;
 }
 

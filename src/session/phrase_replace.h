@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "session/phrase_search.h"
+#include "session/script_change.h"
 #include "workspace/workspace.h"
 
 namespace velmora {
@@ -33,8 +34,9 @@ struct ReplaceRefusal {
 
 struct ReplaceOutcome {
     std::vector<size_t> replaced;        // the phrases committed, in the preview's order
-    std::vector<ReplaceRefusal> refused; // skipped, each with its reason
+    std::vector<ReplaceRefusal> refused; // skipped, each with its reason, in list order
     bool turned = false;                 // the script's font codes were turned first, as RUS does
+    std::vector<PhraseChange> changes;   // every text the replace changed, the turned ones too
 };
 
 // Commits the changes of a preview. The texts are Windows-1251, so a script still in

@@ -46,13 +46,12 @@ std::optional<ScriptOriginal> originalOf(std::vector<uint8_t> image)
     return original;
 }
 
-std::optional<PhraseEdit> revertEdit(const Workspace& ws, const ScriptOriginal* original, size_t index)
+std::optional<std::string> originalText(const Workspace& ws, const ScriptOriginal* original, size_t index)
 {
     if (!original || original->entries.size() != ws.Entries.size() || index >= ws.Entries.size())
         return std::nullopt;
     const bool decoded = scriptLetterForm(ws) == LetterForm::Windows1251;
-    const std::string& entry = decoded ? original->decoded[index] : original->entries[index];
-    return PhraseEdit{index, splitPhraseLines(entryText(entry))};
+    return std::string(entryText(decoded ? original->decoded[index] : original->entries[index]));
 }
 
 } // namespace velmora

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "session/commit_rule.h"
 #include "workspace/workspace.h"
 
 namespace velmora {
@@ -29,11 +28,10 @@ struct ScriptOriginal {
 // The original of a script from its bytes.
 [[nodiscard]] std::optional<ScriptOriginal> originalOf(std::vector<uint8_t> image);
 
-// The edit that gives phrase `index` its original back in the script's current
-// letter form: decoded when the script is Windows-1251, the original's own bytes
-// otherwise. Nothing when the script has no such phrase in its original (no
-// original, or the phrase counts differ).
-[[nodiscard]] std::optional<PhraseEdit> revertEdit(const Workspace& workspace, const ScriptOriginal* original,
-                                                   size_t index);
+// Phrase `index`'s original in the script's current letter form: decoded when the
+// script is Windows-1251, the original's own bytes otherwise. Nothing when the script
+// has no such phrase in its original (no original, or the phrase counts differ).
+[[nodiscard]] std::optional<std::string> originalText(const Workspace& workspace, const ScriptOriginal* original,
+                                                      size_t index);
 
 } // namespace velmora

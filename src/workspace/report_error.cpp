@@ -4,16 +4,15 @@
 
 namespace velmora {
 
-void ReportError(Workspace& workspace, WindowPort& port)
+void ReportError(WindowPort& port)
 {
     port.showMessage("Error");
     port.appendLog("ERROR");
-    workspace.ErrorFlag = true;
 }
 
-void ReportDamage(Workspace& workspace, WindowPort& port, const Damage& damage)
+void ReportDamage(WindowPort& port, const Damage& damage)
 {
-    ReportError(workspace, port);
+    ReportError(port);
     port.appendLog("damaged at " + hex4(damage.offset) + ": " + damage.what);
 }
 

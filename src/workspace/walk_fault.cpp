@@ -5,14 +5,20 @@
 
 namespace velmora {
 
-void ReportWalkFault(Workspace& workspace, WindowPort& port, const WalkFault& fault)
+void ReportWalkFault(WindowPort& port, const WalkFault& fault)
 {
     if (fault.kind == WalkFault::Kind::Damaged) {
-        ReportDamage(workspace, port, fault.where);
+        ReportDamage(port, fault.where);
         return;
     }
-    ReportError(workspace, port);
+    ReportError(port);
     port.appendLog("at " + hex4(fault.where.offset) + ": " + fault.where.what);
+}
+
+std::string faultText(const WalkFault& fault)
+{
+    return std::string(fault.kind == WalkFault::Kind::Damaged ? "damaged " : "") + "at " + hex4(fault.where.offset) +
+           ": " + fault.where.what;
 }
 
 bool layoutIsWalkable(const LayoutReading& reading, FirstFault& fault)

@@ -10,7 +10,6 @@
 #include "format/byte_cursor.h"
 #include "format/script_layout.h"
 #include "workspace/window_port.h"
-#include "workspace/workspace.h"
 
 namespace velmora {
 
@@ -24,8 +23,11 @@ struct WalkFault {
     Damage where; // the offset in the loaded script, and what was found there
 };
 
-// The box "Error", the log line "ERROR" and ErrorFlag, then a log line that says where.
-void ReportWalkFault(Workspace& workspace, WindowPort& port, const WalkFault& fault);
+// The box "Error" and the log line "ERROR", then a log line that says where.
+void ReportWalkFault(WindowPort& port, const WalkFault& fault);
+
+// "damaged at 0012: ...": the fault in words, for a result's reason.
+[[nodiscard]] std::string faultText(const WalkFault& fault);
 
 // Keeps the first fault of a walk; a walk stops once it holds one.
 class FirstFault {

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "format/command_table.h"
+#include "format/game_bytes.h"
 #include "format/game_text.h"
 #include "format/hex_text.h"
 #include "format/phrase_entry.h"
@@ -20,13 +21,14 @@ namespace {
 
 using Kind = WalkFault::Kind;
 
-// EncodeGameChar for every byte value, looked up inline: the copy maps every text byte.
+// Each byte value as Generate writes a Windows-1251 letter, looked up inline: the copy
+// maps every text byte.
 const std::array<uint8_t, 256>& gameCodes()
 {
     static const std::array<uint8_t, 256> codes = [] {
         std::array<uint8_t, 256> table{};
         for (int b = 0; b < 256; ++b)
-            table[size_t(b)] = EncodeGameChar(uint8_t(b));
+            table[size_t(b)] = generatedByte(uint8_t(b), false);
         return table;
     }();
     return codes;

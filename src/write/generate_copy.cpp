@@ -27,41 +27,40 @@ std::optional<FileError> ensureFolderOf(const std::string& path)
 
 } // namespace
 
-GenerateOutcome GenerateCopy(Workspace& ws, WindowPort& port, const std::string& target)
+GenerateResult GenerateCopy(const Workspace& ws, WindowPort& port, const std::string& target)
 {
-    if (!ws.Loaded() || ws.InputImage.empty()) {
-        port.showMessage("No script is loaded, so there is nothing to generate.");
-        return GenerateOutcome::Refused;
-    }
+    const auto failed = [&port](GenerateOutcome outcome, std::string reason) {
+        port.showMessage(reason);
+        return GenerateResult{outcome, std::move(reason)};
+    };
+    if (!ws.Loaded() || ws.InputImage.empty())
+        return failed(GenerateOutcome::Refused, "No script is loaded, so there is nothing to generate.");
     const std::string copyPath = target.empty() ? generatedPath(ws.CurrentPath) : target;
     const std::string errPath = target.empty() ? comparisonPath(ws.CurrentPath) : comparisonPathFor(target);
-    ws.ErrorFlag = false;
 
     const GameCopy copy = BuildGameCopy(ws, port);
     if (copy.fault)
-        ReportWalkFault(ws, port, *copy.fault);
+        ReportWalkFault(port, *copy.fault);
 
     std::optional<FileError> error = ensureFolderOf(copyPath);
     if (!error)
         error = writeFileAtomically(copyPath, copy.image);
-    if (error) {
-        port.showMessage("Cannot write the game-ready copy " + error->message());
-        return GenerateOutcome::FileFailed;
-    }
+    if (error)
+        return failed(GenerateOutcome::FileFailed, "Cannot write the game-ready copy " + error->message());
     if (copy.mismatches > 0) {
-        port.showMessage("Generated file is corrupted!");
+        port.showMessage(CorruptedCopy);
         std::vector<std::string> lines;
         lines.reserve(copy.comparisons.size());
         for (const ControlComparison& comparison : copy.comparisons)
             lines.push_back(comparisonLine(comparison));
-        if (auto failed = writeTextLines(errPath, lines)) {
-            port.showMessage("Cannot write the comparison file " + failed->message());
-            return GenerateOutcome::FileFailed;
-        }
+        if (auto failedFile = writeTextLines(errPath, lines))
+            return failed(GenerateOutcome::FileFailed, "Cannot write the comparison file " + failedFile->message());
     }
     if (copy.fault)
-        return GenerateOutcome::ScriptError;
-    return copy.mismatches > 0 ? GenerateOutcome::Mismatch : GenerateOutcome::Generated;
+        return {GenerateOutcome::ScriptError, "the copy met an error of the script (" + faultText(*copy.fault) + ")"};
+    if (copy.mismatches > 0)
+        return {GenerateOutcome::Mismatch, std::string(CorruptedCopy) + " The comparison is in " + errPath + "."};
+    return {};
 }
 
 } // namespace velmora

@@ -5,11 +5,14 @@
 // against the load.
 
 #include <string>
+#include <string_view>
 
 #include "workspace/window_port.h"
 #include "workspace/workspace.h"
 
 namespace velmora {
+
+inline constexpr std::string_view CorruptedCopy = "Generated file is corrupted!";
 
 enum class GenerateOutcome {
     Generated,   // written; every control byte matched
@@ -19,8 +22,15 @@ enum class GenerateOutcome {
     FileFailed,  // the system refused the write
 };
 
+struct GenerateResult {
+    GenerateOutcome outcome = GenerateOutcome::Generated;
+    std::string reason; // what went wrong, as the message box or the log said it; empty when Generated
+
+    friend bool operator==(const GenerateResult& result, GenerateOutcome outcome) { return result.outcome == outcome; }
+};
+
 // Writes the copy to `target` (new/STEM + "ovl" when empty) and, on a mismatch, the
 // comparison lines beside it with its last three characters replaced by "err".
-GenerateOutcome GenerateCopy(Workspace& workspace, WindowPort& port, const std::string& target = {});
+[[nodiscard]] GenerateResult GenerateCopy(const Workspace& workspace, WindowPort& port, const std::string& target = {});
 
 } // namespace velmora

@@ -55,9 +55,9 @@ bool changedOnDisk(const Workspace& ws)
     return !onDisk.ok() || onDisk.value() != ws.InputImage;
 }
 
-RebuiltScript rebuildWithTrace(Workspace& ws, WindowPort& port)
+RebuiltScript rebuildWithTrace(Workspace& ws, WindowPort& port, bool tracing)
 {
-    if (!ws.TraceMode)
+    if (!tracing)
         return RebuildScript(ws, port);
     std::vector<std::string> trace;
     PartialOutput partial(savePartialPath(ws.CurrentPath), port);
@@ -70,45 +70,49 @@ RebuiltScript rebuildWithTrace(Workspace& ws, WindowPort& port)
     return rebuilt;
 }
 
+// Shows `reason` and gives it back with the outcome: the box and the result say the same.
+SaveResult notSaved(WindowPort& port, SaveOutcome outcome, std::string reason)
+{
+    port.showMessage(reason);
+    return SaveResult{outcome, std::move(reason)};
+}
+
 } // namespace
 
-SaveOutcome SaveScript(Workspace& ws, WindowPort& port, const std::string& target)
+SaveResult SaveScript(Workspace& ws, WindowPort& port, const SaveOptions& options)
 {
-    if (!ws.Loaded() || ws.InputImage.empty()) {
-        port.showMessage("No script is loaded, so there is nothing to save.");
-        return SaveOutcome::Refused;
-    }
+    if (!ws.Loaded() || ws.InputImage.empty())
+        return notSaved(port, SaveOutcome::Refused, "No script is loaded, so there is nothing to save.");
     if (ws.OffsetOverflow) {
-        port.showMessage("The edits would move an offset past FFFF, further than 16 bits can address. "
-                         "The script was not saved.");
-        return SaveOutcome::Refused;
+        return notSaved(port, SaveOutcome::Refused,
+                        "The edits would move an offset past FFFF, further than 16 bits can address. "
+                        "The script was not saved.");
     }
-    const std::string path = target.empty() ? ws.CurrentPath : target;
+    const std::string path = options.target.empty() ? ws.CurrentPath : options.target;
     const bool overLoadedScript = path == ws.CurrentPath;
-    ws.ErrorFlag = false;
 
-    const RebuiltScript rebuilt = rebuildWithTrace(ws, port);
+    const RebuiltScript rebuilt = rebuildWithTrace(ws, port, options.trace == Trace::File);
     if (rebuilt.fault) {
-        ReportWalkFault(ws, port, *rebuilt.fault);
+        ReportWalkFault(port, *rebuilt.fault);
         port.appendLog("Save stopped: " + path + " was not written.");
-        return SaveOutcome::ScriptError;
+        return SaveResult{SaveOutcome::ScriptError, "Save stopped at an error of the script (" +
+                                                        faultText(*rebuilt.fault) + "): " + path + " was not written"};
     }
     if (rebuilt.image.size() > MaxScriptSize) {
-        port.showMessage("The saved script would have " + std::to_string(rebuilt.image.size()) +
-                         " bytes, more than the " + std::to_string(MaxScriptSize) +
-                         " bytes a script can have. The script was not saved.");
-        return SaveOutcome::Refused;
+        return notSaved(port, SaveOutcome::Refused,
+                        "The saved script would have " + std::to_string(rebuilt.image.size()) +
+                            " bytes, more than the " + std::to_string(MaxScriptSize) +
+                            " bytes a script can have. The script was not saved.");
     }
     if (overLoadedScript && changedOnDisk(ws) &&
         !port.confirm(path + " has changed on disk since it was loaded. Overwrite it with the edited script?"))
-        return SaveOutcome::Declined;
-    if (auto error = writeFileAtomically(path, rebuilt.image)) {
-        port.showMessage("Cannot save " + error->message());
-        return SaveOutcome::FileFailed;
-    }
+        return SaveResult{SaveOutcome::Declined, path + " changed on disk since it was loaded, and was kept"};
+    if (auto error = writeFileAtomically(path, rebuilt.image))
+        return notSaved(port, SaveOutcome::FileFailed, "Cannot save " + error->message());
+    SaveResult saved;
     if (overLoadedScript)
-        LoadScript(ws, port);
-    return SaveOutcome::Saved;
+        saved.reload = LoadScript(ws, port, LoadOptions{.trace = options.trace});
+    return saved;
 }
 
 } // namespace velmora

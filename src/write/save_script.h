@@ -3,7 +3,10 @@
 // Save: rebuilds the loaded script from the phrase list and the address table,
 // writes it over its file in old/ and loads it again.
 
+#include <optional>
 #include <string>
+
+#include "load/load_script.h"
 
 #include "workspace/window_port.h"
 #include "workspace/workspace.h"
@@ -18,11 +21,26 @@ enum class SaveOutcome {
     FileFailed,  // the system refused the write: the file on disk is as it was
 };
 
-// Writes the rebuilt script to `target` (CurrentPath when empty) and, when that is
-// CurrentPath, loads it again. The file is replaced whole and at once, or not at all:
-// every outcome but Saved leaves the disk, the phrase list and the tables as they were.
-// In trace mode the trace lines go to old/STEM + "save" and the output built so far,
-// before each body instruction, to old/STEM + "part" (never over the script).
-SaveOutcome SaveScript(Workspace& workspace, WindowPort& port, const std::string& target = {});
+struct SaveResult {
+    SaveOutcome outcome = SaveOutcome::Saved;
+    std::string reason; // why nothing was written, as the message box said it; empty when Saved
+    // Saved over the loaded script: the load of what was written.
+    std::optional<LoadResult> reload;
+
+    friend bool operator==(const SaveResult& result, SaveOutcome outcome) { return result.outcome == outcome; }
+};
+
+struct SaveOptions {
+    std::string target; // where the script goes; CurrentPath when empty
+    // Trace::File (trace mode): the trace lines go to old/STEM + "save" and the output
+    // built so far, before each body instruction, to old/STEM + "part" (never over
+    // the script). The load after the Save traces as this says.
+    Trace trace = Trace::None;
+};
+
+// Writes the rebuilt script to the target and, when that is CurrentPath, loads it
+// again. The file is replaced whole and at once, or not at all: every outcome but
+// Saved leaves the disk, the phrase list and the tables as they were.
+[[nodiscard]] SaveResult SaveScript(Workspace& workspace, WindowPort& port, const SaveOptions& options = {});
 
 } // namespace velmora

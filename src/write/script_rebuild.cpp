@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "format/command_table.h"
+#include "format/game_bytes.h"
 #include "format/game_text.h"
 #include "format/phrase_entry.h"
 #include "format/raw_text.h"
@@ -271,18 +272,12 @@ private:
         });
     }
 
-    // A phrase's first byte begins an instruction in the game's reading: at the start
-    // of a run, and after a phrase break, which the game reads as "cls". A letter whose
-    // Windows-1251 code is also an opcode (я, 0xFF, is "return") is written there in the
-    // game's own code, so it stays a letter. A byte the script already held there is
-    // kept: after "cls" in a file from the game, 0xFF is "return".
+    // A phrase's first byte begins an instruction in the game's reading.
     void keepLetterAtInstructionStart(size_t outputAt, uint32_t oldOffset)
     {
         if (outputAt == out_.size())
             return;
-        const uint8_t first = out_[outputAt];
-        if (isCommandOpcode(first) && inEncodeSet(first) && !isCommandOpcode(file_[oldOffset]))
-            out_[outputAt] = EncodeGameChar(first);
+        out_[outputAt] = savedPhraseStart(out_[outputAt], file_[oldOffset]);
     }
 
     // An entry or an address word left over would be an edit silently dropped.

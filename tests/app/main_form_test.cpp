@@ -58,14 +58,14 @@ private slots:
         QVERIFY(editor->saveAndDiscardDisabled());
         QVERIFY(form.Button3->isEnabled() && form.btChgCPClick->isEnabled());
         QCOMPARE(form.Form2->isVisible(), false);
-        QVERIFY(!form.workspace().TraceMode);
+        QVERIFY(!form.session().traceMode());
         QVERIFY(!form.workspace().Loaded());
     }
 
     void aFirstArgumentTurnsTraceModeOn()
     {
         editor->start({"off"});
-        QVERIFY(editor->form->workspace().TraceMode);
+        QVERIFY(editor->form->session().traceMode());
     }
 
     void theTypicalRoad()

@@ -19,13 +19,12 @@ namespace {
 const std::string Crossroads = "old/crossroads.ovl";
 
 // Five shorter menu items, then two lines for dialogue phrase 6.
-const char* const Shrink =
-    R"([{"index":0,"lines":["a"]},{"index":1,"lines":["b"]},{"index":2,"lines":["c"]},)"
-    R"({"index":3,"lines":["d"]},{"index":4,"lines":["e"]},)"
-    R"({"index":6,"lines":["\u00ca\u00e0\u00e9: line one","line two"]}])";
+const char* const Shrink = R"([{"index":0,"lines":["a"]},{"index":1,"lines":["b"]},{"index":2,"lines":["c"]},)"
+                           R"({"index":3,"lines":["d"]},{"index":4,"lines":["e"]},)"
+                           R"({"index":6,"lines":["\u00ca\u00e0\u00e9: line one","line two"]}])";
 // A longer first item moves item 5 past where the menu's text ended: still one line.
-const std::string Grow = R"([{"index":0,"lines":[")" + std::string(60, 'a') +
-                         R"("]},{"index":5,"lines":["two","lines"]}])";
+const std::string Grow =
+    R"([{"index":0,"lines":[")" + std::string(60, 'a') + R"("]},{"index":5,"lines":["two","lines"]}])";
 
 class PhraseKinds : public ExchangeWorkspace {
 protected:
@@ -77,12 +76,8 @@ TEST_F(PhraseKinds, ApplyRefusesTwoLinesForAMenuItemMovedPastTheMenusEnd)
 
 TEST_F(PhraseKinds, ImportTakesTheSameEditsAsApply)
 {
-    const ToolRun run = importTranslations({{0, "a"},
-                                            {1, "b"},
-                                            {2, "c"},
-                                            {3, "d"},
-                                            {4, "e"},
-                                            {6, QString::fromUtf8("Кай: line one\nline two")}});
+    const ToolRun run = importTranslations(
+        {{0, "a"}, {1, "b"}, {2, "c"}, {3, "d"}, {4, "e"}, {6, QString::fromUtf8("Кай: line one\nline two")}});
     ASSERT_EQ(run.status, 0) << run.err.toStdString();
     EXPECT_EQ(phraseText(6), joinPhraseLines({windows1251Text("Кай: line one"), "line two"}));
 

@@ -170,7 +170,7 @@ TEST(PhraseCommit, TablesAfterCommitsEqualThoseOfTheScriptBuiltWithTheNewTexts)
         std::vector<std::string> texts = original;
         texts[size_t(c.index)] = c.text;
         const LoadedScript expected = loadImage(storyWith(texts).build());
-        ASSERT_FALSE(expected.ws.ErrorFlag);
+        ASSERT_FALSE(expected.result.metError());
         EXPECT_EQ(edited.ws.Entries, expected.ws.Entries);
         EXPECT_EQ(edited.ws.PhraseOffsets, expected.ws.PhraseOffsets);
         EXPECT_EQ(edited.ws.AddressTable, expected.ws.AddressTable);

@@ -195,7 +195,7 @@ TEST(SessionFileFaults, ScriptChangedOnDiskAfterTheLoadIsOverwrittenOnlyWhenTheU
         const std::vector<uint8_t> theirs = ScriptBuilder().text("someone else's script").bytes({0x00}).build();
         scratch.write("old/a.ovl", theirs);
 
-        const SaveOutcome outcome = session.save();
+        const SaveOutcome outcome = session.save().outcome;
         ASSERT_EQ(port.questions.size(), 1u);
         EXPECT_NE(port.questions[0].find("changed on disk"), std::string::npos) << port.questions[0];
         if (overwrite) {

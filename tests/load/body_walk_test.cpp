@@ -74,7 +74,7 @@ TEST(BodyWalk, TextRunsAndCommandsGiveTheirLinesEntriesAndOffsets)
         EXPECT_EQ(loaded.ws.PhraseOffsets, c.offsets);
         EXPECT_EQ(loaded.ws.TextLineCount, int(c.entries.size()));
         EXPECT_EQ(loaded.port.messages, c.messages);
-        EXPECT_FALSE(loaded.ws.ErrorFlag);
+        EXPECT_FALSE(loaded.result.metError());
     }
 }
 
@@ -114,8 +114,9 @@ TEST(BodyWalk, RecordsAddressWordsControlBytesTraceLinesAndGaugePerInstruction)
     // clang-format on
     Workspace ws;
     GaugePort port;
-    ASSERT_NE(LoadImage(ws, port, image).outcome, LoadOutcome::HeaderRefused);
-    EXPECT_FALSE(ws.ErrorFlag);
+    const LoadResult load = LoadImage(ws, port, image, LoadOptions{.trace = Trace::Lines});
+    ASSERT_NE(load.outcome, LoadOutcome::HeaderRefused);
+    EXPECT_FALSE(load.metError());
     const Words bodyWords(ws.AddressTable.begin() + 8, ws.AddressTable.end());
     EXPECT_EQ(bodyWords, (Words{0x0010, 0x0010, 0x0020, 0xFFFF, 0x0030, 0xFFFF, 0x0040}));
     EXPECT_EQ(ws.ControlTrail, (std::vector<uint8_t>{0x00, 0x02, 0x0B, 0x09, 0x0B, 0x0B}));
@@ -163,7 +164,7 @@ TEST(BodyWalk, ScriptWithMoreThanThreeHundredPhrasesLoadsCompletely)
     EXPECT_EQ(loaded.ws.TextLineCount, 400);
     EXPECT_EQ(loaded.ws.Entries.back(), "[010]Phrase 399");
     EXPECT_EQ(loaded.ws.PhraseOffsets[392], builder.offsetOf("run49"));
-    EXPECT_FALSE(loaded.ws.ErrorFlag);
+    EXPECT_FALSE(loaded.result.metError());
 }
 
 } // namespace

@@ -17,10 +17,10 @@ namespace fs = std::filesystem;
 
 class LoadScriptTest : public ::testing::Test {
 protected:
-    void load(const std::string& path)
+    LoadResult load(const std::string& path, Trace trace = Trace::None)
     {
         ws.CurrentPath = path;
-        LoadScript(ws, port);
+        return LoadScript(ws, port, LoadOptions{.trace = trace});
     }
 
     Workspace ws;
@@ -33,8 +33,7 @@ private:
 TEST_F(LoadScriptTest, TraceModeWritesOneLinePerBodyInstruction)
 {
     writeFile("old/scene.ovl", ScriptBuilder().menu({{{1, "Yes"}}}).bytes({0x06, 0x02}).text("AB").build());
-    ws.TraceMode = true;
-    load("old/scene.ovl");
+    (void)load("old/scene.ovl", Trace::File);
     ASSERT_TRUE(ws.Loaded());
     EXPECT_EQ(readBack("old/scene.init"), bytesOf("$001B: 06\r\n$001D: 41\r\n"));
 }
@@ -47,14 +46,12 @@ TEST_F(LoadScriptTest, TraceOfARawFileIsEmptyAndAFailedCheckWritesNone)
     writeFile("old/broken.ovl", unchecked);
     writeFile("old/quiet.ovl", ScriptBuilder().text("AB").build());
 
-    ws.TraceMode = true;
-    load("old/notes.ovl");
+    (void)load("old/notes.ovl", Trace::File);
     ASSERT_TRUE(fs::exists("old/notes.init"));
     EXPECT_EQ(fs::file_size("old/notes.init"), 0u);
-    load("old/broken.ovl");
+    (void)load("old/broken.ovl", Trace::File);
     EXPECT_FALSE(fs::exists("old/broken.init"));
-    ws.TraceMode = false;
-    load("old/quiet.ovl");
+    (void)load("old/quiet.ovl");
     EXPECT_FALSE(fs::exists("old/quiet.init"));
 }
 
@@ -76,10 +73,10 @@ TEST_F(LoadScriptTest, RefusedFileLeavesNoScriptLoadedAndSaysWhy)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
-        load("old/good.ovl");
+        (void)load("old/good.ovl");
         ASSERT_EQ(ws.Entries.size(), 1u);
         port.messages.clear();
-        load(c.path);
+        (void)load(c.path);
         EXPECT_FALSE(ws.Loaded());
         EXPECT_TRUE(ws.CurrentPath.empty());
         EXPECT_TRUE(ws.Entries.empty());
@@ -107,9 +104,9 @@ TEST_F(LoadScriptTest, FileOfExactly65536BytesLoadsToItsLastWord)
     const std::vector<uint8_t> image = builder.build();
     ASSERT_EQ(image.size(), 65536u);
     writeFile("old/full.ovl", image);
-    load("old/full.ovl");
+    const LoadResult loaded = load("old/full.ovl");
     ASSERT_TRUE(ws.Loaded());
-    EXPECT_FALSE(ws.ErrorFlag);
+    EXPECT_FALSE(loaded.metError());
     EXPECT_EQ(ws.AddressTable.back(), 0x1234);
 }
 

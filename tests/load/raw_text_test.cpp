@@ -57,7 +57,7 @@ TEST(RawText, ARawFileIsNeverCheckedWhateverFollows)
     const LoadedScript loaded = loadImage(bytesOf("\x0B\x01\x02\x03\x04\x05\x06\x07\x08\x09\x0B\x0C"));
     EXPECT_TRUE(loaded.checked());
     EXPECT_TRUE(loaded.logHas("Check OK!"));
-    EXPECT_FALSE(loaded.ws.ErrorFlag);
+    EXPECT_FALSE(loaded.result.metError());
 }
 
 class GaugePort : public RecordingPort {

@@ -17,7 +17,7 @@ const std::string After("CD\0", 3);  // a phrase the walk must not reach
 
 void expectStoppedAfter(const LoadedScript& loaded, size_t instructions)
 {
-    EXPECT_TRUE(loaded.ws.ErrorFlag);
+    EXPECT_TRUE(loaded.result.metError());
     EXPECT_EQ(loaded.port.messages, (Lines{"Error"}));
     EXPECT_EQ(loaded.ws.TraceList.size(), instructions);
     ASSERT_FALSE(loaded.ws.Entries.empty());
@@ -159,10 +159,10 @@ TEST(ScriptErrors, ScriptCutOffAnywhereLoadsWithoutReadingPastItsEnd)
     for (size_t size = 1; size < whole.size(); ++size) {
         SCOPED_TRACE(size);
         const LoadedScript loaded = loadImage({whole.begin(), whole.begin() + long(size)});
-        EXPECT_TRUE(size >= builder.bodyStart() || !loaded.checked() || loaded.ws.ErrorFlag);
-        EXPECT_EQ(loaded.port.messages.size(), loaded.ws.ErrorFlag ? 1u : 0u);
+        EXPECT_TRUE(size >= builder.bodyStart() || !loaded.checked() || loaded.result.metError());
+        EXPECT_EQ(loaded.port.messages.size(), loaded.result.metError() ? 1u : 0u);
     }
-    EXPECT_FALSE(loadImage(whole).ws.ErrorFlag);
+    EXPECT_FALSE(loadImage(whole).result.metError());
 }
 
 } // namespace

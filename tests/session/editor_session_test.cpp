@@ -304,16 +304,16 @@ TEST_F(EditorSessionTest, GenerateAsksOnlyBeforeReplacingACopyChangedElsewhere)
         port.questions.clear();
         port.answer = false;
         const std::vector<uint8_t> onDisk = fileExists("new/a.ovl") ? readBack("new/a.ovl") : std::vector<uint8_t>{};
-        const std::optional<GenerateOutcome> outcome = session.generate();
+        const std::optional<GenerateResult> outcome = session.generate();
         EXPECT_EQ(port.questions.size(), c.asks ? 1u : 0u) << c.before;
         if (c.asks) {
-            EXPECT_EQ(outcome, std::nullopt) << c.before;
+            EXPECT_FALSE(outcome.has_value()) << c.before;
             EXPECT_EQ(readBack("new/a.ovl"), onDisk) << c.before << ": kept when the answer is no";
             EXPECT_EQ(port.statuses.back(), "Not generated: new/a.ovl is as it was.");
             port.answer = true;
-            EXPECT_EQ(session.generate(), GenerateOutcome::Generated) << c.before;
+            EXPECT_EQ(session.generate()->outcome, GenerateOutcome::Generated) << c.before;
         } else {
-            EXPECT_EQ(outcome, GenerateOutcome::Generated) << c.before;
+            EXPECT_EQ(outcome->outcome, GenerateOutcome::Generated) << c.before;
         }
         EXPECT_EQ(readBack("new/a.ovl"), readBack("old/a.ovl")) << c.before;
     }

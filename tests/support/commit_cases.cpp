@@ -72,4 +72,17 @@ std::string ruleReason(const CommitCase& c)
     return refused ? refused->reason : std::string();
 }
 
+std::vector<CommitRefusal> commitEdits(Workspace& ws, std::vector<PhraseEdit> edits)
+{
+    return changeScript(ws, ChangeRequest{std::move(edits)}).refusals;
+}
+
+std::optional<CommitRefusal> commitEdit(Workspace& ws, PhraseEdit edit)
+{
+    std::vector<CommitRefusal> refused = commitEdits(ws, {std::move(edit)});
+    if (refused.empty())
+        return std::nullopt;
+    return std::move(refused.front());
+}
+
 } // namespace velmora::testing

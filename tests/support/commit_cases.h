@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "session/commit_rule.h"
+#include "session/script_change.h"
 
 namespace velmora::testing {
 
@@ -30,5 +30,10 @@ struct CommitCase {
 // The rule's reason for the case, committed alone to the freshly loaded script;
 // empty when the rule takes it.
 [[nodiscard]] std::string ruleReason(const CommitCase& c);
+
+// The edits' bytes committed through the one change, all or none, as the dialog's OK
+// commits them: the refusals, each with its edit's place.
+[[nodiscard]] std::vector<CommitRefusal> commitEdits(Workspace& workspace, std::vector<PhraseEdit> edits);
+[[nodiscard]] std::optional<CommitRefusal> commitEdit(Workspace& workspace, PhraseEdit edit);
 
 } // namespace velmora::testing

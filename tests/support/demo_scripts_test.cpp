@@ -36,7 +36,7 @@ TEST(DemoScripts, EveryScriptLoadsWithoutErrorAndOnlyOneReturns)
         SCOPED_TRACE(script.fileName);
         const LoadedScript loaded = loadImage(script.bytes);
         EXPECT_TRUE(loaded.checked());
-        EXPECT_FALSE(loaded.ws.ErrorFlag);
+        EXPECT_FALSE(loaded.result.metError());
         EXPECT_FALSE(loaded.logHas("ERROR"));
         EXPECT_FALSE(loaded.ws.Entries.empty());
         returning += loaded.port.messages == std::vector<std::string>{"ret"};

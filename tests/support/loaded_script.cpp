@@ -23,7 +23,7 @@ LoadedScript loadImage(std::vector<uint8_t> image, const std::string& path)
 {
     LoadedScript loaded;
     loaded.ws.CurrentPath = path;
-    loaded.result = LoadImage(loaded.ws, loaded.port, std::move(image));
+    loaded.result = LoadImage(loaded.ws, loaded.port, std::move(image), LoadOptions{.trace = Trace::Lines});
     return loaded;
 }
 
@@ -31,7 +31,7 @@ LoadedScript loadFromDisk(const std::string& path)
 {
     LoadedScript loaded;
     loaded.ws.CurrentPath = path;
-    loaded.result = LoadScript(loaded.ws, loaded.port);
+    loaded.result = LoadScript(loaded.ws, loaded.port, LoadOptions{.trace = Trace::Lines});
     return loaded;
 }
 

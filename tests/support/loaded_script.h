@@ -1,7 +1,8 @@
 #pragma once
 
 // A script loaded as the editor loads it, the one fixture of every test that needs
-// one, with a port that records every line, message and gauge step.
+// one, with a port that records every line, message and gauge step, and its trace
+// lines kept.
 
 #include <cstdint>
 #include <string>

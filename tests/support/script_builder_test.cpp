@@ -30,7 +30,7 @@ TEST(ScriptBuilder, BuiltScriptLoadsWithTheOffsetsItClaims)
 
     const LoadedScript loaded = loadImage(image);
     ASSERT_TRUE(loaded.checked());
-    EXPECT_FALSE(loaded.ws.ErrorFlag) << ::testing::PrintToString(loaded.port.log);
+    EXPECT_FALSE(loaded.result.metError()) << ::testing::PrintToString(loaded.port.log);
     EXPECT_EQ(loaded.ws.ScriptStart, builder.bodyStart());
     EXPECT_EQ(readScriptLayout(image).layout.bodyStart, builder.bodyStart());
 

@@ -44,10 +44,13 @@ struct OnDisk {
     {
         writeFile(path, original);
         loaded.ws.CurrentPath = path;
-        LoadScript(loaded.ws, loaded.port);
+        loaded.result = LoadScript(loaded.ws, loaded.port);
     }
 
-    GenerateOutcome generate(const std::string& target = {}) { return GenerateCopy(loaded.ws, loaded.port, target); }
+    GenerateOutcome generate(const std::string& target = {})
+    {
+        return GenerateCopy(loaded.ws, loaded.port, target).outcome;
+    }
 };
 
 TEST(GenerateCopy, MapsTheTextOfRunsAndMenusAndLeavesEveryOperandAlone)
@@ -79,7 +82,7 @@ TEST(GenerateCopy, MapsTheTextOfRunsAndMenusAndLeavesEveryOperandAlone)
         return bytes;
     };
     LoadedScript loaded = loadForWrite(script(false));
-    ASSERT_FALSE(loaded.ws.ErrorFlag);
+    ASSERT_FALSE(loaded.result.metError());
     ASSERT_EQ(loaded.ws.MenuInitPos, MenuText);
     ASSERT_EQ(loaded.ws.MenuTextEnd, MenuTextEnd);
     const GameCopy copy = BuildGameCopy(loaded.ws, loaded.port);
@@ -173,9 +176,8 @@ TEST(GenerateCopy, WritesEveryComparisonWhenAControlByteDiffers)
 TEST(GenerateCopy, CountsAControlByteTheLoadNeverRecordedAsAMismatch)
 {
     OnDisk disk(ScriptBuilder().bytes({0x0C, 0x09, 0x01, 0x02, 0x05}).text(Dom).bytes({0x0F}).build());
-    ASSERT_TRUE(disk.loaded.ws.ErrorFlag);
-    EXPECT_EQ(disk.generate(), GenerateOutcome::Mismatch);
-    EXPECT_FALSE(disk.loaded.ws.ErrorFlag);
+    ASSERT_TRUE(disk.loaded.result.metError());
+    EXPECT_EQ(disk.generate(), GenerateOutcome::Mismatch); // not a script error of its own
     EXPECT_EQ(readBack(Comparison), bytesOf("0C && 0C\r\n?? && 05\r\n?? && 0F\r\n"));
     EXPECT_EQ(readBack(Copy),
               ScriptBuilder().bytes({0x0C, 0x09, 0x01, 0x02, 0x05}).text(mapped(Dom)).bytes({0x0F}).build());
@@ -200,7 +202,7 @@ TEST(GenerateCopy, StopsOnAScriptErrorAndStillWritesTheWholeCopy)
         OnDisk disk(ScriptBuilder().text(c.body).build());
         EXPECT_EQ(disk.generate(), GenerateOutcome::ScriptError) << c.name;
         EXPECT_EQ(disk.loaded.port.messages.back(), "Error") << c.name;
-        EXPECT_TRUE(disk.loaded.ws.ErrorFlag) << c.name;
+        EXPECT_TRUE(disk.loaded.result.metError()) << c.name;
         EXPECT_EQ(firstDifference(readBack(Copy), ScriptBuilder().text(c.expected).build()), "") << c.name;
     }
 }

@@ -97,7 +97,7 @@ TEST(RepeatedSave, EveryOffsetKeepsItsTargetThroughTenEditsSavesAndGenerates)
         ScratchFolder scratch;
         writeFile("old/r.ovl", plan.build());
         LoadedScript session = loadFromDisk("old/r.ovl");
-        ASSERT_FALSE(session.ws.ErrorFlag) << "script " << n;
+        ASSERT_FALSE(session.result.metError()) << "script " << n;
         const std::vector<std::string> targets = addressTargets(session.ws);
 
         for (int round = 1; round <= Rounds; ++round) {
@@ -106,14 +106,14 @@ TEST(RepeatedSave, EveryOffsetKeepsItsTargetThroughTenEditsSavesAndGenerates)
             plan.setPhrase(places[index], lines);
             commitEntry(session.ws, index, joinPhraseLines(lines));
 
-            ASSERT_EQ(SaveScript(session.ws, session.port), SaveOutcome::Saved) << "script " << n << " round " << round;
-            const std::vector<uint8_t> saved = readBack("old/r.ovl");
-            ASSERT_EQ(firstDifference(saved, plan.build()), "") << "script " << n << " round " << round;
-            ASSERT_FALSE(session.ws.ErrorFlag);
+            const SaveResult saved = SaveScript(session.ws, session.port, SaveOptions{.trace = Trace::Lines});
+            ASSERT_EQ(saved, SaveOutcome::Saved) << "script " << n << " round " << round;
+            ASSERT_EQ(firstDifference(readBack("old/r.ovl"), plan.build()), "") << "script " << n << " round " << round;
+            ASSERT_TRUE(saved.reload && !saved.reload->metError());
             ASSERT_EQ(addressTargets(session.ws), targets) << "script " << n << " round " << round;
 
             ASSERT_EQ(GenerateCopy(session.ws, session.port), GenerateOutcome::Generated) << "script " << n;
-            EXPECT_EQ(readBack("new/r.ovl").size(), saved.size());
+            EXPECT_EQ(readBack("new/r.ovl").size(), readBack("old/r.ovl").size());
         }
     }
     EXPECT_GT(sessions, Scripts / 2);

@@ -11,7 +11,7 @@
 #include "format/game_text.h"
 #include "format/phrase_entry.h"
 #include "load/load_script.h"
-#include "session/commit_rule.h"
+#include "support/commit_cases.h"
 #include "workspace/script_letters.h"
 #include "write/game_copy.h"
 #include "write/script_plan.h"
@@ -38,7 +38,7 @@ TEST(SaveProperties, UnchangedEntriesGiveTheScriptBackByteForByte)
         const ScriptPlan plan = randomScriptPlan(random);
         const std::vector<uint8_t> script = plan.build();
         LoadedScript loaded = loadForWrite(script);
-        ASSERT_FALSE(loaded.ws.ErrorFlag) << "script " << n;
+        ASSERT_FALSE(loaded.result.metError()) << "script " << n;
         ASSERT_EQ(loaded.ws.Entries.size(), plan.phraseSlots().size()) << "script " << n;
         ASSERT_EQ(firstDifference(rebuilt(loaded), script), "") << "script " << n;
         withMenu += loaded.ws.HasMenu;
@@ -70,7 +70,7 @@ TEST(SaveProperties, EditedPhrasesMoveEveryLaterByteAndEveryOffsetPastThem)
         ASSERT_EQ(firstDifference(rebuilt(loaded), expected), "") << "script " << n;
 
         LoadedScript reloaded = loadForWrite(expected);
-        EXPECT_FALSE(reloaded.ws.ErrorFlag);
+        EXPECT_FALSE(reloaded.result.metError());
         EXPECT_EQ(reloaded.ws.Entries, loaded.ws.Entries) << "script " << n;
         EXPECT_EQ(reloaded.ws.PhraseOffsets, loaded.ws.PhraseOffsets) << "script " << n;
         EXPECT_EQ(reloaded.ws.AddressTable, loaded.ws.AddressTable) << "script " << n;
@@ -134,7 +134,7 @@ TEST(SaveProperties, CodePageSwitchAndSaveKeepTheLengthAndEveryOffset)
         const std::vector<uint8_t> saved = rebuilt(loaded);
         ASSERT_EQ(saved.size(), script.size()) << "script " << n;
         LoadedScript reloaded = loadForWrite(saved);
-        EXPECT_FALSE(reloaded.ws.ErrorFlag);
+        EXPECT_FALSE(reloaded.result.metError());
         EXPECT_EQ(reloaded.ws.PhraseOffsets, loaded.ws.PhraseOffsets) << "script " << n;
         EXPECT_EQ(reloaded.ws.AddressTable, loaded.ws.AddressTable) << "script " << n;
         EXPECT_EQ(reloaded.ws.ControlTrail, loaded.ws.ControlTrail) << "script " << n;

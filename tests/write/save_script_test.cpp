@@ -32,15 +32,25 @@ struct OnDisk {
     std::vector<uint8_t> original;
     LoadedScript loaded;
 
-    explicit OnDisk(std::vector<uint8_t> image, bool traceMode = false) : original(std::move(image))
+    explicit OnDisk(std::vector<uint8_t> image, bool traceMode = false)
+        : original(std::move(image)), traceMode(traceMode)
     {
         writeFile(Script, original);
         loaded.ws.CurrentPath = Script;
-        loaded.ws.TraceMode = traceMode;
-        LoadScript(loaded.ws, loaded.port);
+        loaded.result =
+            LoadScript(loaded.ws, loaded.port, LoadOptions{.trace = traceMode ? Trace::File : Trace::Lines});
     }
 
-    SaveOutcome save(const std::string& target = {}) { return SaveScript(loaded.ws, loaded.port, target); }
+    SaveResult save(const std::string& target = {})
+    {
+        SaveResult saved = SaveScript(loaded.ws, loaded.port,
+                                      SaveOptions{.target = target, .trace = traceMode ? Trace::File : Trace::Lines});
+        if (saved.reload)
+            loaded.result = *saved.reload;
+        return saved;
+    }
+
+    bool traceMode = false;
 };
 
 struct EditCase {
@@ -250,7 +260,7 @@ TEST(SaveScript, NeverMovesTheFirstHeaderWord)
     const std::vector<uint8_t> saved = readBack(Script);
     EXPECT_EQ(wordAt(saved, 0), 0x050A);
     EXPECT_FALSE(disk.loaded.ws.IsRaw);
-    EXPECT_FALSE(disk.loaded.ws.ErrorFlag);
+    EXPECT_FALSE(disk.loaded.result.metError());
     EXPECT_EQ(disk.loaded.ws.AddressTable.back(), script.offsetOf("far") + 14);
 }
 
@@ -299,7 +309,7 @@ TEST(SaveScript, RefusesAScriptLongerThanSixtyFourKibibytes)
         OnDisk disk(ScriptBuilder().text("AB").text(std::string(65530 - 18, '\0')).build());
         ASSERT_EQ(disk.original.size(), 65530u);
         commitEntry(disk.loaded.ws, 0, std::string(2 + growth, 'x'));
-        const SaveOutcome outcome = disk.save();
+        const SaveOutcome outcome = disk.save().outcome;
         if (growth == 6) {
             EXPECT_EQ(outcome, SaveOutcome::Saved);
             EXPECT_EQ(readBack(Script).size(), 65536u);
@@ -327,7 +337,7 @@ TEST(SaveScript, StopsOnAScriptErrorAndWritesNothing)
     };
     for (const ErrorCase& c : cases) {
         OnDisk disk(c.script, /*traceMode=*/true);
-        ASSERT_TRUE(disk.loaded.ws.ErrorFlag) << c.name;
+        ASSERT_TRUE(disk.loaded.result.metError()) << c.name;
         commitEntry(disk.loaded.ws, 0, "Longer text");
         const Workspace before = disk.loaded.ws;
         disk.loaded.port.messages.clear();
@@ -336,7 +346,7 @@ TEST(SaveScript, StopsOnAScriptErrorAndWritesNothing)
         EXPECT_EQ(disk.save(), SaveOutcome::ScriptError) << c.name;
         EXPECT_EQ(disk.loaded.port.messages, std::vector<std::string>{"Error"}) << c.name;
         EXPECT_TRUE(contains(disk.loaded.port.log, "ERROR")) << c.name;
-        EXPECT_TRUE(disk.loaded.ws.ErrorFlag) << c.name;
+        EXPECT_TRUE(disk.loaded.result.metError()) << c.name;
         EXPECT_EQ(readBack(Script), disk.original) << c.name;
         // Nothing reloaded: the next commit relocates from the same tables.
         EXPECT_EQ(disk.loaded.ws.Entries, before.Entries) << c.name;
@@ -352,7 +362,7 @@ TEST(SaveScript, RefusesMenuListsOutOfTheOrderOfThePointerTable)
     std::vector<uint8_t> script = ScriptBuilder().menu({{{1, "Yes"}}, {{2, "No"}}}).text("Hi").bytes({0x0F}).build();
     std::swap_ranges(script.begin() + 12, script.begin() + 14, script.begin() + 14);
     OnDisk disk(script);
-    ASSERT_FALSE(disk.loaded.ws.ErrorFlag);
+    ASSERT_FALSE(disk.loaded.result.metError());
     EXPECT_EQ(disk.save(), SaveOutcome::ScriptError);
     EXPECT_TRUE(contains(disk.loaded.port.log, "menu lists do not follow the header"));
     EXPECT_EQ(readBack(Script), disk.original);

@@ -10,7 +10,7 @@
 #include "edit/phrase_commit.h"
 #include "format/phrase_entry.h"
 #include "load/load_script.h"
-#include "session/commit_rule.h"
+#include "support/commit_cases.h"
 #include "session_input.h"
 #include "support/commit_cases.h"
 #include "workspace/recording_port.h"
