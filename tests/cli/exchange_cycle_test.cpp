@@ -136,10 +136,10 @@ protected:
     // The entries of an exchange file by their context.
     static std::map<std::string, ExchangeEntry> entriesOf(const QString& path)
     {
-        Result<std::vector<ExchangeEntry>> read = readExchangeFile(path);
+        Result<ExchangeContent> read = readExchangeFile(path);
         EXPECT_TRUE(read.ok()) << read.error().message();
         std::map<std::string, ExchangeEntry> entries;
-        for (ExchangeEntry& entry : read.ok() ? read.value() : std::vector<ExchangeEntry>())
+        for (ExchangeEntry& entry : read.ok() ? read.value().entries : std::vector<ExchangeEntry>())
             entries[entry.script.toStdString() + ":" + std::to_string(entry.index)] = std::move(entry);
         return entries;
     }
@@ -248,10 +248,11 @@ TEST_F(ExchangeCycle, TwiceRoundWithGettextsTools)
     const ToolRun refused = runVelmora({"import", "--rus", "team.po"});
     EXPECT_EQ(refused.status, 3);
     const QByteArray line = QByteArray::number(msgstrLine("team.po", "intro.ovl:3"));
-    EXPECT_TRUE(refused.err.contains("team.po:" + line +
-                                     ": intro.ovl, phrase 3: changed since the export (the phrase now: \"Kai: Wait! "
-                                     "What light is that?\"; the translation: \"" +
-                                     translationOf("intro.ovl:3").toUtf8() + "\")"))
+    EXPECT_TRUE(
+        refused.err.contains("team.po:" + line +
+                             ": error: intro.ovl, phrase 3: changed since the export (the phrase now: \"Kai: Wait! "
+                             "What light is that?\"; the translation: \"" +
+                             translationOf("intro.ovl:3").toUtf8() + "\")"))
         << refused.err.toStdString();
     EXPECT_TRUE(refused.out.contains("intro.ovl: 1 phrase replaced, 3 already applied, 1 refused\n"))
         << refused.out.toStdString();
@@ -291,7 +292,7 @@ TEST_F(ExchangeCycle, TwiceRoundWithGettextsTools)
     const ToolRun fuzzy = runVelmora({"import", "team.po"});
     EXPECT_EQ(fuzzy.status, 0) << fuzzy.err.toStdString();
     EXPECT_TRUE(fuzzy.err.contains("team.po:" + QByteArray::number(msgstrLine("team.po", "intro.ovl:4")) +
-                                   ": intro.ovl, phrase 4: fuzzy, not imported"))
+                                   ": warning: intro.ovl, phrase 4: fuzzy, not imported"))
         << fuzzy.err.toStdString();
     EXPECT_TRUE(fuzzy.out.contains("1 fuzzy entry not imported")) << fuzzy.out.toStdString();
     EXPECT_EQ(phrase("intro.ovl", 4), done["intro.ovl:4"]);
