@@ -85,7 +85,7 @@ Result<QString> textIn(const QByteArray& file, const QByteArray& charset, const 
     int line = 1;
     for (const QByteArray& bytesOfLine : lines) {
         QStringDecoder lineDecoder(charset.constData(), QStringDecoder::Flag::Stateless);
-        (void)lineDecoder.decode(bytesOfLine);
+        (void)QString(lineDecoder.decode(bytesOfLine)); // decoded as it becomes a string
         if (lineDecoder.hasError())
             break;
         ++line;

@@ -6,8 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QProcess>
-#include <QStandardPaths>
 
 #include <algorithm>
 #include <map>
@@ -60,17 +58,10 @@ protected:
     // One of gettext's tools; the dependency script installs them.
     static ToolRun gettext(const QString& tool, const QStringList& arguments)
     {
-        const QString program = QStandardPaths::findExecutable(tool);
-        if (program.isEmpty()) {
+        const std::optional<ToolRun> run = runTool(tool, arguments);
+        if (!run)
             ADD_FAILURE() << tool.toStdString() << " is not installed: scripts/install-dependencies installs gettext";
-            return {};
-        }
-        QProcess process;
-        process.start(program, arguments);
-        process.closeWriteChannel();
-        if (!process.waitForFinished(60000))
-            return {};
-        return {process.exitCode(), process.readAllStandardOutput(), process.readAllStandardError()};
+        return run.value_or(ToolRun{});
     }
 
     // velmora export with these arguments, its file held to msgfmt --check.
@@ -91,12 +82,6 @@ protected:
             .split('\n')
             .last()
             .toStdString();
-    }
-
-    static std::string text(const std::string& path)
-    {
-        const std::vector<uint8_t> bytes = readBack(path);
-        return {bytes.begin(), bytes.end()};
     }
 
     // Writes `translation` into the msgstr of the entry of `context`, as a translator's

@@ -38,14 +38,11 @@ protected:
     // is not installed.
     static QByteArray translatorsTool(const QString& tool, const QStringList& arguments, int& status)
     {
-        const QString program = QStandardPaths::findExecutable(tool);
-        if (program.isEmpty())
+        const std::optional<ToolRun> run = runTool(tool, arguments);
+        if (!run)
             return {};
-        QProcess process;
-        process.start(program, arguments);
-        process.waitForFinished(30000);
-        status = process.exitCode();
-        return process.readAllStandardError();
+        status = run->status;
+        return run->err;
     }
 
     // The #: lines of a PO file, sorted.
@@ -58,12 +55,6 @@ protected:
                 found.insert(line);
         }
         return found;
-    }
-
-    std::string text(const std::string& path) const
-    {
-        const std::vector<uint8_t> bytes = readBack(path);
-        return {bytes.begin(), bytes.end()};
     }
 };
 

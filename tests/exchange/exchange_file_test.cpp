@@ -199,7 +199,9 @@ TEST(ExchangeFile, RefusesDamagedFilesWithTheLine)
         {"\"stray\"\n", "t.po", "t.po:1: a string that belongs to no keyword"},
         {"msgctxt \"a.ovl:0\"\nmsgid \"x\"\nmsgid_plural \"xs\"\n", "t.po", "t.po:3"},
         {"msgctxt \"a.ovl:0\"\nmsgid \"x\"\n", "t.po", "an entry without msgstr"},
-        {"msgid \"\xC0\"\nmsgstr \"\"\n", "t.po", "not UTF-8"},
+        {"msgid \"\"\nmsgstr \"\"\n\nmsgid \"\xC0\"\nmsgstr \"\"\n", "t.po", "t.po:4: not UTF-8 text"},
+        {"msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=NONESUCH\\n\"\n", "t.po",
+         "the charset NONESUCH that its header names is none velmora can read"},
         {"script,index,source,translation\r\na.ovl,0,\"open,\r\n", "t.csv", "t.csv:2: a quote"},
         {"script,index,source\r\n", "t.csv", "no column named target or translation"},
         {"location,target\r\n", "t.csv", "no column named source"},
@@ -256,6 +258,18 @@ TEST(ExchangeFile, ReadsEveryDialectOfCsv)
         EXPECT_EQ(read.value().entries[0].translation, QString::fromUtf8("да")) << c.what;
         EXPECT_EQ(read.value().entries[0].fileLine, 2) << c.what;
     }
+}
+
+// A spreadsheet in a Russian locale saves Windows-1251 unless told otherwise; the
+// one byte without a character there comes back as itself.
+TEST(ExchangeFile, ReadsACsvNotInUtf8AsWindows1251)
+{
+    Result<ExchangeContent> read = readCsv("location,source,target,kind\r\nintro.ovl:3,Bye,\xE4\xE0\x98\r\n", "t.csv");
+    ASSERT_TRUE(read.ok()) << read.error().message();
+    ASSERT_EQ(read.value().entries.size(), 1u);
+    EXPECT_EQ(read.value().entries[0].translation, QString::fromUtf8("да\\x98"));
+    ASSERT_EQ(read.value().notices.size(), 1u);
+    EXPECT_NE(read.value().notices[0].find("read as Windows-1251"), std::string::npos);
 }
 
 TEST(ExchangeFile, RefusesWhatASpreadsheetMadeOfAFormula)

@@ -35,6 +35,12 @@ ImportReport ExchangeWorkspace::importThrough(const std::vector<ExchangeEntry>& 
     return read.ok() ? importTranslations(read.value().entries, rus) : ImportReport();
 }
 
+std::string ExchangeWorkspace::text(const std::string& path)
+{
+    const std::vector<uint8_t> bytes = readBack(path);
+    return {bytes.begin(), bytes.end()};
+}
+
 const ScriptImport& ExchangeWorkspace::reportOf(const ImportReport& report, const QString& script)
 {
     for (const ScriptImport& s : report.scripts) {
