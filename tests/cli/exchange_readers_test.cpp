@@ -363,9 +363,9 @@ TEST_F(ExchangeReaders, ExportNumbersTextLinesAsTheFilesRecords)
     }
 }
 
-// Tools that re-wrap a PO file wrap comments of more than 79 columns: every comment of
-// an export stays within them, so polib, pomerge and msgcat keep each as export wrote
-// it, and msgcat finds a file one of them saved the same as a fresh export.
+// polib wraps a comment of more than 79 columns as it saves a PO file: every comment
+// of an export stays within them, so polib, pomerge and msgcat keep each as export
+// wrote it, and msgcat finds a file one of them saved the same as a fresh export.
 TEST_F(ExchangeReaders, CommentsKeepTheirLinesThroughToolsThatRewrap)
 {
     ASSERT_EQ(runVelmora({"export", "-o", "team.po"}).status, 0);
