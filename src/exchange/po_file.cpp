@@ -232,9 +232,9 @@ QByteArray writeEntries(const std::vector<ExchangeEntry>& entries, const QDateTi
 {
     QString out = header(created, isTemplate);
     for (const ExchangeEntry& entry : entries) {
-        // Each comment within 79 columns, so that the tools that wrap longer ones
-        // (polib, translate-toolkit) leave them as they are and msgcat finds an entry
-        // they saved the same as one exported afresh.
+        // Each comment within 79 columns: polib wraps a longer one as it saves the
+        // file, and msgcat would then find the entry it saved at odds with one
+        // exported afresh.
         out += QStringLiteral("\n#. ") + kindComment(entry) + QChar('\n');
         out += QStringLiteral("#. ") + QString::fromStdString(limitText(entry.kind)) + QChar('\n');
         // A comment of its own: msgmerge takes these from the newer file, so a team's

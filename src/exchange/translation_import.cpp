@@ -138,9 +138,9 @@ std::vector<const ExchangeEntry*> withoutDuplicates(std::vector<const ExchangeEn
             for (auto entry = first; entry != end; ++entry)
                 lines.push_back((*entry)->fileLine);
             std::sort(lines.begin(), lines.end());
-            std::string where = "lines";
+            std::string where;
             for (const int line : lines)
-                where += (line == lines.front() ? " " : ", ") + std::to_string(line);
+                where += (where.empty() ? "lines " : ", ") + std::to_string(line);
             for (auto entry = first; entry != end; ++entry)
                 result.refused.push_back(
                     {(*entry)->fileLine, (*entry)->index, Refusal::Duplicate, where + "; keep one"});
