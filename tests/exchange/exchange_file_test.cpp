@@ -260,6 +260,32 @@ TEST(ExchangeFile, ReadsEveryDialectOfCsv)
     }
 }
 
+// po2csv writes each backslash twice, which import undoes in its file alone: our own
+// CSV, and the one of before without the fuzzy column, keep their escapes as written.
+TEST(ExchangeFile, UndoesThePo2csvBackslashesInItsFileAlone)
+{
+    struct BackslashCase {
+        const char* what;
+        QByteArray file;
+        bool fuzzy;
+    };
+    const BackslashCase cases[] = {
+        {"po2csv", "\"location\",\"source\",\"target\"\r\n\"a.ovl:3\",\"C:\\\\\\\\x\\\\x98\",\"\\\\x41\"\r\n", false},
+        {"ours", "location,source,target,fuzzy,kind\r\na.ovl:3,C:\\\\x\\x98,\\x41,x,dialogue phrase\r\n", true},
+        {"ours of before", "location,source,target,kind,limit,offset,exported\r\na.ovl:3,C:\\\\x\\x98,\\x41\r\n",
+         false},
+    };
+    for (const BackslashCase& c : cases) {
+        Result<ExchangeContent> read = readCsv(c.file, "t.csv");
+        ASSERT_TRUE(read.ok()) << c.what << ": " << read.error().message();
+        ASSERT_EQ(read.value().entries.size(), 1u) << c.what;
+        EXPECT_EQ(read.value().entries[0].source, "C:\\\\x\\x98") << c.what;
+        EXPECT_EQ(read.value().entries[0].translation, "\\x41") << c.what;
+        EXPECT_EQ(read.value().entries[0].fuzzy, c.fuzzy) << c.what;
+        EXPECT_EQ(read.value().notices.size(), std::string(c.what) == "po2csv" ? 1u : 0u) << c.what;
+    }
+}
+
 // A spreadsheet in a Russian locale saves Windows-1251 unless told otherwise; the
 // one byte without a character there comes back as itself.
 TEST(ExchangeFile, ReadsACsvNotInUtf8AsWindows1251)
