@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "cli/command_line.h"
 #include "cli/commands.h"
@@ -24,8 +26,6 @@ QByteArray summaryOf(const ScriptImport& script)
 {
     if (!script.failure.empty())
         return "not written: " + QByteArray::fromStdString(script.failure);
-    if (script.keptAsItWas())
-        return "not written, " + plural(int(script.refused.size()), "entry", "entries") + " refused";
     QByteArray summary = plural(script.replaced, "phrase", "phrases") + " replaced";
     if (script.alreadyApplied > 0)
         summary += ", " + QByteArray::number(script.alreadyApplied) + " already applied";
@@ -34,30 +34,51 @@ QByteArray summaryOf(const ScriptImport& script)
     return summary;
 }
 
-// The refusals and notes go to standard error as compilers and msgfmt write theirs,
-// so that an editor can jump to each; the summary stays on standard output.
-void printReport(const ImportReport& report, const QString& file)
+// One line of standard error about an entry, as compilers and msgfmt write theirs,
+// so that an editor can jump to each.
+struct Diagnostic {
+    int line = 0;
+    bool error = false; // else a warning
+    std::string text;
+};
+
+std::string entryName(const QString& script, int index)
 {
-    const QByteArray fileName = file.toUtf8();
+    return script.toStdString() + ", phrase " + std::to_string(index) + ": ";
+}
+
+// The refusals are errors; the replacements, the hazards and the fuzzy entries left
+// out are warnings. All in the order of their lines; the summary stays on standard
+// output.
+void printReport(const ImportReport& report, const ExchangeContent& content, const QString& file)
+{
+    const std::string fileName = file.toStdString();
+    for (const std::string& notice : content.notices)
+        std::fprintf(stderr, "%s: warning: %s\n", fileName.c_str(), notice.c_str());
+    std::vector<Diagnostic> diagnostics;
     for (const ScriptImport& script : report.scripts) {
-        const QByteArray name = script.script.toUtf8();
         for (const RefusedEntry& refused : script.refused) {
             std::string reason(refusalReason(refused.reason));
             if (!refused.detail.empty())
                 reason += " (" + refused.detail + ")";
-            std::fprintf(stderr, "%s:%d: %s, phrase %d: %s\n", fileName.constData(), refused.fileLine, name.constData(),
-                         refused.index, reason.c_str());
+            diagnostics.push_back({refused.fileLine, true, entryName(script.script, refused.index) + reason});
         }
-        std::printf("%s: %s\n", name.constData(), summaryOf(script).constData());
-        for (const EntryNote& note : script.notes) {
-            std::fprintf(stderr, "%s:%d: %s, phrase %d: %s\n", fileName.constData(), note.fileLine, name.constData(),
-                         note.index, note.text.c_str());
-        }
+        for (const EntryNote& note : script.notes)
+            diagnostics.push_back({note.fileLine, false, entryName(script.script, note.index) + note.text});
     }
     for (const SkippedEntry& fuzzy : report.fuzzyEntries) {
-        std::fprintf(stderr, "%s:%d: %s, phrase %d: fuzzy, not imported until the translator confirms it\n",
-                     fileName.constData(), fuzzy.fileLine, fuzzy.script.toUtf8().constData(), fuzzy.index);
+        diagnostics.push_back(
+            {fuzzy.fileLine, false,
+             entryName(fuzzy.script, fuzzy.index) + "fuzzy, not imported until the translator confirms it"});
     }
+    std::stable_sort(diagnostics.begin(), diagnostics.end(),
+                     [](const Diagnostic& a, const Diagnostic& b) { return a.line < b.line; });
+    for (const Diagnostic& diagnostic : diagnostics) {
+        std::fprintf(stderr, "%s:%d: %s: %s\n", fileName.c_str(), diagnostic.line,
+                     diagnostic.error ? "error" : "warning", diagnostic.text.c_str());
+    }
+    for (const ScriptImport& script : report.scripts)
+        std::printf("%s: %s\n", script.script.toUtf8().constData(), summaryOf(script).constData());
     for (const std::string& note : report.originalNotes)
         std::fprintf(stderr, "velmora: %s\n", note.c_str());
     if (report.untranslated > 0)
@@ -66,7 +87,7 @@ void printReport(const ImportReport& report, const QString& file)
         std::printf("%d fuzzy entr%s not imported\n", report.fuzzy, report.fuzzy == 1 ? "y" : "ies");
 }
 
-Result<std::vector<ExchangeEntry>> readEntries(const QString& file)
+Result<ExchangeContent> readEntries(const QString& file)
 {
     if (!isStandardStream(file))
         return readExchangeFile(file);
@@ -84,10 +105,10 @@ int runImport(const QStringList& arguments)
 {
     QCommandLineParser parser;
     parser.setApplicationDescription(
-        "Commits the translations of a PO or CSV file to the scripts of old/, each as OK of the Edit Phrase dialog "
-        "does, and saves each script once. A translation a phrase holds already is counted and left; one whose "
-        "phrase changed since the export is refused with both texts. A script with any other refused entry is left "
-        "untouched. The same file may be imported again.");
+        "Commits the translations of a PO or CSV file to the scripts of old/, each entry on its own as OK of the "
+        "Edit Phrase dialog does, and saves each script once. An entry the rules refuse is reported with its line "
+        "and holds back no other. A translation a phrase holds already is counted and left; one whose phrase "
+        "changed since the export is refused with both texts. The same file may be imported again.");
     parser.addPositionalArgument("FILE", "The exchange file: PO or CSV, told by its extension or its content; - "
                                          "reads it from standard input.");
     parser.addOption({"rus", "Take the sources of scripts without an original as decoded from the game's font "
@@ -99,13 +120,19 @@ int runImport(const QStringList& arguments)
     if (auto missing = requireOldFolder())
         return *missing;
     const QString file = parser.positionalArguments().first();
-    Result<std::vector<ExchangeEntry>> entries = readEntries(file);
-    if (!entries.ok()) {
-        std::fprintf(stderr, "velmora: %s\n", entries.error().message().c_str());
+    const QString fileName = isStandardStream(file) ? QString::fromLatin1(StandardInputName) : file;
+    Result<ExchangeContent> content = readEntries(file);
+    if (!content.ok()) {
+        std::fprintf(stderr, "velmora: %s\n", content.error().message().c_str());
         return ExitFileProblem;
     }
-    const ImportReport report = importTranslations(entries.value(), parser.isSet("rus"));
-    printReport(report, isStandardStream(file) ? QString::fromLatin1(StandardInputName) : file);
+    // An empty file, or one of a header only, is no exchange file that export writes.
+    if (content.value().entries.empty()) {
+        std::fprintf(stderr, "velmora: no entries in %s\n", fileName.toUtf8().constData());
+        return ExitFileProblem;
+    }
+    const ImportReport report = importTranslations(content.value().entries, parser.isSet("rus"));
+    printReport(report, content.value(), fileName);
     if (report.allApplied())
         return ExitOk;
     // A refusal or a script error is the translator's to mend; a file the system

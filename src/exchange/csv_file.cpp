@@ -3,10 +3,12 @@
 #include <QRegularExpression>
 #include <QStringList>
 
+#include <algorithm>
 #include <map>
 #include <optional>
 
 #include "exchange/exchange_file.h"
+#include "exchange/exchange_text.h"
 #include "exchange/phrase_fingerprint.h"
 #include "exchange/po_file.h"
 
@@ -70,6 +72,13 @@ bool isSpreadsheetError(const QString& cell)
 {
     static const QRegularExpression errorValue(QStringLiteral("^(Err:\\d{3}|#NAME\\?|#VALUE!|#REF!)$"));
     return errorValue.match(cell.trimmed()).hasMatch();
+}
+
+// What translate-toolkit's csv reader takes for a fuzzy mark.
+bool isFuzzyMark(const QString& cell)
+{
+    static const QStringList marks = {"1", "x", "true", "yes", "fuzzy"};
+    return marks.contains(cell.trimmed().toLower());
 }
 
 // Splits the text into records of fields. A quoted field may hold separators, quotes
@@ -147,6 +156,7 @@ QByteArray writeCsv(const std::vector<ExchangeEntry>& entries)
             field(phraseContext(entry.script, entry.index)),
             field(formulaSafe(entry.source)),
             field(formulaSafe(entry.translation)),
+            entry.fuzzy ? QStringLiteral("fuzzy") : QString(),
             QString::fromStdString(std::string(kindName(entry.kind))),
             QString::fromStdString(limitText(entry.kind)),
             QString::number(entry.position),
@@ -157,17 +167,20 @@ QByteArray writeCsv(const std::vector<ExchangeEntry>& entries)
     return out.toUtf8();
 }
 
-Result<std::vector<ExchangeEntry>> readCsv(const QByteArray& file, const std::string& path)
+Result<ExchangeContent> readCsv(const QByteArray& file, const std::string& path)
 {
-    Result<QString> text = utf8Text(file, path);
-    if (!text.ok())
-        return text.error();
+    ExchangeContent content;
+    Result<QString> utf8 = textIn(file, "UTF-8", path);
+    const QString text = utf8.ok() ? utf8.value() : fromWindows1251(file);
+    if (!utf8.ok())
+        content.notices.push_back(
+            "not UTF-8 text: read as Windows-1251, as a spreadsheet in a Russian locale saves it");
     std::vector<std::pair<int, QStringList>> records;
     int badLine = 0;
-    if (!parseRecords(text.value(), separatorOf(text.value()), records, badLine))
+    if (!parseRecords(text, separatorOf(text), records, badLine))
         return lineError(path, badLine, "a quote that does not close its field");
     if (records.empty())
-        return FileError{path, "no column names"};
+        return content;
 
     std::map<QString, qsizetype> columns;
     const QStringList& names = records.front().second;
@@ -185,6 +198,7 @@ Result<std::vector<ExchangeEntry>> readCsv(const QByteArray& file, const std::st
     const std::optional<qsizetype> index = columnOf({"index"});
     const std::optional<qsizetype> source = columnOf({"source"});
     const std::optional<qsizetype> translation = columnOf({"target", "translation"});
+    const std::optional<qsizetype> fuzzy = columnOf({"fuzzy"});
     const std::optional<qsizetype> exported = columnOf({"exported"});
     if (!location && !(script && index))
         return FileError{path, "no column named location, or script and index"};
@@ -192,8 +206,19 @@ Result<std::vector<ExchangeEntry>> readCsv(const QByteArray& file, const std::st
         return FileError{path, "no column named source"};
     if (!translation)
         return FileError{path, "no column named target or translation"};
+    const QStringList po2csvColumns = {"location", "source", "target"};
+    const bool fromPo2csv = columns.size() == size_t(po2csvColumns.size()) &&
+                            std::all_of(po2csvColumns.begin(), po2csvColumns.end(),
+                                        [&columns](const QString& name) { return columns.count(name) > 0; });
+    if (fromPo2csv) {
+        content.notices.push_back("the columns of translate-toolkit's po2csv: each \\\\ read as one backslash, as "
+                                  "po2csv wrote it; po2csv keeps no fuzzy mark, so every translation here counts "
+                                  "as confirmed");
+    }
+    auto textOf = [fromPo2csv](const QString& cell) {
+        return formulaRestored(fromPo2csv ? halvedBackslashes(cell) : cell);
+    };
 
-    std::vector<ExchangeEntry> entries;
     for (size_t r = 1; r < records.size(); ++r) {
         const auto& [line, fields] = records[r];
         auto cell = [&fields = fields](qsizetype at) { return at < fields.size() ? fields[at] : QString(); };
@@ -206,8 +231,9 @@ Result<std::vector<ExchangeEntry>> readCsv(const QByteArray& file, const std::st
             const int value = cell(*index).trimmed().toInt(&number);
             entry.index = number && value >= 0 ? value : -1;
         }
-        entry.source = formulaRestored(cell(*source));
-        entry.translation = formulaRestored(cell(*translation));
+        entry.source = textOf(cell(*source));
+        entry.translation = textOf(cell(*translation));
+        entry.fuzzy = fuzzy && isFuzzyMark(cell(*fuzzy));
         if (exported)
             entry.atExport = parseExportedPhrase(cell(*exported));
         if (isSpreadsheetError(entry.translation)) {
@@ -217,9 +243,9 @@ Result<std::vector<ExchangeEntry>> readCsv(const QByteArray& file, const std::st
                                  "with every column as text");
         }
         entry.fileLine = line;
-        entries.push_back(std::move(entry));
+        content.entries.push_back(std::move(entry));
     }
-    return entries;
+    return content;
 }
 
 } // namespace velmora

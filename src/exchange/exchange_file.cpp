@@ -7,7 +7,19 @@
 
 #include <algorithm>
 
+#include "format/hex_text.h"
+#include "format/windows1251.h"
+
 namespace velmora {
+
+namespace {
+
+bool isUtf8(const QByteArray& charset)
+{
+    return charset.compare("UTF-8", Qt::CaseInsensitive) == 0 || charset.compare("UTF8", Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
 
 ExchangeFormat exchangeFormatOf(const QString& path, const QByteArray& file)
 {
@@ -34,7 +46,7 @@ QByteArray writeExchangeFile(const std::vector<ExchangeEntry>& entries, Exchange
     return exchangeFormatRow(format).write(entries, created);
 }
 
-Result<std::vector<ExchangeEntry>> readExchangeFile(const QString& path)
+Result<ExchangeContent> readExchangeFile(const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -45,7 +57,7 @@ Result<std::vector<ExchangeEntry>> readExchangeFile(const QString& path)
     return readExchangeBytes(bytes, path);
 }
 
-Result<std::vector<ExchangeEntry>> readExchangeBytes(const QByteArray& file, const QString& path)
+Result<ExchangeContent> readExchangeBytes(const QByteArray& file, const QString& path)
 {
     return exchangeFormatRow(exchangeFormatOf(path, file)).read(file, path.toStdString());
 }
@@ -55,14 +67,45 @@ FileError lineError(const std::string& path, int line, const std::string& why)
     return FileError{path + ":" + std::to_string(line), why};
 }
 
-Result<QString> utf8Text(const QByteArray& file, const std::string& path)
+Result<QString> textIn(const QByteArray& file, const QByteArray& charset, const std::string& path)
 {
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = decoder.decode(file);
-    if (decoder.hasError())
-        return FileError{path, "not UTF-8 text; save it as UTF-8"};
-    if (text.startsWith(QChar(0xFEFF)))
-        text.remove(0, 1);
+    const QByteArray bytes = file.startsWith("\xEF\xBB\xBF") ? file.sliced(3) : file;
+    QStringDecoder decoder(charset.constData(), QStringDecoder::Flag::Stateless);
+    if (!decoder.isValid()) {
+        return FileError{path, "the charset " + charset.toStdString() +
+                                   " that its header names is none velmora can read; convert the file to UTF-8 "
+                                   "with msgconv --to-code=UTF-8"};
+    }
+    const QString text = decoder.decode(bytes);
+    if (!decoder.hasError())
+        return text;
+    // A line break is the same byte in every charset that PO and CSV files are
+    // written in, and is no part of any other character: the lines read alone.
+    const QList<QByteArray> lines = bytes.split('\n');
+    int line = 1;
+    for (const QByteArray& bytesOfLine : lines) {
+        QStringDecoder lineDecoder(charset.constData(), QStringDecoder::Flag::Stateless);
+        (void)QString(lineDecoder.decode(bytesOfLine)); // decoded as it becomes a string
+        if (lineDecoder.hasError())
+            break;
+        ++line;
+    }
+    const std::string name = charset.toStdString();
+    return lineError(path, std::min(line, int(lines.size())),
+                     "not " + name + " text" +
+                         (isUtf8(charset) ? "; save it as UTF-8" : ", the charset its header names"));
+}
+
+QString fromWindows1251(const QByteArray& file)
+{
+    QString text;
+    text.reserve(file.size());
+    for (const char c : file) {
+        if (const auto character = windows1251ToUnicode(uint8_t(c)))
+            text += QChar(char16_t(*character)); // the code page lies in the BMP
+        else
+            text += QString::fromStdString("\\x" + hex2(uint8_t(c)));
+    }
     return text;
 }
 

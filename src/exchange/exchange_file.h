@@ -24,16 +24,22 @@ namespace velmora {
                                            const QDateTime& created = QDateTime::currentDateTimeUtc());
 
 // Reads and parses the file at `path`.
-[[nodiscard]] Result<std::vector<ExchangeEntry>> readExchangeFile(const QString& path);
+[[nodiscard]] Result<ExchangeContent> readExchangeFile(const QString& path);
 
 // Parses the bytes of a file; `path` is its name for the form and the messages.
-[[nodiscard]] Result<std::vector<ExchangeEntry>> readExchangeBytes(const QByteArray& file, const QString& path);
+[[nodiscard]] Result<ExchangeContent> readExchangeBytes(const QByteArray& file, const QString& path);
 
 // A refusal that points at a line of the file, as compilers and msgfmt write one:
 // "team.po:12: why".
 [[nodiscard]] FileError lineError(const std::string& path, int line, const std::string& why);
 
-// The file's bytes as UTF-8 text, a byte order mark dropped; refused when they are not UTF-8.
-[[nodiscard]] Result<QString> utf8Text(const QByteArray& file, const std::string& path);
+// The file's bytes as text in `charset` (a name gettext or ICU knows: UTF-8, CP1251,
+// KOI8-R ...), a UTF-8 byte order mark dropped; refused with the line of the first
+// byte that does not read in it, or when the charset is none that velmora can read.
+[[nodiscard]] Result<QString> textIn(const QByteArray& file, const QByteArray& charset, const std::string& path);
+
+// Windows-1251 bytes as text; a byte with no character there (0x98) as its escape
+// \xHH, which reads back as the same byte.
+[[nodiscard]] QString fromWindows1251(const QByteArray& file);
 
 } // namespace velmora

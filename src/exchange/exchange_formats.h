@@ -23,13 +23,20 @@ enum class ExchangeFormat {
     Csv,
 };
 
+// What a reader makes of a file: its entries, and what the translator should know of
+// how they were read (a character set taken for granted, another tool's escapes undone).
+struct ExchangeContent {
+    std::vector<ExchangeEntry> entries;
+    std::vector<std::string> notices;
+};
+
 struct ExchangeFormatRow {
     ExchangeFormat format;
     std::string_view name;
     // Lower case, without the dot, an empty one for none; the first is the one a file of
     // this form is named with.
     std::array<std::string_view, 2> endings;
-    Result<std::vector<ExchangeEntry>> (*read)(const QByteArray& file, const std::string& path);
+    Result<ExchangeContent> (*read)(const QByteArray& file, const std::string& path);
     // `created` is the time a PO file's header names.
     QByteArray (*write)(const std::vector<ExchangeEntry>& entries, const QDateTime& created);
 };

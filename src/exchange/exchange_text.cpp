@@ -82,4 +82,16 @@ ExchangeLines readExchangeText(const QString& text)
     return read;
 }
 
+QString halvedBackslashes(const QString& text)
+{
+    QString halved;
+    halved.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        halved += text[i];
+        if (text[i] == QChar('\\') && i + 1 < text.size() && text[i + 1] == QChar('\\'))
+            ++i;
+    }
+    return halved;
+}
+
 } // namespace velmora

@@ -37,4 +37,8 @@ struct ExchangeLines {
 
 [[nodiscard]] ExchangeLines readExchangeText(const QString& text);
 
+// The text with each pair of backslashes taken as one: translate-toolkit's po2csv
+// writes every backslash twice, and its csv2po keeps both. A lone backslash stays.
+[[nodiscard]] QString halvedBackslashes(const QString& text);
+
 } // namespace velmora

@@ -14,21 +14,27 @@ namespace velmora {
 
 namespace {
 
-// A raw text file records no offsets; its lines are found by the number of line
-// breaks before the first of their own bytes that is not a line break.
+constexpr uint8_t CarriageReturn = 0x0D;
+
+// A raw text file records no offsets; a line is told by the number of the file's
+// record where its first byte that ends no record stands, as a text editor numbers
+// them: a record ends at CR, LF or CR LF, the first is 1.
 std::vector<int> rawLineNumbers(const std::vector<uint8_t>& image)
 {
     std::vector<int> numbers;
-    int breaks = 0;
+    int records = 1;
     uint32_t counted = 0;
     walkRawText(
         image,
         [&](uint32_t begin, uint32_t end) {
             while (begin < end && image[begin] == LineBreak)
                 ++begin;
-            for (; counted < begin; ++counted)
-                breaks += image[counted] == LineBreak;
-            numbers.push_back(breaks + 1);
+            for (; counted < begin; ++counted) {
+                const bool crBeforeLf =
+                    image[counted] == CarriageReturn && counted + 1 < image.size() && image[counted + 1] == LineBreak;
+                records += (image[counted] == LineBreak || image[counted] == CarriageReturn) && !crBeforeLf;
+            }
+            numbers.push_back(records);
         },
         [](uint32_t) {});
     return numbers;

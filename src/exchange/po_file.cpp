@@ -107,11 +107,14 @@ QString flagsOf(const ExchangeEntry& entry, bool isTemplate)
     return entry.fuzzy && !isTemplate ? QStringLiteral("fuzzy, ") + limit : limit;
 }
 
-QString positionComment(const ExchangeEntry& entry)
+// "dialogue phrase at 0x00F5", "text line 3"
+QString kindComment(const ExchangeEntry& entry)
 {
+    const QString kind = QString::fromStdString(std::string(kindName(entry.kind)));
     if (entry.kind == PhraseKind::TextLine)
-        return QStringLiteral("line %1").arg(entry.position);
-    return QStringLiteral("at 0x") + QString::number(entry.position, 16).toUpper().rightJustified(4, QChar('0'));
+        return kind + QChar(' ') + QString::number(entry.position);
+    return kind + QStringLiteral(" at 0x") +
+           QString::number(entry.position, 16).toUpper().rightJustified(4, QChar('0'));
 }
 
 // Undoes the C escapes of one quoted string; false when the string is not closed.
@@ -178,9 +181,14 @@ struct PoReading {
     int translationLine = 0; // of msgstr, where msgfmt points at a translation
     QString* open = nullptr;
 
+    // The msgstr of the header, the entry with an empty msgid and no context, which
+    // describes the file rather than a phrase.
+    std::optional<QString> header;
+
     void finish()
     {
-        // The header (empty msgid without context) describes the file, not a phrase.
+        if (hasId && !hasContext && id.isEmpty() && !header)
+            header = translation;
         if (hasId && (hasContext || !id.isEmpty())) {
             ExchangeEntry entry;
             parsePhraseContext(hasContext ? context : reference, entry);
@@ -224,9 +232,11 @@ QByteArray writeEntries(const std::vector<ExchangeEntry>& entries, const QDateTi
 {
     QString out = header(created, isTemplate);
     for (const ExchangeEntry& entry : entries) {
-        out += QStringLiteral("\n#. %1 %2; %3\n")
-                   .arg(QString::fromStdString(std::string(kindName(entry.kind))), positionComment(entry),
-                        QString::fromStdString(limitText(entry.kind)));
+        // Each comment within 79 columns: polib wraps a longer one as it saves the
+        // file, and msgcat would then find the entry it saved at odds with one
+        // exported afresh.
+        out += QStringLiteral("\n#. ") + kindComment(entry) + QChar('\n');
+        out += QStringLiteral("#. ") + QString::fromStdString(limitText(entry.kind)) + QChar('\n');
         // A comment of its own: msgmerge takes these from the newer file, so a team's
         // file merged with a template counts as exported when the template was.
         if (entry.atExport)
@@ -257,14 +267,18 @@ QByteArray writePot(const std::vector<ExchangeEntry>& entries, const QDateTime& 
     return writeEntries(entries, created, true);
 }
 
-Result<std::vector<ExchangeEntry>> readPo(const QByteArray& file, const std::string& path)
+namespace {
+
+struct PoFault {
+    int line = 0;
+    const char* why = "";
+};
+
+// Reads the lines of `text` into `reading`; the fault where reading stopped.
+std::optional<PoFault> parse(const QString& text, PoReading& reading)
 {
-    Result<QString> text = utf8Text(file, path);
-    if (!text.ok())
-        return text.error();
-    const QStringList lines = text.value().split(QChar('\n'));
-    PoReading reading;
-    auto refuse = [&path](int line, const char* why) { return lineError(path, line, why); };
+    const QStringList lines = text.split(QChar('\n'));
+    auto refuse = [](int line, const char* why) { return PoFault{line, why}; };
     for (qsizetype n = 0; n < lines.size(); ++n) {
         const int lineNumber = int(n) + 1;
         const QStringView line = QStringView(lines[n]).trimmed();
@@ -318,7 +332,36 @@ Result<std::vector<ExchangeEntry>> readPo(const QByteArray& file, const std::str
     if (reading.hasId && !reading.hasTranslation)
         return refuse(int(lines.size()), "an entry without msgstr");
     reading.finish();
-    return std::move(reading.entries);
+    return std::nullopt;
+}
+
+// The charset that the header's Content-Type names; UTF-8 where it names none, or
+// gettext's placeholder CHARSET of a template. PO syntax is ASCII in every charset
+// gettext writes, so the header is found in the bytes read as Latin-1, whatever the
+// charset of the rest.
+QByteArray declaredCharset(const QByteArray& file)
+{
+    PoReading reading;
+    (void)parse(QString::fromLatin1(file), reading); // a fault is found again in the charset's text
+    static const QRegularExpression named(QStringLiteral("charset=([^\\s;]+)"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch match = named.match(reading.header.value_or(QString()));
+    if (!match.hasMatch() || match.captured(1) == QStringLiteral("CHARSET"))
+        return "UTF-8";
+    return match.captured(1).toLatin1();
+}
+
+} // namespace
+
+Result<ExchangeContent> readPo(const QByteArray& file, const std::string& path)
+{
+    Result<QString> text = textIn(file, declaredCharset(file), path);
+    if (!text.ok())
+        return text.error();
+    PoReading reading;
+    if (const std::optional<PoFault> fault = parse(text.value(), reading))
+        return lineError(path, fault->line, fault->why);
+    return ExchangeContent{std::move(reading.entries), {}};
 }
 
 } // namespace velmora

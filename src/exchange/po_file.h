@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "exchange/exchange_entry.h"
+#include "exchange/exchange_formats.h"
 #include "workspace/result.h"
 
 namespace velmora {
@@ -29,9 +30,11 @@ inline constexpr const char* ExportedPhraseComment = "#. phrase at export: ";
 // template's header, itself marked fuzzy, as gettext's own tools write one.
 [[nodiscard]] QByteArray writePot(const std::vector<ExchangeEntry>& entries, const QDateTime& created);
 
-// The entries of a PO file, the header and obsolete entries left out. A file that is
-// not UTF-8 or breaks the PO syntax is refused with the line where reading stopped.
-[[nodiscard]] Result<std::vector<ExchangeEntry>> readPo(const QByteArray& file, const std::string& path);
+// The entries of a PO file, the header and obsolete entries left out, read in the
+// charset that the header names (UTF-8, CP1251, KOI8-R ...: what msgconv writes;
+// UTF-8 where it names none). A file that does not read in it or breaks the PO syntax
+// is refused with the line where reading stopped.
+[[nodiscard]] Result<ExchangeContent> readPo(const QByteArray& file, const std::string& path);
 
 // "script:index" and back; index -1 when the context names no phrase.
 [[nodiscard]] QString phraseContext(const QString& script, int index);

@@ -1,5 +1,7 @@
 #include "exchange/translation_check.h"
 
+#include <QRegularExpression>
+
 #include "edit/phrase_commit.h"
 #include "exchange/exchange_text.h"
 
@@ -11,7 +13,9 @@ std::string_view refusalReason(Refusal refusal)
     case Refusal::UnknownPhrase:
         return "unknown script or index";
     case Refusal::Duplicate:
-        return "a second translation of the same phrase";
+        return "more than one translation of the phrase";
+    case Refusal::MergeConflict:
+        return "an unresolved conflict of msgcat: keep one of its translations";
     case Refusal::Stale:
         return "stale: the source is no longer the phrase's original or text";
     case Refusal::ChangedSinceExport:
@@ -24,11 +28,6 @@ std::string_view refusalReason(Refusal refusal)
         return "the phrase cannot take it";
     }
     return {};
-}
-
-bool keepsScriptAsItWas(Refusal refusal)
-{
-    return refusal != Refusal::ChangedSinceExport;
 }
 
 bool sourceMatches(const QString& source, std::string_view current, PhraseKind kind)
@@ -56,6 +55,13 @@ ReadTranslation readTranslation(const QString& translation)
                 " " + QString::fromUcs4(&*read.foreign, 1).toStdString()};
     }
     return ReadTranslation{std::move(read.lines), std::nullopt, {}};
+}
+
+bool isMergeConflict(const QString& translation)
+{
+    static const QRegularExpression mark(QStringLiteral("^#-#-#-#-#  .*  #-#-#-#-#$"),
+                                         QRegularExpression::MultilineOption);
+    return mark.match(translation).hasMatch();
 }
 
 } // namespace velmora

@@ -15,13 +15,14 @@
 
 namespace velmora {
 
+// Each refusal holds back its own entry only: the rest of the file is imported.
 enum class Refusal {
     UnknownPhrase, // no such script in old/, or no phrase of that index
-    Duplicate,     // a second translation of the same phrase
+    Duplicate,     // the phrase has entries with different translations
+    MergeConflict, // translations that msgcat joined, its mark of doubt taken off
     Stale,         // the source is no longer the phrase's original, nor its text
     // The phrase changed after the export, in the editor or by another import, and the
-    // translation would overwrite that work. The only refusal that leaves the rest of
-    // the script to be imported.
+    // translation would overwrite that work.
     ChangedSinceExport,
     OutsideWindows1251, // a character the code page cannot hold
     NotInTheFont,       // a character the game's font would draw as another letter, or not at all
@@ -29,10 +30,6 @@ enum class Refusal {
 };
 
 [[nodiscard]] std::string_view refusalReason(Refusal refusal);
-
-// A refusal that keeps the whole script as it was: the file or the translation needs
-// mending first.
-[[nodiscard]] bool keepsScriptAsItWas(Refusal refusal);
 
 struct ReadTranslation {
     // The dialog's lines, a last empty line for a line break that ends the text;
@@ -50,5 +47,10 @@ struct ReadTranslation {
 [[nodiscard]] std::optional<std::string> sourceText(const QString& source, PhraseKind kind);
 
 [[nodiscard]] ReadTranslation readTranslation(const QString& translation);
+
+// msgcat joins the different translations of an entry into one, each under a line
+// "#-#-#-#-#  FILE (PROJECT)  #-#-#-#-#", and marks the entry fuzzy; a translation
+// that still holds such a line once the mark is gone is no translation at all.
+[[nodiscard]] bool isMergeConflict(const QString& translation);
 
 } // namespace velmora

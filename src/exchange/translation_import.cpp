@@ -91,14 +91,70 @@ std::string shownText(const QString& exchangeForm)
     return '"' + shown.toStdString() + '"';
 }
 
-ScriptImport importScript(const QString& script, std::vector<const ExchangeEntry*> entries,
+// Why an entry is stale, for the translator to compare: both sources, and a hint when
+// the file's would match once its doubled backslashes were one again.
+std::string staleDetail(const HeldPhrases& held, const ExchangeEntry& entry, size_t index, PhraseKind kind)
+{
+    const bool original = held.original != nullptr;
+    const std::string now = original ? readableOriginal(held.ws, *held.original, index) : held.exported[index];
+    std::string detail = "the file's source: " + shownText(entry.source) + "; the phrase's " +
+                         (original ? "original: " : "text: ") + shownText(exchangeText(now, kind));
+    ExchangeEntry halved = entry;
+    halved.source = halvedBackslashes(entry.source);
+    if (halved.source != entry.source && factsOf(held, halved, index, kind).current)
+        detail += "; each backslash of the file is doubled, as translate-toolkit's po2csv and then csv2po leave "
+                  "it: import the CSV that po2csv wrote";
+    return detail;
+}
+
+// The entries in index order, an entry repeated with the same translation once. A
+// phrase with entries that differ in their translations has no translation the
+// translator chose: each of its entries is refused, naming the lines of all.
+std::vector<const ExchangeEntry*> withoutDuplicates(std::vector<const ExchangeEntry*> entries, ScriptImport& result)
+{
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const ExchangeEntry* a, const ExchangeEntry* b) { return a->index < b->index; });
+    std::vector<const ExchangeEntry*> single;
+    for (auto first = entries.begin(); first != entries.end();) {
+        const auto end = std::find_if(first, entries.end(),
+                                      [&](const ExchangeEntry* entry) { return entry->index != (*first)->index; });
+        const bool agree = std::all_of(
+            first, end, [&](const ExchangeEntry* entry) { return entry->translation == (*first)->translation; });
+        if ((*first)->index < 0) {
+            single.insert(single.end(), first, end); // each refused as no phrase of the script
+        } else if (agree) {
+            single.push_back(*first);
+        } else {
+            std::vector<int> lines;
+            for (auto entry = first; entry != end; ++entry)
+                lines.push_back((*entry)->fileLine);
+            std::sort(lines.begin(), lines.end());
+            std::string where;
+            for (const int line : lines)
+                where += (where.empty() ? "lines " : ", ") + std::to_string(line);
+            for (auto entry = first; entry != end; ++entry)
+                result.refused.push_back(
+                    {(*entry)->fileLine, (*entry)->index, Refusal::Duplicate, where + "; keep one"});
+        }
+        first = end;
+    }
+    return single;
+}
+
+// An edit the checks take, with the notes that are reported once it is committed.
+struct TakenEntry {
+    const ExchangeEntry* entry;
+    std::vector<std::string> notes;
+};
+
+ScriptImport importScript(const QString& script, const std::vector<const ExchangeEntry*>& fileEntries,
                           const std::vector<std::string>& known, bool rus, OriginalKeeper& keeper)
 {
     ScriptImport result{script, 0, 0, {}, {}, {}, false};
     const std::string name = script.toLocal8Bit().toStdString();
     if (std::find(known.begin(), known.end(), name) == known.end()) {
         // Only the names of the file list: a name that leads out of old/ is no script of it.
-        for (const ExchangeEntry* entry : entries)
+        for (const ExchangeEntry* entry : fileEntries)
             result.refused.push_back({entry->fileLine, entry->index, Refusal::UnknownPhrase, "no such script in old/"});
         return result;
     }
@@ -125,12 +181,9 @@ ScriptImport importScript(const QString& script, std::vector<const ExchangeEntry
     Workspace turned = ws;
     (void)SwitchCodePage(turned);
 
-    std::stable_sort(entries.begin(), entries.end(),
-                     [](const ExchangeEntry* a, const ExchangeEntry* b) { return a->index < b->index; });
     std::vector<PhraseEdit> edits;
-    std::vector<const ExchangeEntry*> editEntries;
-    int lastIndex = -1;
-    for (const ExchangeEntry* entry : entries) {
+    std::vector<TakenEntry> taken;
+    for (const ExchangeEntry* entry : withoutDuplicates(fileEntries, result)) {
         auto refuse = [&](Refusal reason, std::string detail) {
             result.refused.push_back({entry->fileLine, entry->index, reason, std::move(detail)});
         };
@@ -138,12 +191,11 @@ ScriptImport importScript(const QString& script, std::vector<const ExchangeEntry
             refuse(Refusal::UnknownPhrase, "the script has " + std::to_string(ws.Entries.size()) + " phrases");
             continue;
         }
-        const size_t index = size_t(entry->index);
-        if (entry->index == lastIndex) {
-            refuse(Refusal::Duplicate, {});
+        if (isMergeConflict(entry->translation)) {
+            refuse(Refusal::MergeConflict, {});
             continue;
         }
-        lastIndex = entry->index;
+        const size_t index = size_t(entry->index);
         const PhraseKind kind = phraseKindOf(ws, index);
         const EntryFacts facts = factsOf(held, *entry, index, kind);
 
@@ -159,7 +211,7 @@ ScriptImport importScript(const QString& script, std::vector<const ExchangeEntry
         // Without an original, a phrase that holds its translation already is all that
         // can be told of an entry whose source it no longer is.
         if (!facts.current && !(applied && !against)) {
-            refuse(Refusal::Stale, {});
+            refuse(Refusal::Stale, staleDetail(held, *entry, index, kind));
             continue;
         }
         if (read.refusal) {
@@ -180,22 +232,24 @@ ScriptImport importScript(const QString& script, std::vector<const ExchangeEntry
                        "; the translation: " + shownText(entry->translation));
             continue;
         }
+        TakenEntry take{entry, {}};
         if (!reports.replaced.empty())
-            result.notes.push_back(
-                {entry->fileLine, entry->index, windows1251ToUtf8(replacementText(reports.replaced))});
+            take.notes.push_back(windows1251ToUtf8(replacementText(reports.replaced)));
         if (reports.drawnAsOtherLetters)
-            result.notes.push_back({entry->fileLine, entry->index, windows1251ToUtf8(DrawnAsOtherLetters)});
+            take.notes.push_back(windows1251ToUtf8(DrawnAsOtherLetters));
         edits.push_back(std::move(*prepared));
-        editEntries.push_back(entry);
+        taken.push_back(std::move(take));
     }
-    if (result.keptAsItWas() || edits.empty())
-        return result;
-    ChangeOutcome changed = changeScript(ws, ChangeRequest{edits, ChangeSource::Import, ChangePolicy::AllOrNone, true});
-    for (CommitRefusal& refusal : changed.refusals) {
-        const ExchangeEntry& entry = *editEntries[refusal.edit];
+
+    std::vector<bool> refusedEdit(edits.size());
+    const ChangeRequest request{std::move(edits), ChangeSource::Import, ChangePolicy::EachOnItsOwn, true};
+    for (CommitRefusal& refusal : changeScript(ws, request).refusals) {
+        const ExchangeEntry& entry = *taken[refusal.edit].entry;
         result.refused.push_back({entry.fileLine, entry.index, Refusal::NotTaken, std::move(refusal.reason)});
+        refusedEdit[refusal.edit] = true;
     }
-    if (result.keptAsItWas())
+    const int committed = int(std::count(refusedEdit.begin(), refusedEdit.end(), false));
+    if (committed == 0)
         return result;
     (void)keeper.keep(name, ws.InputImage);
     const SaveResult saved = SaveScript(ws, port);
@@ -204,17 +258,17 @@ ScriptImport importScript(const QString& script, std::vector<const ExchangeEntry
         result.fileFailed = saved.outcome == SaveOutcome::FileFailed;
         return result;
     }
-    result.replaced = int(edits.size());
+    result.replaced = committed;
+    for (size_t e = 0; e < taken.size(); ++e) {
+        if (refusedEdit[e])
+            continue;
+        for (std::string& note : taken[e].notes)
+            result.notes.push_back({taken[e].entry->fileLine, taken[e].entry->index, std::move(note)});
+    }
     return result;
 }
 
 } // namespace
-
-bool ScriptImport::keptAsItWas() const
-{
-    return !failure.empty() || std::any_of(refused.begin(), refused.end(),
-                                           [](const RefusedEntry& r) { return keepsScriptAsItWas(r.reason); });
-}
 
 bool ImportReport::allApplied() const
 {

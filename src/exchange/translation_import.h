@@ -1,11 +1,12 @@
 #pragma once
 
 // Import: the translations of an exchange file committed to the scripts of old/,
-// each exactly as OK of the Edit Phrase dialog commits it, and each script saved
-// once. It may run again on the same file: a translation the phrase holds already is
-// counted and left, and one whose phrase changed after the export is refused rather
-// than written over that work. A script with any other refused entry is left as it
-// was; every other script is written whole, and one with nothing new not at all.
+// each exactly as OK of the Edit Phrase dialog commits it, each entry on its own, and
+// each script saved once. A refused entry holds back no other: every entry the rules
+// take is committed, the rest are refused one by one. It may run again on the same
+// file: a translation the phrase holds already is counted and left, and one whose
+// phrase changed after the export is refused rather than written over that work. A
+// script with nothing new is not written.
 
 #include <QString>
 
@@ -43,8 +44,6 @@ struct ScriptImport {
 
     // Nothing refused and nothing failed.
     [[nodiscard]] bool applied() const { return refused.empty() && failure.empty(); }
-    // A failure or a refusal that keeps the script as it was: nothing was written.
-    [[nodiscard]] bool keptAsItWas() const;
 };
 
 // An entry left out, named for the report.

@@ -27,7 +27,7 @@ TEST_F(ExchangeCommands, ExportImportCheckRoad)
     ASSERT_EQ(exported.status, 0) << exported.err.toStdString();
     std::vector<uint8_t> csv = readBack("team.csv");
     const std::string text(csv.begin(), csv.end());
-    ASSERT_EQ(text.rfind("location,source,target,kind,limit,offset,exported\r\n", 0), 0u) << text;
+    ASSERT_EQ(text.rfind("location,source,target,fuzzy,kind,limit,offset,exported\r\n", 0), 0u) << text;
     // The last phrase of dialogue.ovl, "End", gets a translation in the spreadsheet.
     const std::string row = "dialogue.ovl:6,End,";
     const size_t at = text.find(row);

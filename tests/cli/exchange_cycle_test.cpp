@@ -6,8 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QProcess>
-#include <QStandardPaths>
 
 #include <algorithm>
 #include <map>
@@ -60,17 +58,10 @@ protected:
     // One of gettext's tools; the dependency script installs them.
     static ToolRun gettext(const QString& tool, const QStringList& arguments)
     {
-        const QString program = QStandardPaths::findExecutable(tool);
-        if (program.isEmpty()) {
+        const std::optional<ToolRun> run = runTool(tool, arguments);
+        if (!run)
             ADD_FAILURE() << tool.toStdString() << " is not installed: scripts/install-dependencies installs gettext";
-            return {};
-        }
-        QProcess process;
-        process.start(program, arguments);
-        process.closeWriteChannel();
-        if (!process.waitForFinished(60000))
-            return {};
-        return {process.exitCode(), process.readAllStandardOutput(), process.readAllStandardError()};
+        return run.value_or(ToolRun{});
     }
 
     // velmora export with these arguments, its file held to msgfmt --check.
@@ -91,12 +82,6 @@ protected:
             .split('\n')
             .last()
             .toStdString();
-    }
-
-    static std::string text(const std::string& path)
-    {
-        const std::vector<uint8_t> bytes = readBack(path);
-        return {bytes.begin(), bytes.end()};
     }
 
     // Writes `translation` into the msgstr of the entry of `context`, as a translator's
@@ -136,10 +121,10 @@ protected:
     // The entries of an exchange file by their context.
     static std::map<std::string, ExchangeEntry> entriesOf(const QString& path)
     {
-        Result<std::vector<ExchangeEntry>> read = readExchangeFile(path);
+        Result<ExchangeContent> read = readExchangeFile(path);
         EXPECT_TRUE(read.ok()) << read.error().message();
         std::map<std::string, ExchangeEntry> entries;
-        for (ExchangeEntry& entry : read.ok() ? read.value() : std::vector<ExchangeEntry>())
+        for (ExchangeEntry& entry : read.ok() ? read.value().entries : std::vector<ExchangeEntry>())
             entries[entry.script.toStdString() + ":" + std::to_string(entry.index)] = std::move(entry);
         return entries;
     }
@@ -248,10 +233,11 @@ TEST_F(ExchangeCycle, TwiceRoundWithGettextsTools)
     const ToolRun refused = runVelmora({"import", "--rus", "team.po"});
     EXPECT_EQ(refused.status, 3);
     const QByteArray line = QByteArray::number(msgstrLine("team.po", "intro.ovl:3"));
-    EXPECT_TRUE(refused.err.contains("team.po:" + line +
-                                     ": intro.ovl, phrase 3: changed since the export (the phrase now: \"Kai: Wait! "
-                                     "What light is that?\"; the translation: \"" +
-                                     translationOf("intro.ovl:3").toUtf8() + "\")"))
+    EXPECT_TRUE(
+        refused.err.contains("team.po:" + line +
+                             ": error: intro.ovl, phrase 3: changed since the export (the phrase now: \"Kai: Wait! "
+                             "What light is that?\"; the translation: \"" +
+                             translationOf("intro.ovl:3").toUtf8() + "\")"))
         << refused.err.toStdString();
     EXPECT_TRUE(refused.out.contains("intro.ovl: 1 phrase replaced, 3 already applied, 1 refused\n"))
         << refused.out.toStdString();
@@ -291,7 +277,7 @@ TEST_F(ExchangeCycle, TwiceRoundWithGettextsTools)
     const ToolRun fuzzy = runVelmora({"import", "team.po"});
     EXPECT_EQ(fuzzy.status, 0) << fuzzy.err.toStdString();
     EXPECT_TRUE(fuzzy.err.contains("team.po:" + QByteArray::number(msgstrLine("team.po", "intro.ovl:4")) +
-                                   ": intro.ovl, phrase 4: fuzzy, not imported"))
+                                   ": warning: intro.ovl, phrase 4: fuzzy, not imported"))
         << fuzzy.err.toStdString();
     EXPECT_TRUE(fuzzy.out.contains("1 fuzzy entry not imported")) << fuzzy.out.toStdString();
     EXPECT_EQ(phrase("intro.ovl", 4), done["intro.ovl:4"]);

@@ -38,14 +38,11 @@ protected:
     // is not installed.
     static QByteArray translatorsTool(const QString& tool, const QStringList& arguments, int& status)
     {
-        const QString program = QStandardPaths::findExecutable(tool);
-        if (program.isEmpty())
+        const std::optional<ToolRun> run = runTool(tool, arguments);
+        if (!run)
             return {};
-        QProcess process;
-        process.start(program, arguments);
-        process.waitForFinished(30000);
-        status = process.exitCode();
-        return process.readAllStandardError();
+        status = run->status;
+        return run->err;
     }
 
     // The #: lines of a PO file, sorted.
@@ -58,12 +55,6 @@ protected:
                 found.insert(line);
         }
         return found;
-    }
-
-    std::string text(const std::string& path) const
-    {
-        const std::vector<uint8_t> bytes = readBack(path);
-        return {bytes.begin(), bytes.end()};
     }
 };
 
@@ -231,9 +222,9 @@ TEST_F(ShellHabits, RefusalsPointAtTheLineOfTheTranslation)
 
         const ToolRun run = runVelmora({"import", file});
         EXPECT_EQ(run.status, 3);
-        const QByteArray where = file.toUtf8() + ":" + QByteArray::number(line) + ": dialogue.ovl, phrase 6: ";
+        const QByteArray where = file.toUtf8() + ":" + QByteArray::number(line) + ": error: dialogue.ovl, phrase 6: ";
         EXPECT_TRUE(run.err.startsWith(where)) << run.err.toStdString() << "\nexpected " << where.toStdString();
-        EXPECT_TRUE(run.out.contains("dialogue.ovl: not written, 1 entry refused")) << run.out.toStdString();
+        EXPECT_TRUE(run.out.contains("dialogue.ovl: 0 phrases replaced, 1 refused")) << run.out.toStdString();
         EXPECT_FALSE(run.out.contains("phrase 6")) << run.out.toStdString();
     }
 }
@@ -289,13 +280,13 @@ TEST_F(ShellHabits, ReferencesSurviveMsgcatSortByFile)
         GTEST_SKIP() << "msgcat is not installed (Debian package gettext)";
     ASSERT_EQ(status, 0) << complaints.toStdString();
     const std::vector<uint8_t> bytes = readBack("sorted.po");
-    Result<std::vector<ExchangeEntry>> sorted =
+    Result<ExchangeContent> sorted =
         readPo(QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size())), "sorted.po");
     ASSERT_TRUE(sorted.ok()) << sorted.error().message();
     std::vector<ExchangeEntry> entries = exportOld();
-    ASSERT_EQ(sorted.value().size(), entries.size());
+    ASSERT_EQ(sorted.value().entries.size(), entries.size());
     for (ExchangeEntry& entry : entries) {
-        const ExchangeEntry& read = entryOf(sorted.value(), entry.script, entry.index);
+        const ExchangeEntry& read = entryOf(sorted.value().entries, entry.script, entry.index);
         EXPECT_EQ(read.source, entry.source) << entry.script.toStdString() << ":" << entry.index;
     }
     // Every reference reads back as export wrote it.

@@ -1,6 +1,7 @@
 #include "cli/tool_run.h"
 
 #include <QProcess>
+#include <QStandardPaths>
 
 namespace velmora::testing {
 
@@ -19,6 +20,19 @@ ToolRun runVelmora(const QStringList& arguments, const ToolInput& input)
     if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
         return {-1, process.readAllStandardOutput(), process.readAllStandardError()};
     return {process.exitCode(), process.readAllStandardOutput(), process.readAllStandardError()};
+}
+
+std::optional<ToolRun> runTool(const QString& tool, const QStringList& arguments)
+{
+    const QString program = QStandardPaths::findExecutable(tool);
+    if (program.isEmpty())
+        return std::nullopt;
+    QProcess process;
+    process.start(program, arguments);
+    process.closeWriteChannel();
+    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
+        return ToolRun{-1, process.readAllStandardOutput(), process.readAllStandardError()};
+    return ToolRun{process.exitCode(), process.readAllStandardOutput(), process.readAllStandardError()};
 }
 
 } // namespace velmora::testing

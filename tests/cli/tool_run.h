@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 namespace velmora::testing {
 
 struct ToolRun {
@@ -23,5 +25,9 @@ struct ToolInput {
 };
 
 [[nodiscard]] ToolRun runVelmora(const QStringList& arguments, const ToolInput& input = {});
+
+// A translator's tool (gettext's, translate-toolkit's) by its name or path; nothing
+// when it is not installed.
+[[nodiscard]] std::optional<ToolRun> runTool(const QString& tool, const QStringList& arguments);
 
 } // namespace velmora::testing

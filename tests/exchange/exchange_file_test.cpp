@@ -67,12 +67,12 @@ void expectSameEntries(const std::vector<ExchangeEntry>& read, const std::vector
 TEST(ExchangeFile, EveryEntryReadsBackFromBothForms)
 {
     const std::vector<ExchangeEntry> entries = awkwardEntries();
-    Result<std::vector<ExchangeEntry>> po = readPo(writePo(entries, QDateTime::currentDateTimeUtc()), "t.po");
+    Result<ExchangeContent> po = readPo(writePo(entries, QDateTime::currentDateTimeUtc()), "t.po");
     ASSERT_TRUE(po.ok()) << po.error().message();
-    expectSameEntries(po.value(), entries);
-    Result<std::vector<ExchangeEntry>> csv = readCsv(writeCsv(entries), "t.csv");
+    expectSameEntries(po.value().entries, entries);
+    Result<ExchangeContent> csv = readCsv(writeCsv(entries), "t.csv");
     ASSERT_TRUE(csv.ok()) << csv.error().message();
-    expectSameEntries(csv.value(), entries);
+    expectSameEntries(csv.value().entries, entries);
 }
 
 TEST(ExchangeFile, PoStatesEachLimitAsAFlagPlatformsCheck)
@@ -97,9 +97,9 @@ TEST(ExchangeFile, PoStatesEachLimitAsAFlagPlatformsCheck)
         entry.source = "x";
         const QByteArray po = writePo({entry}, QDateTime::currentDateTimeUtc());
         EXPECT_TRUE(po.contains(c.flags)) << po.toStdString();
-        Result<std::vector<ExchangeEntry>> read = readPo(po, "t.po");
+        Result<ExchangeContent> read = readPo(po, "t.po");
         ASSERT_TRUE(read.ok());
-        EXPECT_EQ(read.value().at(0).fuzzy, c.fuzzy) << c.flags;
+        EXPECT_EQ(read.value().entries.at(0).fuzzy, c.fuzzy) << c.flags;
     }
 }
 
@@ -122,14 +122,14 @@ TEST(ExchangeFile, PotIsATemplateAsGettextWritesOne)
     EXPECT_FALSE(pot.contains("#, fuzzy, max-length"));
     EXPECT_FALSE(writePo(entries, QDateTime::currentDateTimeUtc()).contains("#, fuzzy\nmsgid"));
 
-    Result<std::vector<ExchangeEntry>> read = readPo(pot, "t.pot");
+    Result<ExchangeContent> read = readPo(pot, "t.pot");
     ASSERT_TRUE(read.ok()) << read.error().message();
     for (ExchangeEntry& entry : entries) {
         entry.translation.clear();
         entry.fuzzy = false;
     }
-    expectSameEntries(read.value(), entries);
-    EXPECT_FALSE(read.value()[1].fuzzy);
+    expectSameEntries(read.value().entries, entries);
+    EXPECT_FALSE(read.value().entries[1].fuzzy);
 }
 
 TEST(ExchangeFile, CsvKeepsFormulasOutOfSpreadsheets)
@@ -170,9 +170,9 @@ TEST(ExchangeFile, ReadsPoAsEditorsWriteItBack)
                           "#: intro.ovl:7 other.ovl:3\n" // no context: the first reference names the phrase
                           "msgid \"Ref\"\n"
                           "msgstr \"\"\n";
-    Result<std::vector<ExchangeEntry>> read = readPo(po, "t.po");
+    Result<ExchangeContent> read = readPo(po, "t.po");
     ASSERT_TRUE(read.ok()) << read.error().message();
-    const std::vector<ExchangeEntry>& entries = read.value();
+    const std::vector<ExchangeEntry>& entries = read.value().entries;
     ASSERT_EQ(entries.size(), 4u);
     EXPECT_EQ(entries[0].script, "intro.ovl");
     EXPECT_EQ(entries[0].index, 0);
@@ -199,14 +199,16 @@ TEST(ExchangeFile, RefusesDamagedFilesWithTheLine)
         {"\"stray\"\n", "t.po", "t.po:1: a string that belongs to no keyword"},
         {"msgctxt \"a.ovl:0\"\nmsgid \"x\"\nmsgid_plural \"xs\"\n", "t.po", "t.po:3"},
         {"msgctxt \"a.ovl:0\"\nmsgid \"x\"\n", "t.po", "an entry without msgstr"},
-        {"msgid \"\xC0\"\nmsgstr \"\"\n", "t.po", "not UTF-8"},
+        {"msgid \"\"\nmsgstr \"\"\n\nmsgid \"\xC0\"\nmsgstr \"\"\n", "t.po", "t.po:4: not UTF-8 text"},
+        {"msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=NONESUCH\\n\"\n", "t.po",
+         "the charset NONESUCH that its header names is none velmora can read"},
         {"script,index,source,translation\r\na.ovl,0,\"open,\r\n", "t.csv", "t.csv:2: a quote"},
         {"script,index,source\r\n", "t.csv", "no column named target or translation"},
         {"location,target\r\n", "t.csv", "no column named source"},
         {"source,target\r\n", "t.csv", "no column named location"},
     };
     for (const DamageCase& c : cases) {
-        Result<std::vector<ExchangeEntry>> read =
+        Result<ExchangeContent> read =
             QByteArray(c.path).endsWith(".po") ? readPo(c.file, c.path) : readCsv(c.file, c.path);
         ASSERT_FALSE(read.ok()) << c.file.toStdString();
         EXPECT_NE(read.error().message().find(c.reason), std::string::npos) << read.error().message();
@@ -220,15 +222,15 @@ TEST(ExchangeFile, ReadsCsvAsSpreadsheetsWriteItBack)
     const QByteArray csv = "\xEF\xBB\xBFnote,translation,source,index,script\r\n"
                            "x,\"\xD0\xB4\xD0\xB0\r\n\xD0\xBD\xD0\xB5\xD1\x82\",\"yes\r\nno\",3,intro.ovl\r\n"
                            "y,,Bye,4,intro.ovl";
-    Result<std::vector<ExchangeEntry>> read = readCsv(csv, "t.csv");
+    Result<ExchangeContent> read = readCsv(csv, "t.csv");
     ASSERT_TRUE(read.ok()) << read.error().message();
-    ASSERT_EQ(read.value().size(), 2u);
-    EXPECT_EQ(read.value()[0].translation, QString::fromUtf8("да\nнет"));
-    EXPECT_EQ(read.value()[0].source, "yes\nno");
-    EXPECT_EQ(read.value()[0].index, 3);
-    EXPECT_EQ(read.value()[0].fileLine, 2);
-    EXPECT_EQ(read.value()[1].fileLine, 5); // after two cells of two lines
-    EXPECT_TRUE(read.value()[1].translation.isEmpty());
+    ASSERT_EQ(read.value().entries.size(), 2u);
+    EXPECT_EQ(read.value().entries[0].translation, QString::fromUtf8("да\nнет"));
+    EXPECT_EQ(read.value().entries[0].source, "yes\nno");
+    EXPECT_EQ(read.value().entries[0].index, 3);
+    EXPECT_EQ(read.value().entries[0].fileLine, 2);
+    EXPECT_EQ(read.value().entries[1].fileLine, 5); // after two cells of two lines
+    EXPECT_TRUE(read.value().entries[1].translation.isEmpty());
 }
 
 // The dialects a team's tools save: a spreadsheet in a Russian locale (";"), a TSV,
@@ -247,28 +249,66 @@ TEST(ExchangeFile, ReadsEveryDialectOfCsv)
         {"script and index", "script,index,source,translation\r\nintro.ovl,3,a;b,\xD0\xB4\xD0\xB0\r\n"},
     };
     for (const DialectCase& c : cases) {
-        Result<std::vector<ExchangeEntry>> read = readCsv(c.file, "t.csv");
+        Result<ExchangeContent> read = readCsv(c.file, "t.csv");
         ASSERT_TRUE(read.ok()) << c.what << ": " << read.error().message();
-        ASSERT_EQ(read.value().size(), 1u) << c.what;
-        EXPECT_EQ(read.value()[0].script, "intro.ovl") << c.what;
-        EXPECT_EQ(read.value()[0].index, 3) << c.what;
-        EXPECT_EQ(read.value()[0].source, "a;b") << c.what;
-        EXPECT_EQ(read.value()[0].translation, QString::fromUtf8("да")) << c.what;
-        EXPECT_EQ(read.value()[0].fileLine, 2) << c.what;
+        ASSERT_EQ(read.value().entries.size(), 1u) << c.what;
+        EXPECT_EQ(read.value().entries[0].script, "intro.ovl") << c.what;
+        EXPECT_EQ(read.value().entries[0].index, 3) << c.what;
+        EXPECT_EQ(read.value().entries[0].source, "a;b") << c.what;
+        EXPECT_EQ(read.value().entries[0].translation, QString::fromUtf8("да")) << c.what;
+        EXPECT_EQ(read.value().entries[0].fileLine, 2) << c.what;
     }
+}
+
+// po2csv writes each backslash twice, which import undoes in its file alone: our own
+// CSV, and the one of before without the fuzzy column, keep their escapes as written.
+TEST(ExchangeFile, UndoesThePo2csvBackslashesInItsFileAlone)
+{
+    struct BackslashCase {
+        const char* what;
+        QByteArray file;
+        bool fuzzy;
+    };
+    const BackslashCase cases[] = {
+        {"po2csv", "\"location\",\"source\",\"target\"\r\n\"a.ovl:3\",\"C:\\\\\\\\x\\\\x98\",\"\\\\x41\"\r\n", false},
+        {"ours", "location,source,target,fuzzy,kind\r\na.ovl:3,C:\\\\x\\x98,\\x41,x,dialogue phrase\r\n", true},
+        {"ours of before", "location,source,target,kind,limit,offset,exported\r\na.ovl:3,C:\\\\x\\x98,\\x41\r\n",
+         false},
+    };
+    for (const BackslashCase& c : cases) {
+        Result<ExchangeContent> read = readCsv(c.file, "t.csv");
+        ASSERT_TRUE(read.ok()) << c.what << ": " << read.error().message();
+        ASSERT_EQ(read.value().entries.size(), 1u) << c.what;
+        EXPECT_EQ(read.value().entries[0].source, "C:\\\\x\\x98") << c.what;
+        EXPECT_EQ(read.value().entries[0].translation, "\\x41") << c.what;
+        EXPECT_EQ(read.value().entries[0].fuzzy, c.fuzzy) << c.what;
+        EXPECT_EQ(read.value().notices.size(), std::string(c.what) == "po2csv" ? 1u : 0u) << c.what;
+    }
+}
+
+// A spreadsheet in a Russian locale saves Windows-1251 unless told otherwise; the
+// one byte without a character there comes back as itself.
+TEST(ExchangeFile, ReadsACsvNotInUtf8AsWindows1251)
+{
+    Result<ExchangeContent> read = readCsv("location,source,target,kind\r\nintro.ovl:3,Bye,\xE4\xE0\x98\r\n", "t.csv");
+    ASSERT_TRUE(read.ok()) << read.error().message();
+    ASSERT_EQ(read.value().entries.size(), 1u);
+    EXPECT_EQ(read.value().entries[0].translation, QString::fromUtf8("да\\x98"));
+    ASSERT_EQ(read.value().notices.size(), 1u);
+    EXPECT_NE(read.value().notices[0].find("read as Windows-1251"), std::string::npos);
 }
 
 TEST(ExchangeFile, RefusesWhatASpreadsheetMadeOfAFormula)
 {
     for (const char* mangled : {"Err:509", "#NAME?", "#VALUE!", "#REF!"}) {
         const QByteArray csv = QByteArray("location,source,target\r\na.ovl:0,x,ok\r\na.ovl:1,=No,") + mangled + "\r\n";
-        Result<std::vector<ExchangeEntry>> read = readCsv(csv, "t.csv");
+        Result<ExchangeContent> read = readCsv(csv, "t.csv");
         ASSERT_FALSE(read.ok()) << mangled;
         EXPECT_EQ(read.error().message().rfind("t.csv:3: the translation is \"" + std::string(mangled), 0), 0u)
             << read.error().message();
     }
     // The same characters inside a text are the translator's.
-    Result<std::vector<ExchangeEntry>> read = readCsv("location,source,target\r\na.ovl:0,x,#NAME? here\r\n", "t.csv");
+    Result<ExchangeContent> read = readCsv("location,source,target\r\na.ovl:0,x,#NAME? here\r\n", "t.csv");
     EXPECT_TRUE(read.ok());
 }
 

@@ -30,9 +30,15 @@ ImportReport ExchangeWorkspace::importThrough(const std::vector<ExchangeEntry>& 
     const char* path = format == ExchangeFormat::Csv ? "t.csv" : "t.po";
     const QByteArray file = writeExchangeFile(entries, format);
     writeFile(path, std::vector<uint8_t>(file.begin(), file.end()));
-    Result<std::vector<ExchangeEntry>> read = readExchangeFile(path);
+    Result<ExchangeContent> read = readExchangeFile(path);
     EXPECT_TRUE(read.ok());
-    return read.ok() ? importTranslations(read.value(), rus) : ImportReport();
+    return read.ok() ? importTranslations(read.value().entries, rus) : ImportReport();
+}
+
+std::string ExchangeWorkspace::text(const std::string& path)
+{
+    const std::vector<uint8_t> bytes = readBack(path);
+    return {bytes.begin(), bytes.end()};
 }
 
 const ScriptImport& ExchangeWorkspace::reportOf(const ImportReport& report, const QString& script)

@@ -29,6 +29,8 @@ protected:
     // translator's tool hands it back.
     [[nodiscard]] ImportReport importThrough(const std::vector<ExchangeEntry>& entries, ExchangeFormat format,
                                              bool rus = false) const;
+    // The file's bytes as they are; empty when it cannot be read.
+    [[nodiscard]] static std::string text(const std::string& path);
     // The report on `script`; fails the test when there is none.
     [[nodiscard]] static const ScriptImport& reportOf(const ImportReport& report, const QString& script);
 

@@ -100,23 +100,24 @@ TEST_F(RepeatedImport, APhraseChangedSinceTheExportIsRefusedWithBothTexts)
     EXPECT_EQ(script.refused[0].reason, Refusal::ChangedSinceExport);
     EXPECT_EQ(script.refused[0].detail, "the phrase now: \"До встречи\"; the translation: \"Пока\"");
     EXPECT_GT(script.refused[0].fileLine, 0);
-    EXPECT_FALSE(script.keptAsItWas());
     EXPECT_EQ(script.replaced, 1);
     EXPECT_EQ(phraseNow("dialogue.ovl", 3), QString::fromUtf8("До встречи"));
     EXPECT_EQ(phraseNow("dialogue.ovl", 6), QString::fromUtf8("Конец"));
 
-    // Another refusal in the script keeps the whole script as it was, as ever.
+    // Another refusal in the script holds back its own entry only.
     entryOf(team, "dialogue.ovl", 5).translation = QString(80, QChar('x'));
-    const std::vector<uint8_t> before = readBack("old/dialogue.ovl");
-    const ImportReport blocked = importThrough(team, ExchangeFormat::Po);
-    EXPECT_TRUE(reportOf(blocked, "dialogue.ovl").keptAsItWas());
-    EXPECT_EQ(readBack("old/dialogue.ovl"), before);
+    entryOf(team, "dialogue.ovl", 2).translation = QString::fromUtf8("Привет\nтам");
+    const ImportReport mixed = importThrough(team, ExchangeFormat::Po);
+    EXPECT_EQ(reportOf(mixed, "dialogue.ovl").refused.size(), 2u);
+    EXPECT_EQ(reportOf(mixed, "dialogue.ovl").replaced, 1);
+    EXPECT_EQ(phraseNow("dialogue.ovl", 2), QString::fromUtf8("Привет\x7Fтам"));
+    EXPECT_EQ(phraseNow("dialogue.ovl", 5), "Hello\x7Fthere");
 
     entryOf(team, "dialogue.ovl", 5).translation.clear();
     entryOf(team, "dialogue.ovl", 3).translation = QString::fromUtf8("До встречи");
     const ImportReport taken = importThrough(team, ExchangeFormat::Po);
     EXPECT_TRUE(taken.allApplied());
-    EXPECT_EQ(reportOf(taken, "dialogue.ovl").alreadyApplied, 2);
+    EXPECT_EQ(reportOf(taken, "dialogue.ovl").alreadyApplied, 3);
 }
 
 // Which entries are about their phrase as the scripts stand: one whose source is the

@@ -1,6 +1,5 @@
 // Import: translations reach the scripts through the dialog's rules and Save, a
-// script with any refused entry stays as it was, and every byte survives the road
-// out and back.
+// refused entry holds back no other, and every byte survives the road out and back.
 
 #include <gtest/gtest.h>
 
@@ -9,6 +8,7 @@
 #include "exchange/exchange_workspace.h"
 #include "exchange/exchange_text.h"
 #include "exchange/translation_import.h"
+#include "format/phrase_entry.h"
 #include "support/commit_cases.h"
 #include "support/loaded_script.h"
 #include "support/new_text_cases.h"
@@ -80,7 +80,9 @@ struct RefusalCase {
     QString source = {};     // empty: the exported one
 };
 
-TEST_F(TranslationImport, RefusesAndLeavesTheScriptUntouched)
+// Each refusal holds back its own entry only: the good translation in the same
+// script and the one in another are committed, and the refused phrase keeps its text.
+TEST_F(TranslationImport, RefusesEachEntryOnItsOwn)
 {
     const RefusalCase cases[] = {
         {"stale", "dialogue.ovl", 3, "Пока", Refusal::Stale, "", "Good bye"},
@@ -120,27 +122,37 @@ TEST_F(TranslationImport, RefusesAndLeavesTheScriptUntouched)
         EXPECT_NE(script.refused[0].detail.find(c.detail), std::string::npos)
             << c.what << ": " << script.refused[0].detail;
         EXPECT_GT(script.refused[0].fileLine, 0) << c.what;
-        if (c.script == "dialogue.ovl")
-            EXPECT_EQ(readBack("old/dialogue.ovl"), dialogueScript()) << c.what;
-        else
-            EXPECT_EQ(reportOf(report, "dialogue.ovl").replaced, 1) << c.what;
+        EXPECT_EQ(reportOf(report, "dialogue.ovl").replaced, 1) << c.what;
+        const LoadedScript saved = loadFromDisk("old/dialogue.ovl");
+        EXPECT_EQ(entryText(saved.ws.Entries.at(6)), windows1251Text("Конец")) << c.what;
+        EXPECT_EQ(entryText(saved.ws.Entries.at(3)), "Bye") << c.what;
         EXPECT_EQ(readBack("outside.ovl"), dialogueScript()) << c.what;
         EXPECT_EQ(reportOf(report, "notes.ovl").replaced, 1) << c.what;
     }
 }
 
-TEST_F(TranslationImport, RefusesASecondTranslationOfOnePhrase)
+// A phrase in the file twice: with one translation it is taken once; with two, neither
+// is, and each refusal names the lines of both.
+TEST_F(TranslationImport, TakesARepeatedEntryOnceAndRefusesTwoTranslations)
 {
-    writeFile("old/dialogue.ovl", dialogueScript());
-    std::vector<ExchangeEntry> entries = exportOld();
-    entryOf(entries, "dialogue.ovl", 3).translation = QString::fromUtf8("Пока");
-    entries.push_back(entryOf(entries, "dialogue.ovl", 3));
-    entries.back().translation = QString::fromUtf8("Прощай");
-    const ImportReport report = importThrough(entries, ExchangeFormat::Csv);
-    ASSERT_EQ(report.scripts.size(), 1u);
-    ASSERT_EQ(report.scripts[0].refused.size(), 1u);
-    EXPECT_EQ(report.scripts[0].refused[0].reason, Refusal::Duplicate);
-    EXPECT_EQ(readBack("old/dialogue.ovl"), dialogueScript());
+    for (const bool differ : {false, true}) {
+        writeFile("old/dialogue.ovl", dialogueScript());
+        std::vector<ExchangeEntry> entries = exportOld();
+        entryOf(entries, "dialogue.ovl", 3).translation = QString::fromUtf8("Пока");
+        entries.push_back(entryOf(entries, "dialogue.ovl", 3));
+        if (differ)
+            entries.back().translation = QString::fromUtf8("Прощай");
+        const ImportReport report = importThrough(entries, ExchangeFormat::Csv);
+        const ScriptImport& script = reportOf(report, "dialogue.ovl");
+        EXPECT_EQ(script.replaced, differ ? 0 : 1);
+        ASSERT_EQ(script.refused.size(), differ ? 2u : 0u);
+        for (const RefusedEntry& refused : script.refused) {
+            EXPECT_EQ(refused.reason, Refusal::Duplicate);
+            EXPECT_EQ(refused.detail, "lines 6, 11; keep one");
+        }
+        if (differ)
+            EXPECT_EQ(readBack("old/dialogue.ovl"), dialogueScript());
+    }
 }
 
 // The script changed after the export: a phrase put in before the translated ones
