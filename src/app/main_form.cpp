@@ -426,7 +426,7 @@ void TForm1::countNextScript()
         return;
     }
     const int row = nextScriptToCount_++;
-    const std::optional<TranslationProgress> progress = scriptProgress(scripts[size_t(row)]);
+    const std::optional<TranslationProgress> progress = scriptProgress(scripts[size_t(row)], session_->folder());
     FileList->item(row)->setData(ScriptListDelegate::ProgressRole,
                                  progress ? progressText(*progress) : QString("cannot be counted"));
 }

@@ -87,7 +87,7 @@ void TForm1::showWorkspace()
                     "The editor works on a folder that holds the game's scripts in old/: Save writes them "
                     "there, Generate writes the game-ready copies into new/, and orig/ keeps the game's "
                     "originals.\n\nOpen that folder with File > Open Folder (Ctrl+O).")
-                .arg(QDir::toNativeSeparators(QDir::currentPath())));
+                .arg(QDir::toNativeSeparators(QString::fromLocal8Bit(session_->folder().root().c_str()))));
         Pages->setCurrentWidget(NoScriptsPage);
     }
     // Whole names: the list is widened to its longest one.
@@ -111,7 +111,7 @@ void TForm1::fillRecentFolders()
 
 void TForm1::OpenFolderClick()
 {
-    const QString folder = port_->presenter().chooseFolder(QDir::currentPath());
+    const QString folder = port_->presenter().chooseFolder(QString::fromLocal8Bit(session_->folder().root().c_str()));
     if (!folder.isEmpty())
         openFolder(folder);
 }
@@ -122,7 +122,7 @@ void TForm1::openFolder(const QString& folder)
     if (session_->openFolder(std::string(path.constData(), size_t(path.size())))) {
         if (ReplaceForm->isVisible())
             ReplaceForm->close();
-        rememberFolder(QDir::currentPath());
+        rememberFolder(QString::fromLocal8Bit(session_->folder().root().c_str()));
         fillRecentFolders();
         showWorkspace();
     }

@@ -31,7 +31,7 @@ using Refusal = std::optional<std::string>;
 
 // New text is typed text, as the dialog's; an edit with "original" gives the phrase
 // its original back.
-Refusal readEdits(const QString& path, std::vector<PhraseEdit>& edits)
+Refusal readEdits(const WorkspaceFolder& folder, const QString& path, std::vector<PhraseEdit>& edits)
 {
     QByteArray json;
     if (isStandardStream(path)) {
@@ -41,7 +41,7 @@ Refusal readEdits(const QString& path, std::vector<PhraseEdit>& edits)
             return input.error().message();
         json = std::move(input.value());
     } else {
-        QFile file(path);
+        QFile file(QString::fromLocal8Bit(folder.path(path.toLocal8Bit().toStdString()).c_str()));
         if (!file.open(QIODevice::ReadOnly))
             return "cannot read " + path.toStdString() + ": " + file.errorString().toStdString();
         json = file.readAll();
@@ -122,9 +122,10 @@ int runApply(const QStringList& arguments)
         return ExitUsage;
     }
 
+    const WorkspaceFolder folder = workspaceOf(parser);
     std::vector<PhraseEdit> edits;
     if (parser.isSet("edits")) {
-        if (Refusal refusal = readEdits(parser.value("edits"), edits)) {
+        if (Refusal refusal = readEdits(folder, parser.value("edits"), edits)) {
             std::fprintf(stderr, "velmora: %s\n", refusal->c_str());
             return ExitFileProblem;
         }
@@ -132,7 +133,7 @@ int runApply(const QStringList& arguments)
 
     Workspace workspace;
     RecordingPort port;
-    const LoadResult load = loadScriptArgument(workspace, port, file);
+    const LoadResult load = loadScriptArgument(workspace, port, folder, file);
     if (load.outcome == LoadOutcome::Unreadable)
         return ExitFileProblem;
     // A script the loader could not read to its end is not rewritten by a batch; one
@@ -145,7 +146,7 @@ int runApply(const QStringList& arguments)
     // editor turns it before OK; an original goes back in the form the script has then.
     const std::optional<ScriptOriginal> original =
         std::any_of(edits.begin(), edits.end(), [](const PhraseEdit& e) { return e.text == EditText::Original; })
-            ? originalOfArgument(file)
+            ? originalOfArgument(folder, file)
             : std::nullopt;
     ChangeRequest request{std::move(edits), ChangeSource::Apply, ChangePolicy::AllOrNone, parser.isSet("rus")};
     request.original = original ? &*original : nullptr;
@@ -169,9 +170,9 @@ int runApply(const QStringList& arguments)
     const QString output = parser.value("output");
     // Saved over a script of old/ (without -o, or with -o naming it again): the game's
     // text is kept first.
-    if (const std::string name = oldScriptName(file);
-        !name.empty() && (!parser.isSet("output") || oldScriptName(output) == name)) {
-        OriginalKeeper keeper = keeperTellingStandardError();
+    if (const std::string name = oldScriptName(folder, file);
+        !name.empty() && (!parser.isSet("output") || oldScriptName(folder, output) == name)) {
+        OriginalKeeper keeper = keeperTellingStandardError(folder);
         (void)keeper.keep(name, workspace.InputImage);
     }
     const StandardOutputFile standardOutput(QStringLiteral("script.ovl"));

@@ -156,7 +156,8 @@ int runCheck(const QStringList& arguments)
         return *done;
     QStringList sources = parser.positionalArguments();
     std::vector<ScriptFile> scripts;
-    if (auto status = scriptArguments(sources, scripts))
+    const WorkspaceFolder folder = workspaceOf(parser);
+    if (auto status = scriptArguments(folder, sources, scripts))
         return *status;
 
     const bool showProgress = terminalShowsProgress();
@@ -166,7 +167,7 @@ int runCheck(const QStringList& arguments)
         if (showProgress)
             std::fprintf(stderr, "\r\033[Kchecking %zu/%zu %s", i + 1, scripts.size(), name.c_str());
         const std::string& path = scripts[i].path;
-        checks.push_back(checkScript(path.substr(0, path.size() - name.size()), name));
+        checks.push_back(checkScript(path.substr(0, path.size() - name.size()), name, folder));
     }
     if (showProgress && !scripts.empty())
         std::fprintf(stderr, "\r\033[K");
@@ -179,11 +180,12 @@ int runCheck(const QStringList& arguments)
         for (const ScriptCheck& check : checks)
             checked.append(checkJson(check));
         // "folder" when one folder was checked, as before scripts could be named.
-        QJsonValue folder;
-        if (sources.size() == 1 && QFileInfo(sources.first()).isDir())
-            folder = sources.first().endsWith(QChar('/')) ? sources.first() : sources.first() + QChar('/');
+        QJsonValue checkedFolder;
+        if (sources.size() == 1 &&
+            QFileInfo(QString::fromLocal8Bit(folder.path(sources.first().toLocal8Bit().toStdString()).c_str())).isDir())
+            checkedFolder = sources.first().endsWith(QChar('/')) ? sources.first() : sources.first() + QChar('/');
         const TranslationProgress total = folderProgress(checks);
-        const QJsonObject result{{"folder", folder},
+        const QJsonObject result{{"folder", checkedFolder},
                                  {"scripts", checked},
                                  {"problem", problem},
                                  {"translated", int(total.translated)},

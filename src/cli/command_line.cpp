@@ -1,6 +1,5 @@
 #include "cli/command_line.h"
 
-#include <QDir>
 #include <QFileInfo>
 
 #include <cstdio>
@@ -45,10 +44,13 @@ std::optional<int> parseCommandLine(QCommandLineParser& parser, const QStringLis
         std::fputs(usage, stderr);
         return ExitUsage;
     }
-    // Each -C from the one before, as git takes several.
+    WorkspaceFolder workspace = WorkspaceFolder::current();
     for (const QString& folder : parser.values("C")) {
-        if (!QDir::setCurrent(folder)) {
-            const char* why = QFileInfo(folder).exists() ? "not a folder that can be entered" : "no such folder";
+        workspace = workspace.within(folder.toLocal8Bit().toStdString());
+        if (!workspace.isFolder()) {
+            const char* why = QFileInfo(QString::fromLocal8Bit(workspace.root().c_str())).exists()
+                                  ? "not a folder that can be entered"
+                                  : "no such folder";
             std::fprintf(stderr, "velmora: %s: %s\n", qPrintable(folder), why);
             return ExitFileProblem;
         }
@@ -56,12 +58,20 @@ std::optional<int> parseCommandLine(QCommandLineParser& parser, const QStringLis
     return std::nullopt;
 }
 
-std::optional<int> requireOldFolder()
+WorkspaceFolder workspaceOf(const QCommandLineParser& parser)
 {
-    if (QFileInfo(QString::fromLatin1(OldFolder.data(), qsizetype(OldFolder.size()))).isDir())
+    WorkspaceFolder workspace = WorkspaceFolder::current();
+    for (const QString& folder : parser.values("C"))
+        workspace = workspace.within(folder.toLocal8Bit().toStdString());
+    return workspace;
+}
+
+std::optional<int> requireOldFolder(const WorkspaceFolder& workspace)
+{
+    if (QFileInfo(QString::fromLocal8Bit(workspace.path(OldFolder).c_str())).isDir())
         return std::nullopt;
     std::fprintf(stderr, "velmora: %s: no such folder in %s; run velmora where the scripts' old/ is, or give -C DIR\n",
-                 OldFolder.data(), qPrintable(QDir::currentPath()));
+                 OldFolder.data(), workspace.root().c_str());
     return ExitFileProblem;
 }
 

@@ -8,6 +8,8 @@
 
 #include <optional>
 
+#include "workspace/workspace_folder.h"
+
 namespace velmora {
 
 // "velmora 0.1.0": what --version prints and what a PO file names as its generator.
@@ -20,16 +22,19 @@ void addCommonOptions(QCommandLineParser& parser);
 
 // Parses `arguments` for a command that takes `fewest` to `most` positional
 // arguments. `usage` is the command's usage line ("usage: velmora dump FILE\n").
-// Changes to the folder of -C before anything names a file, so that every path is
-// taken from there, as make -C and git -C do. Returns the exit status when the
-// command is done already: its help or version printed, a usage error reported, or
-// the folder of -C not entered.
+// Returns the exit status when the command is done already: its help or version
+// printed, a usage error reported, or the folder of -C not a folder.
 [[nodiscard]] std::optional<int> parseCommandLine(QCommandLineParser& parser, const QStringList& arguments,
                                                   const char* usage, qsizetype fewest, qsizetype most);
 
-// Import, check and export without sources work on old/ in the working directory.
-// Returns the exit status when it is missing, after one message that says how to
-// name the folder that holds it.
-[[nodiscard]] std::optional<int> requireOldFolder();
+// The workspace of a parsed command line: the working directory, or the folder of
+// -C DIR, each -C taken from the one before as git takes several. Every path on the
+// command line is taken from there, as make -C and git -C do.
+[[nodiscard]] WorkspaceFolder workspaceOf(const QCommandLineParser& parser);
+
+// Import, check and export without sources work on old/ in the workspace. Returns
+// the exit status when it is missing, after one message that says how to name the
+// folder that holds it.
+[[nodiscard]] std::optional<int> requireOldFolder(const WorkspaceFolder& workspace);
 
 } // namespace velmora

@@ -28,8 +28,8 @@ int runDump(const QStringList& arguments)
 
     Workspace workspace;
     RecordingPort port;
-    const LoadResult load =
-        loadScriptArgument(workspace, port, parser.positionalArguments().first(), LoadOptions{.trace = Trace::Lines});
+    const LoadResult load = loadScriptArgument(
+        workspace, port, workspaceOf(parser), parser.positionalArguments().first(), LoadOptions{.trace = Trace::Lines});
     if (load.outcome == LoadOutcome::Unreadable)
         return ExitFileProblem;
 
@@ -48,7 +48,8 @@ int runDump(const QStringList& arguments)
         letters.append(QString::fromLatin1(name.data(), qsizetype(name.size())));
     }
     dump["letters"] = letters;
-    const std::optional<ScriptOriginal> original = originalOfArgument(parser.positionalArguments().first());
+    const std::optional<ScriptOriginal> original =
+        originalOfArgument(workspace.Folder, parser.positionalArguments().first());
     QJsonArray states;
     QJsonArray originals;
     const std::vector<PhraseState> phraseState = phraseStates(workspace.Entries, original ? &*original : nullptr);

@@ -93,7 +93,8 @@ int runExport(const QStringList& arguments)
 
     QStringList sources = parser.positionalArguments();
     std::vector<ScriptFile> scripts;
-    if (auto status = scriptArguments(sources, scripts))
+    const WorkspaceFolder folder = workspaceOf(parser);
+    if (auto status = scriptArguments(folder, sources, scripts))
         return *status;
     if (auto shared = sharedName(scripts)) {
         std::fprintf(stderr, "velmora: %s and %s have one name; import could not tell them apart in old/\n",
@@ -101,7 +102,7 @@ int runExport(const QStringList& arguments)
         return ExitUsage;
     }
 
-    const ExportResult exported = exportScripts(scripts, parser.isSet("rus"));
+    const ExportResult exported = exportScripts(scripts, parser.isSet("rus"), folder);
     for (const std::string& reason : exported.unreadable)
         std::fprintf(stderr, "velmora: %s\n", reason.c_str());
     if (!exported.unreadable.empty())
@@ -111,7 +112,7 @@ int runExport(const QStringList& arguments)
         std::fprintf(stderr, "velmora: %s has an error; its phrases up to it are exported\n", path.c_str());
 
     const QByteArray file = format->write(exported.entries, *created);
-    if (auto error = writeOutputArgument(output, file)) {
+    if (auto error = writeOutputArgument(output, file, folder)) {
         std::fprintf(stderr, "velmora: cannot write %s\n", error->c_str());
         return ExitFileProblem;
     }

@@ -43,8 +43,10 @@ LoadResult loadStandardInput(Workspace& ws, RecordingPort& port, const QString& 
 
 } // namespace
 
-LoadResult loadScriptArgument(Workspace& ws, RecordingPort& port, const QString& file, const LoadOptions& options)
+LoadResult loadScriptArgument(Workspace& ws, RecordingPort& port, const WorkspaceFolder& folder, const QString& file,
+                              const LoadOptions& options)
 {
+    ws.Folder = folder;
     LoadResult result = isStandardStream(file) ? loadStandardInput(ws, port, file, options)
                                                : loadScriptAt(ws, port, file.toStdString(), options);
     if (result.outcome == LoadOutcome::Unreadable)
@@ -52,11 +54,12 @@ LoadResult loadScriptArgument(Workspace& ws, RecordingPort& port, const QString&
     return result;
 }
 
-std::optional<std::string> writeOutputArgument(const QString& output, const QByteArray& bytes)
+std::optional<std::string> writeOutputArgument(const QString& output, const QByteArray& bytes,
+                                               const WorkspaceFolder& folder)
 {
     if (!isStandardStream(output)) {
         const auto* data = reinterpret_cast<const uint8_t*>(bytes.constData());
-        if (auto error = writeFileAtomically(output.toLocal8Bit().toStdString(), {data, size_t(bytes.size())}))
+        if (auto error = writeFileAtomically(output.toLocal8Bit().toStdString(), {data, size_t(bytes.size())}, folder))
             return error->message();
         return std::nullopt;
     }

@@ -28,15 +28,17 @@ inline constexpr const char* StandardInputName = "<stdin>";
 // All of standard input, refused past `limit` bytes.
 [[nodiscard]] Result<QByteArray> readStandardInput(qint64 limit);
 
-// Loads `file` as the editor does, or the script on standard input for "-": the load
-// every command that works on one script begins with. When no script was loaded
-// (LoadOutcome::Unreadable), standard error says why, as the port's last message does.
-[[nodiscard]] LoadResult loadScriptArgument(Workspace& workspace, RecordingPort& port, const QString& file,
-                                            const LoadOptions& options = {});
+// Loads `file`, named in the workspace `folder`, as the editor does, or the script on
+// standard input for "-": the load every command that works on one script begins
+// with. When no script was loaded (LoadOutcome::Unreadable), standard error says why,
+// as the port's last message does.
+[[nodiscard]] LoadResult loadScriptArgument(Workspace& workspace, RecordingPort& port, const WorkspaceFolder& folder,
+                                            const QString& file, const LoadOptions& options = {});
 
-// Writes the bytes to standard output for "-", else replaces `output` whole and at
-// once. Returns why the write failed.
-[[nodiscard]] std::optional<std::string> writeOutputArgument(const QString& output, const QByteArray& bytes);
+// Writes the bytes to standard output for "-", else replaces `output`, named in the
+// workspace `folder`, whole and at once. Returns why the write failed.
+[[nodiscard]] std::optional<std::string> writeOutputArgument(const QString& output, const QByteArray& bytes,
+                                                             const WorkspaceFolder& folder = {});
 
 // For the commands whose work ends in a file of their own (Save, Generate): a place
 // for that file, whose bytes then go to standard output.

@@ -86,7 +86,7 @@ int runGenerate(const QStringList& arguments)
     }
     Workspace workspace;
     RecordingPort port;
-    if (loadScriptArgument(workspace, port, file).outcome == LoadOutcome::Unreadable)
+    if (loadScriptArgument(workspace, port, workspaceOf(parser), file).outcome == LoadOutcome::Unreadable)
         return ExitFileProblem;
 
     const size_t messagesBefore = port.messages.size();

@@ -87,10 +87,10 @@ void printReport(const ImportReport& report, const ExchangeContent& content, con
         std::printf("%d fuzzy entr%s not imported\n", report.fuzzy, report.fuzzy == 1 ? "y" : "ies");
 }
 
-Result<ExchangeContent> readEntries(const QString& file)
+Result<ExchangeContent> readEntries(const WorkspaceFolder& folder, const QString& file)
 {
     if (!isStandardStream(file))
-        return readExchangeFile(file);
+        return readExchangeFile(file, folder);
     // Far more than any team's file; an endless pipe is refused, not swallowed.
     constexpr qint64 Limit = qint64(1) << 30;
     Result<QByteArray> input = readStandardInput(Limit);
@@ -117,11 +117,12 @@ int runImport(const QStringList& arguments)
     if (auto done = parseCommandLine(parser, arguments, "usage: velmora import FILE [--rus]\n", 1, 1))
         return *done;
 
-    if (auto missing = requireOldFolder())
+    const WorkspaceFolder folder = workspaceOf(parser);
+    if (auto missing = requireOldFolder(folder))
         return *missing;
     const QString file = parser.positionalArguments().first();
     const QString fileName = isStandardStream(file) ? QString::fromLatin1(StandardInputName) : file;
-    Result<ExchangeContent> content = readEntries(file);
+    Result<ExchangeContent> content = readEntries(folder, file);
     if (!content.ok()) {
         std::fprintf(stderr, "velmora: %s\n", content.error().message().c_str());
         return ExitFileProblem;
@@ -131,7 +132,7 @@ int runImport(const QStringList& arguments)
         std::fprintf(stderr, "velmora: no entries in %s\n", fileName.toUtf8().constData());
         return ExitFileProblem;
     }
-    const ImportReport report = importTranslations(content.value().entries, parser.isSet("rus"));
+    const ImportReport report = importTranslations(content.value().entries, parser.isSet("rus"), folder);
     printReport(report, content.value(), fileName);
     if (report.allApplied())
         return ExitOk;

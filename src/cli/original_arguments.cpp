@@ -9,27 +9,28 @@
 
 namespace velmora {
 
-std::string oldScriptName(const QString& file)
+std::string oldScriptName(const WorkspaceFolder& workspace, const QString& file)
 {
     if (isStandardStream(file))
         return {};
-    const QFileInfo script(file);
-    const QFileInfo oldFolder(QString::fromLatin1(OldFolder.data(), qsizetype(OldFolder.size())));
+    const QFileInfo script(QString::fromLocal8Bit(workspace.path(file.toLocal8Bit().toStdString()).c_str()));
+    const QFileInfo oldFolder(QString::fromLocal8Bit(workspace.path(OldFolder).c_str()));
     if (!script.isFile() || !oldFolder.isDir() || script.canonicalPath() != oldFolder.canonicalFilePath())
         return {};
     return script.fileName().toLocal8Bit().toStdString();
 }
 
-OriginalKeeper keeperTellingStandardError()
+OriginalKeeper keeperTellingStandardError(const WorkspaceFolder& workspace)
 {
-    return OriginalKeeper([](const std::string& line) { std::fprintf(stderr, "velmora: %s\n", line.c_str()); });
+    return OriginalKeeper([](const std::string& line) { std::fprintf(stderr, "velmora: %s\n", line.c_str()); },
+                          workspace);
 }
 
-std::optional<ScriptOriginal> originalOfArgument(const QString& file)
+std::optional<ScriptOriginal> originalOfArgument(const WorkspaceFolder& workspace, const QString& file)
 {
     if (isStandardStream(file))
         return std::nullopt;
-    return readOriginal(QFileInfo(file).fileName().toLocal8Bit().toStdString());
+    return readOriginal(QFileInfo(file).fileName().toLocal8Bit().toStdString(), workspace);
 }
 
 } // namespace velmora

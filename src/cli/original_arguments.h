@@ -15,13 +15,13 @@ namespace velmora {
 
 // FILE's name when FILE is a script of old/ in the workspace, by whatever path;
 // empty otherwise.
-[[nodiscard]] std::string oldScriptName(const QString& file);
+[[nodiscard]] std::string oldScriptName(const WorkspaceFolder& workspace, const QString& file);
 
-// A keeper that tells the user on standard error.
-[[nodiscard]] OriginalKeeper keeperTellingStandardError();
+// A keeper into the workspace's orig/ that tells the user on standard error.
+[[nodiscard]] OriginalKeeper keeperTellingStandardError(const WorkspaceFolder& workspace);
 
-// The original that FILE is held against: orig/ + FILE's name, wherever FILE is;
-// nothing for standard input.
-[[nodiscard]] std::optional<ScriptOriginal> originalOfArgument(const QString& file);
+// The original that FILE is held against: the workspace's orig/ + FILE's name,
+// wherever FILE is; nothing for standard input.
+[[nodiscard]] std::optional<ScriptOriginal> originalOfArgument(const WorkspaceFolder& workspace, const QString& file);
 
 } // namespace velmora

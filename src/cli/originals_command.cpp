@@ -26,26 +26,25 @@ int runOriginals(const QStringList& arguments)
     addCommonOptions(parser);
     if (auto done = parseCommandLine(parser, arguments, "usage: velmora originals [--from DIR]\n", 0, 0))
         return *done;
-    if (auto missing = requireOldFolder())
+    const WorkspaceFolder folder = workspaceOf(parser);
+    if (auto missing = requireOldFolder(folder))
         return *missing;
     const bool fromGame = parser.isSet("from");
-    const QDir game(parser.value("from"));
-    if (fromGame && !QFileInfo(parser.value("from")).isDir()) {
+    const WorkspaceFolder game = folder.within(parser.value("from").toLocal8Bit().toStdString());
+    if (fromGame && !game.isFolder()) {
         std::fprintf(stderr, "velmora: %s: no such folder\n", qPrintable(parser.value("from")));
         return ExitFileProblem;
     }
 
-    OriginalKeeper keeper = keeperTellingStandardError();
-    const std::vector<std::string> names = listScripts(std::string(OldFolder));
+    OriginalKeeper keeper = keeperTellingStandardError(folder);
+    const std::vector<std::string> names = listScripts(folder.path(OldFolder));
     size_t keptNow = 0, kept = 0;
     bool failed = false;
     for (const std::string& name : names) {
         // The names come from the listing of old/: plain file names, inside DIR as well.
-        const std::string source =
-            fromGame
-                ? game.filePath(QString::fromLocal8Bit(name.data(), qsizetype(name.size()))).toLocal8Bit().toStdString()
-                : std::string(OldFolder) + name;
-        Result<std::vector<uint8_t>> image = readScriptFile(source);
+        const QString gameFile = QDir(parser.value("from")).filePath(QString::fromLocal8Bit(name.c_str()));
+        Result<std::vector<uint8_t>> image =
+            readScriptFile(fromGame ? gameFile.toLocal8Bit().toStdString() : std::string(OldFolder) + name, folder);
         if (!image.ok()) {
             std::fprintf(stderr, "velmora: %s%s: %s\n", NoOriginalKept.data(), name.c_str(),
                          image.error().message().c_str());

@@ -11,16 +11,17 @@
 
 namespace velmora {
 
-std::optional<QString> collectScripts(const QStringList& arguments, std::vector<ScriptFile>& scripts)
+std::optional<QString> collectScripts(const WorkspaceFolder& workspace, const QStringList& arguments,
+                                      std::vector<ScriptFile>& scripts)
 {
     std::vector<ScriptFile> named;
     for (const QString& argument : arguments) {
-        const QFileInfo info(argument);
+        const QFileInfo info(QString::fromLocal8Bit(workspace.path(argument.toLocal8Bit().toStdString()).c_str()));
         if (info.isDir()) {
             std::string folder = argument.toLocal8Bit().toStdString();
             if (folder.back() != '/')
                 folder += '/';
-            for (ScriptFile& script : scriptsOfFolder(folder))
+            for (ScriptFile& script : scriptsOfFolder(folder, workspace))
                 named.push_back(std::move(script));
         } else if (info.exists()) {
             named.push_back({argument.toLocal8Bit().toStdString(), info.fileName()});
@@ -30,21 +31,22 @@ std::optional<QString> collectScripts(const QStringList& arguments, std::vector<
     }
     std::set<QString> seen;
     for (ScriptFile& script : named) {
-        const QString path = QString::fromLocal8Bit(script.path.data(), qsizetype(script.path.size()));
+        const QString path = QString::fromLocal8Bit(workspace.path(script.path).c_str());
         if (seen.insert(QFileInfo(path).canonicalFilePath()).second)
             scripts.push_back(std::move(script));
     }
     return std::nullopt;
 }
 
-std::optional<int> scriptArguments(QStringList& sources, std::vector<ScriptFile>& scripts)
+std::optional<int> scriptArguments(const WorkspaceFolder& workspace, QStringList& sources,
+                                   std::vector<ScriptFile>& scripts)
 {
     if (sources.isEmpty()) {
-        if (auto missing = requireOldFolder())
+        if (auto missing = requireOldFolder(workspace))
             return *missing;
         sources.append(QString::fromLatin1(OldFolder.data(), qsizetype(OldFolder.size())));
     }
-    if (auto missing = collectScripts(sources, scripts)) {
+    if (auto missing = collectScripts(workspace, sources, scripts)) {
         std::fprintf(stderr, "velmora: %s: no such script or folder\n", qPrintable(*missing));
         return ExitFileProblem;
     }

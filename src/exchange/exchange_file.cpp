@@ -46,9 +46,9 @@ QByteArray writeExchangeFile(const std::vector<ExchangeEntry>& entries, Exchange
     return exchangeFormatRow(format).write(entries, created);
 }
 
-Result<ExchangeContent> readExchangeFile(const QString& path)
+Result<ExchangeContent> readExchangeFile(const QString& path, const WorkspaceFolder& folder)
 {
-    QFile file(path);
+    QFile file(QString::fromLocal8Bit(folder.path(path.toLocal8Bit().toStdString()).c_str()));
     if (!file.open(QIODevice::ReadOnly))
         return FileError{path.toStdString(), file.errorString().toStdString()};
     const QByteArray bytes = file.readAll();

@@ -12,6 +12,7 @@
 #include "exchange/exchange_entry.h"
 #include "exchange/exchange_formats.h"
 #include "workspace/result.h"
+#include "workspace/workspace_folder.h"
 
 namespace velmora {
 
@@ -24,7 +25,8 @@ namespace velmora {
                                            const QDateTime& created = QDateTime::currentDateTimeUtc());
 
 // Reads and parses the file at `path`.
-[[nodiscard]] Result<ExchangeContent> readExchangeFile(const QString& path);
+// `path` named in the workspace `folder`, as the file's messages name it.
+[[nodiscard]] Result<ExchangeContent> readExchangeFile(const QString& path, const WorkspaceFolder& folder = {});
 
 // Parses the bytes of a file; `path` is its name for the form and the messages.
 [[nodiscard]] Result<ExchangeContent> readExchangeBytes(const QByteArray& file, const QString& path);

@@ -86,19 +86,20 @@ std::vector<ExchangeEntry> exportScript(const Workspace& ws, const QString& name
     return entries;
 }
 
-std::vector<ScriptFile> scriptsOfFolder(const std::string& folder)
+std::vector<ScriptFile> scriptsOfFolder(const std::string& folder, const WorkspaceFolder& workspace)
 {
     std::vector<ScriptFile> scripts;
-    for (const std::string& name : listScripts(folder))
+    for (const std::string& name : listScripts(workspace.path(folder)))
         scripts.push_back({folder + name, QString::fromLocal8Bit(name.data(), qsizetype(name.size()))});
     return scripts;
 }
 
-ExportResult exportScripts(const std::vector<ScriptFile>& scripts, bool rus)
+ExportResult exportScripts(const std::vector<ScriptFile>& scripts, bool rus, const WorkspaceFolder& workspace)
 {
     ExportResult result;
     for (const ScriptFile& script : scripts) {
         Workspace ws;
+        ws.Folder = workspace;
         RecordingPort port;
         const LoadResult load = loadScriptAt(ws, port, script.path);
         if (load.outcome == LoadOutcome::Unreadable) {
@@ -107,7 +108,7 @@ ExportResult exportScripts(const std::vector<ScriptFile>& scripts, bool rus)
         }
         if (!load.complete())
             result.withErrors.push_back(script.path);
-        const std::optional<ScriptOriginal> original = readOriginal(script.name.toLocal8Bit().toStdString());
+        const std::optional<ScriptOriginal> original = readOriginal(script.name.toLocal8Bit().toStdString(), workspace);
         for (ExchangeEntry& entry : exportScript(ws, script.name, rus, heldOriginal(ws, original)))
             result.entries.push_back(std::move(entry));
     }

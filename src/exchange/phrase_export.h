@@ -32,8 +32,9 @@ struct ScriptFile {
     QString name;     // what the entries call it: the file name, as import finds it in old/
 };
 
-// The scripts of a folder in the order of the editor's file list; `folder` ends with "/".
-[[nodiscard]] std::vector<ScriptFile> scriptsOfFolder(const std::string& folder);
+// The scripts of a folder of the workspace in the order of the editor's file list;
+// `folder` ends with "/".
+[[nodiscard]] std::vector<ScriptFile> scriptsOfFolder(const std::string& folder, const WorkspaceFolder& workspace = {});
 
 struct ExportResult {
     std::vector<ExchangeEntry> entries;
@@ -44,6 +45,8 @@ struct ExportResult {
 // Loads each script as the editor does and exports its phrases, in order, each held
 // against orig/ + its name. A script whose load stopped at an error gives the phrases
 // before it.
-[[nodiscard]] ExportResult exportScripts(const std::vector<ScriptFile>& scripts, bool rus);
+// Each script's path is named in the workspace, whose orig/ holds the originals.
+[[nodiscard]] ExportResult exportScripts(const std::vector<ScriptFile>& scripts, bool rus,
+                                         const WorkspaceFolder& workspace = {});
 
 } // namespace velmora

@@ -62,11 +62,12 @@ bool ScriptCheck::hasProblem() const
            !hazards.empty() || !ambiguous.empty();
 }
 
-ScriptCheck checkScript(const std::string& folder, const std::string& name)
+ScriptCheck checkScript(const std::string& folder, const std::string& name, const WorkspaceFolder& workspace)
 {
     ScriptCheck check;
     check.script = name;
     Workspace ws;
+    ws.Folder = workspace;
     RecordingPort port;
     const LoadResult load = loadScriptAt(ws, port, folder + name);
     check.logLines = port.log.size();
@@ -97,7 +98,7 @@ ScriptCheck checkScript(const std::string& folder, const std::string& name)
         check.cyrillicPhrases += letters.phrases[i] == PhraseLetters::Windows1251;
     }
     check.phrases = ws.Entries.size();
-    const std::optional<ScriptOriginal> original = readOriginal(name);
+    const std::optional<ScriptOriginal> original = readOriginal(name, workspace);
     check.progress = translationProgress(ws, original ? &*original : nullptr);
     if (!load.complete())
         return check; // Save and Generate stop where the load stopped

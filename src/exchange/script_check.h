@@ -50,6 +50,7 @@ struct ScriptCheck {
 
 // Checks folder + name; `folder` ends with "/". The original is orig/ + name, wherever
 // the script is.
-[[nodiscard]] ScriptCheck checkScript(const std::string& folder, const std::string& name);
+[[nodiscard]] ScriptCheck checkScript(const std::string& folder, const std::string& name,
+                                      const WorkspaceFolder& workspace = {});
 
 } // namespace velmora

@@ -147,8 +147,9 @@ struct TakenEntry {
     std::vector<std::string> notes;
 };
 
-ScriptImport importScript(const QString& script, const std::vector<const ExchangeEntry*>& fileEntries,
-                          const std::vector<std::string>& known, bool rus, OriginalKeeper& keeper)
+ScriptImport importScript(const WorkspaceFolder& workspace, const QString& script,
+                          const std::vector<const ExchangeEntry*>& fileEntries, const std::vector<std::string>& known,
+                          bool rus, OriginalKeeper& keeper)
 {
     ScriptImport result{script, 0, 0, {}, {}, {}, false};
     const std::string name = script.toLocal8Bit().toStdString();
@@ -160,6 +161,7 @@ ScriptImport importScript(const QString& script, const std::vector<const Exchang
     }
 
     Workspace ws;
+    ws.Folder = workspace;
     RecordingPort port;
     const LoadResult load = loadScriptAt(ws, port, std::string(OldFolder) + name);
     if (load.outcome == LoadOutcome::Unreadable) {
@@ -172,7 +174,7 @@ ScriptImport importScript(const QString& script, const std::vector<const Exchang
         return result;
     }
 
-    const std::optional<ScriptOriginal> original = readOriginal(name);
+    const std::optional<ScriptOriginal> original = readOriginal(name, workspace);
     const ScriptOriginal* against = heldOriginal(ws, original);
     const HeldPhrases held{ws, against, exportedPhrases(ws, rus), exchangedPhrases(ws, against),
                            phraseStates(ws.Entries, against)};
@@ -275,7 +277,7 @@ bool ImportReport::allApplied() const
     return std::all_of(scripts.begin(), scripts.end(), [](const ScriptImport& s) { return s.applied(); });
 }
 
-ImportReport importTranslations(const std::vector<ExchangeEntry>& entries, bool rus)
+ImportReport importTranslations(const std::vector<ExchangeEntry>& entries, bool rus, const WorkspaceFolder& workspace)
 {
     ImportReport report;
     std::vector<QString> order;
@@ -295,10 +297,10 @@ ImportReport importTranslations(const std::vector<ExchangeEntry>& entries, bool 
             order.push_back(entry.script);
         group.push_back(&entry);
     }
-    const std::vector<std::string> known = listScripts(std::string(OldFolder));
-    OriginalKeeper keeper([&report](const std::string& line) { report.originalNotes.push_back(line); });
+    const std::vector<std::string> known = listScripts(workspace.path(OldFolder));
+    OriginalKeeper keeper([&report](const std::string& line) { report.originalNotes.push_back(line); }, workspace);
     for (const QString& script : order)
-        report.scripts.push_back(importScript(script, byScript[script], known, rus, keeper));
+        report.scripts.push_back(importScript(workspace, script, byScript[script], known, rus, keeper));
     return report;
 }
 

@@ -72,6 +72,7 @@ struct ImportReport {
 // form the export wrote it with `rus` or without counts. Whether the phrase changed
 // since the export is told by the entry's record of it (ExportedPhrase), or, in a
 // file without one, by its source.
-[[nodiscard]] ImportReport importTranslations(const std::vector<ExchangeEntry>& entries, bool rus);
+[[nodiscard]] ImportReport importTranslations(const std::vector<ExchangeEntry>& entries, bool rus,
+                                              const WorkspaceFolder& workspace = {});
 
 } // namespace velmora

@@ -102,7 +102,7 @@ LoadResult LoadImage(Workspace& ws, WindowPort& window, std::vector<uint8_t> ima
 
 LoadResult LoadScript(Workspace& ws, WindowPort& port, const LoadOptions& options)
 {
-    Result<std::vector<uint8_t>> file = readScriptFile(ws.CurrentPath);
+    Result<std::vector<uint8_t>> file = readScriptFile(ws.CurrentPath, ws.Folder);
     if (!file.ok()) {
         ForgetScript(ws);
         ws.CurrentPath.clear();
@@ -117,7 +117,7 @@ LoadResult LoadScript(Workspace& ws, WindowPort& port, const LoadOptions& option
     }
     LoadResult result = LoadImage(ws, port, std::move(file.value()), options);
     if (result.outcome != LoadOutcome::HeaderRefused && options.trace == Trace::File) {
-        if (auto error = writeTextLines(loadTracePath(ws.CurrentPath), ws.TraceList))
+        if (auto error = writeTextLines(loadTracePath(ws.CurrentPath), ws.TraceList, ws.Folder))
             port.showMessage("Cannot write the trace file " + error->message());
     }
     return result;

@@ -26,7 +26,9 @@ EditorSession::EditorSession(Workspace& workspace, WindowPort& port)
 void EditorSession::start(const std::vector<std::string>& arguments)
 {
     traceMode_ = traceModeRequested(arguments);
-    scripts_ = listScripts(std::string(OldFolder));
+    folder_ = WorkspaceFolder::current();
+    keeper_ = OriginalKeeper([this](const std::string& line) { port_.appendLog(line); }, folder_);
+    scripts_ = listScripts(folder_.path(OldFolder));
 }
 
 EditorSession::Selection EditorSession::selectScript(int index, const std::function<void(int)>& putSelectionBack)
@@ -45,6 +47,7 @@ EditorSession::Selection EditorSession::selectScript(int index, const std::funct
     loadedFileIndex_ = index;
     port_.setGauge(0);
     ws_.CurrentPath = path;
+    ws_.Folder = folder_;
     const LoadResult load = LoadScript(ws_, port_, LoadOptions{.trace = traceMode_ ? Trace::File : Trace::None});
     loaded();
     return load.complete() ? Selection::Loaded : Selection::Failed;
@@ -158,7 +161,7 @@ std::optional<GenerateResult> EditorSession::generate()
     const std::string target = generatedPath(ws_.CurrentPath);
     SilentPort quiet;
     std::vector<uint8_t> copy = BuildGameCopy(ws_, quiet).image;
-    if (writtenCopies_.changedElsewhere(target, copy) &&
+    if (writtenCopies_.changedElsewhere(target, copy, folder_) &&
         !port_.confirm(target + " holds a copy this editor did not write there, and it differs from the one about "
                                 "to be written. Replace it?")) {
         port_.showStatus("Not generated: " + target + " is as it was.");

@@ -50,8 +50,11 @@ public:
     EditorSession(Workspace& workspace, WindowPort& port);
 
     // The program's start: trace mode from the arguments (the program's name left
-    // out) and the scripts of old/, listed once.
+    // out), the working directory as the workspace, and its scripts of old/, listed once.
     void start(const std::vector<std::string>& arguments);
+
+    // The workspace whose old/, new/ and orig/ every step works on.
+    [[nodiscard]] const WorkspaceFolder& folder() const { return folder_; }
 
     [[nodiscard]] const std::vector<std::string>& scripts() const { return scripts_; }
     // Trace mode: each load and Save writes its trace file.
@@ -183,6 +186,7 @@ private:
 
     Workspace& ws_;
     WindowPort& port_;
+    WorkspaceFolder folder_;
     std::vector<std::string> scripts_;
     EditHistory history_;
     bool traceMode_ = false; // the load and the Save write their trace files

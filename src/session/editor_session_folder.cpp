@@ -15,12 +15,14 @@ bool EditorSession::openFolder(const std::string& folder)
 {
     if (modified() && !port_.confirm(OpenWithChanges))
         return false;
-    const QString path = QString::fromLocal8Bit(folder.data(), qsizetype(folder.size()));
-    if (!QDir::setCurrent(path)) {
+    const WorkspaceFolder chosen(folder);
+    if (!chosen.isFolder()) {
         port_.showMessage("Cannot open the folder " + folder + ": " +
-                          (QFileInfo(path).exists() ? "it cannot be entered" : "no such folder"));
+                          (QFileInfo(QString::fromLocal8Bit(chosen.root().c_str())).exists() ? "it is not a folder"
+                                                                                             : "no such folder"));
         return false;
     }
+    folder_ = chosen;
     ForgetScript(ws_);
     ws_.CurrentPath.clear();
     editIndex_ = -1;
@@ -29,18 +31,18 @@ bool EditorSession::openFolder(const std::string& folder)
     original_.reset();
     originals_.clear();
     writtenCopies_ = {};
-    keeper_ = OriginalKeeper([this](const std::string& line) { port_.appendLog(line); });
-    scripts_ = listScripts(std::string(OldFolder));
+    keeper_ = OriginalKeeper([this](const std::string& line) { port_.appendLog(line); }, folder_);
+    scripts_ = listScripts(folder_.path(OldFolder));
     port_.clearLog();
     port_.setGauge(0);
     port_.phraseListChanged();
-    port_.showStatus("Opened " + QDir::currentPath().toLocal8Bit().toStdString());
+    port_.showStatus("Opened " + folder_.root());
     return true;
 }
 
 bool EditorSession::hasScriptFolder() const
 {
-    return QFileInfo(QString::fromLatin1(OldFolder.data(), qsizetype(OldFolder.size()))).isDir();
+    return QFileInfo(QString::fromLocal8Bit(folder_.path(OldFolder).c_str())).isDir();
 }
 
 } // namespace velmora

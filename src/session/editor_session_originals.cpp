@@ -19,7 +19,7 @@ void EditorSession::keepOriginal()
     // InputImage is the script as read: a commit never changes it, so before a Save it
     // is still what the load found.
     (void)keeper_.keep(name, ws_.InputImage);
-    original_ = originals_.read(name);
+    original_ = originals_.read(name, folder_);
     // What the list shows of each phrase is held against the original.
     port_.phraseListChanged();
 }

@@ -6,11 +6,11 @@
 
 namespace velmora {
 
-std::shared_ptr<const ScriptOriginal> OriginalCache::read(const std::string& name)
+std::shared_ptr<const ScriptOriginal> OriginalCache::read(const std::string& name, const WorkspaceFolder& folder)
 {
     if (!isPlainFileName(name))
         return nullptr;
-    Result<std::vector<uint8_t>> image = readScriptFile(originalPath(name));
+    Result<std::vector<uint8_t>> image = readScriptFile(originalPath(name), folder);
     if (!image.ok()) {
         read_.erase(name);
         return nullptr;

@@ -18,7 +18,8 @@ namespace velmora {
 class OriginalCache {
 public:
     // As readOriginal: null when orig/NAME is missing, cannot be read or does not load.
-    [[nodiscard]] std::shared_ptr<const ScriptOriginal> read(const std::string& name);
+    [[nodiscard]] std::shared_ptr<const ScriptOriginal> read(const std::string& name,
+                                                             const WorkspaceFolder& folder = {});
     // Another workspace: its orig/ is another folder.
     void clear() { read_.clear(); }
 

@@ -41,7 +41,7 @@ KeepOutcome OriginalKeeper::keep(const std::string& name, std::span<const uint8_
 {
     if (!isPlainFileName(name))
         return KeepOutcome::Failed;
-    const QFileInfo target(qPath(originalPath(name)));
+    const QFileInfo target(qPath(folder_.path(originalPath(name))));
     if (target.isFile())
         return KeepOutcome::AlreadyKept;
     // A folder, or a link that leads nowhere: writing would put the original elsewhere.
@@ -56,7 +56,7 @@ KeepOutcome OriginalKeeper::takeFromGame(const std::string& name, std::span<cons
 {
     if (!isPlainFileName(name))
         return KeepOutcome::Failed;
-    Result<std::vector<uint8_t>> kept = readScriptFile(originalPath(name));
+    Result<std::vector<uint8_t>> kept = readScriptFile(originalPath(name), folder_);
     if (kept.ok() && std::ranges::equal(image, kept.value()))
         return KeepOutcome::AlreadyKept;
     return write(name, image);
@@ -68,9 +68,9 @@ KeepOutcome OriginalKeeper::write(const std::string& name, std::span<const uint8
         tellOnce(name, std::string(LettersAlreadyWindows1251));
         return KeepOutcome::NotTheGames;
     }
-    std::optional<FileError> error = ensureFolder(std::string(OrigFolder));
+    std::optional<FileError> error = ensureFolder(std::string(OrigFolder), folder_);
     if (!error)
-        error = writeFileAtomically(originalPath(name), image);
+        error = writeFileAtomically(originalPath(name), image, folder_);
     if (error) {
         tellOnce(name, error->message());
         return KeepOutcome::Failed;

@@ -13,6 +13,8 @@
 #include <string>
 #include <string_view>
 
+#include "workspace/workspace_folder.h"
+
 namespace velmora {
 
 // "No original kept for NAME: " + why.
@@ -33,7 +35,9 @@ class OriginalKeeper {
 public:
     // `tell` receives each line for the user (8-bit text), at most one per script.
     using Tell = std::function<void(const std::string& line)>;
-    explicit OriginalKeeper(Tell tell) : tell_(std::move(tell)) {}
+    // Keeps into the orig/ of `folder`.
+    explicit OriginalKeeper(Tell tell, WorkspaceFolder folder = {}) : tell_(std::move(tell)), folder_(std::move(folder))
+    {}
 
     // The script NAME of old/, as read there (`image`, before any change), kept when
     // orig/NAME is missing.
@@ -48,6 +52,7 @@ private:
     void tellOnce(const std::string& name, const std::string& why);
 
     Tell tell_;
+    WorkspaceFolder folder_;
     std::set<std::string> told_;
 };
 

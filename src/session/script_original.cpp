@@ -13,11 +13,11 @@
 
 namespace velmora {
 
-std::optional<ScriptOriginal> readOriginal(const std::string& name)
+std::optional<ScriptOriginal> readOriginal(const std::string& name, const WorkspaceFolder& folder)
 {
     if (!isPlainFileName(name))
         return std::nullopt;
-    Result<std::vector<uint8_t>> image = readScriptFile(originalPath(name));
+    Result<std::vector<uint8_t>> image = readScriptFile(originalPath(name), folder);
     if (!image.ok())
         return std::nullopt;
     return originalOf(std::move(image.value()));

@@ -23,7 +23,7 @@ struct ScriptOriginal {
 
 // The original of the script NAME, or nothing when orig/NAME is missing, cannot be
 // read, or does not load to its end (then nothing can be held against it).
-[[nodiscard]] std::optional<ScriptOriginal> readOriginal(const std::string& name);
+[[nodiscard]] std::optional<ScriptOriginal> readOriginal(const std::string& name, const WorkspaceFolder& folder = {});
 
 // The original of a script from its bytes.
 [[nodiscard]] std::optional<ScriptOriginal> originalOf(std::vector<uint8_t> image);

@@ -6,13 +6,14 @@
 
 namespace velmora {
 
-std::optional<TranslationProgress> scriptProgress(const std::string& name)
+std::optional<TranslationProgress> scriptProgress(const std::string& name, const WorkspaceFolder& folder)
 {
     Workspace ws;
+    ws.Folder = folder;
     SilentPort quiet;
-    if (!loadScriptAt(ws, quiet, std::string(OldFolder) + name).complete())
+    if (!loadScriptAt(ws, quiet, std::string(OldFolder) + name, LoadOptions{.log = false}).complete())
         return std::nullopt;
-    const std::optional<ScriptOriginal> original = readOriginal(name);
+    const std::optional<ScriptOriginal> original = readOriginal(name, folder);
     return translationProgress(ws, original ? &*original : nullptr);
 }
 

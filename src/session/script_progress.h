@@ -7,10 +7,12 @@
 #include <string>
 
 #include "session/phrase_states.h"
+#include "workspace/workspace_folder.h"
 
 namespace velmora {
 
 // Nothing when the script cannot be read or does not load to its end.
-[[nodiscard]] std::optional<TranslationProgress> scriptProgress(const std::string& name);
+[[nodiscard]] std::optional<TranslationProgress> scriptProgress(const std::string& name,
+                                                                const WorkspaceFolder& folder = {});
 
 } // namespace velmora

@@ -4,10 +4,11 @@
 
 namespace velmora {
 
-bool WrittenCopies::changedElsewhere(const std::string& path, const std::vector<uint8_t>& copy) const
+bool WrittenCopies::changedElsewhere(const std::string& path, const std::vector<uint8_t>& copy,
+                                     const WorkspaceFolder& folder) const
 {
     // A file that cannot be read is no one's work to lose here; the write says why it fails.
-    Result<std::vector<uint8_t>> onDisk = readScriptFile(path);
+    Result<std::vector<uint8_t>> onDisk = readScriptFile(path, folder);
     if (!onDisk.ok() || onDisk.value() == copy)
         return false;
     const auto written = written_.find(path);

@@ -9,12 +9,15 @@
 #include <string>
 #include <vector>
 
+#include "workspace/workspace_folder.h"
+
 namespace velmora {
 
 class WrittenCopies {
 public:
     // The file at `path` exists and holds neither `copy` nor what was last written there.
-    [[nodiscard]] bool changedElsewhere(const std::string& path, const std::vector<uint8_t>& copy) const;
+    [[nodiscard]] bool changedElsewhere(const std::string& path, const std::vector<uint8_t>& copy,
+                                        const WorkspaceFolder& folder) const;
     void remember(const std::string& path, std::vector<uint8_t> copy);
 
 private:

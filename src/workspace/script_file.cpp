@@ -23,12 +23,12 @@ FileError fileError(const std::string& path, const QFileDevice& file)
 
 } // namespace
 
-Result<std::vector<uint8_t>> readScriptFile(const std::string& path)
+Result<std::vector<uint8_t>> readScriptFile(const std::string& path, const WorkspaceFolder& folder)
 {
-    const QFileInfo info(qPath(path));
+    const QFileInfo info(qPath(folder.path(path)));
     if (info.isDir())
         return FileError{path, "is a folder, not a script file"};
-    QFile file(qPath(path));
+    QFile file(qPath(folder.path(path)));
     if (!file.open(QIODevice::ReadOnly))
         return fileError(path, file);
     const qint64 size = file.size();
@@ -43,9 +43,10 @@ Result<std::vector<uint8_t>> readScriptFile(const std::string& path)
     return bytes;
 }
 
-std::optional<FileError> writeFileAtomically(const std::string& path, std::span<const uint8_t> bytes)
+std::optional<FileError> writeFileAtomically(const std::string& path, std::span<const uint8_t> bytes,
+                                             const WorkspaceFolder& folder)
 {
-    QSaveFile file(qPath(path));
+    QSaveFile file(qPath(folder.path(path)));
     if (!file.open(QIODevice::WriteOnly))
         return fileError(path, file);
     // The bytes are flushed here, where a failure is seen: commit() flushes them only
@@ -62,19 +63,20 @@ std::optional<FileError> writeFileAtomically(const std::string& path, std::span<
     return std::nullopt;
 }
 
-std::optional<FileError> writeTextLines(const std::string& path, const std::vector<std::string>& lines)
+std::optional<FileError> writeTextLines(const std::string& path, const std::vector<std::string>& lines,
+                                        const WorkspaceFolder& folder)
 {
     std::string text;
     for (const std::string& line : lines) {
         text += line;
         text += "\r\n";
     }
-    return writeFileAtomically(path, {reinterpret_cast<const uint8_t*>(text.data()), text.size()});
+    return writeFileAtomically(path, {reinterpret_cast<const uint8_t*>(text.data()), text.size()}, folder);
 }
 
-std::optional<FileError> ensureFolder(const std::string& path)
+std::optional<FileError> ensureFolder(const std::string& path, const WorkspaceFolder& folder)
 {
-    if (QDir().mkpath(qPath(path)))
+    if (QDir().mkpath(qPath(folder.path(path))))
         return std::nullopt;
     return FileError{path, "the folder could not be created"};
 }

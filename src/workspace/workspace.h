@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "format/phrase_kind.h"
+#include "workspace/workspace_folder.h"
 
 namespace velmora {
 
@@ -55,6 +56,7 @@ struct PhraseTexts {
 
 struct Workspace : LoadedFacts, PhraseTexts {
     std::string CurrentPath; // "old/" + the script's name; empty while none is loaded
+    WorkspaceFolder Folder;  // where CurrentPath and every file named after it are
 
     // The lines of a load asked to trace: one per body instruction.
     std::vector<std::string> TraceList;

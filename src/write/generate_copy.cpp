@@ -19,10 +19,10 @@ std::string comparisonPathFor(const std::string& copyPath)
     return copyPath.substr(0, copyPath.size() - std::min<size_t>(3, copyPath.size())) + "err";
 }
 
-std::optional<FileError> ensureFolderOf(const std::string& path)
+std::optional<FileError> ensureFolderOf(const std::string& path, const WorkspaceFolder& workspace)
 {
     const QString folder = QFileInfo(QString::fromLocal8Bit(path.data(), qsizetype(path.size()))).path();
-    return ensureFolder(folder.toLocal8Bit().toStdString());
+    return ensureFolder(folder.toLocal8Bit().toStdString(), workspace);
 }
 
 } // namespace
@@ -42,9 +42,9 @@ GenerateResult GenerateCopy(const Workspace& ws, WindowPort& port, const std::st
     if (copy.fault)
         ReportWalkFault(port, *copy.fault);
 
-    std::optional<FileError> error = ensureFolderOf(copyPath);
+    std::optional<FileError> error = ensureFolderOf(copyPath, ws.Folder);
     if (!error)
-        error = writeFileAtomically(copyPath, copy.image);
+        error = writeFileAtomically(copyPath, copy.image, ws.Folder);
     if (error)
         return failed(GenerateOutcome::FileFailed, "Cannot write the game-ready copy " + error->message());
     if (copy.mismatches > 0) {
@@ -53,7 +53,7 @@ GenerateResult GenerateCopy(const Workspace& ws, WindowPort& port, const std::st
         lines.reserve(copy.comparisons.size());
         for (const ControlComparison& comparison : copy.comparisons)
             lines.push_back(comparisonLine(comparison));
-        if (auto failedFile = writeTextLines(errPath, lines))
+        if (auto failedFile = writeTextLines(errPath, lines, ws.Folder))
             return failed(GenerateOutcome::FileFailed, "Cannot write the comparison file " + failedFile->message());
     }
     if (copy.fault)

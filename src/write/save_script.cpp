@@ -17,8 +17,8 @@ namespace {
 // The output only grows, so each step appends what is new since the last.
 class PartialOutput {
 public:
-    PartialOutput(const std::string& path, WindowPort& port)
-        : file_(QString::fromLocal8Bit(path.data(), qsizetype(path.size()))), path_(path), port_(port)
+    PartialOutput(const std::string& path, const WorkspaceFolder& folder, WindowPort& port)
+        : file_(QString::fromLocal8Bit(folder.path(path).c_str())), path_(path), port_(port)
     {
         if (!file_.open(QIODevice::WriteOnly | QIODevice::Truncate))
             giveUp();
@@ -51,7 +51,7 @@ private:
 
 bool changedOnDisk(const Workspace& ws)
 {
-    Result<std::vector<uint8_t>> onDisk = readScriptFile(ws.CurrentPath);
+    Result<std::vector<uint8_t>> onDisk = readScriptFile(ws.CurrentPath, ws.Folder);
     return !onDisk.ok() || onDisk.value() != ws.InputImage;
 }
 
@@ -60,12 +60,12 @@ RebuiltScript rebuildWithTrace(Workspace& ws, WindowPort& port, bool tracing)
     if (!tracing)
         return RebuildScript(ws, port);
     std::vector<std::string> trace;
-    PartialOutput partial(savePartialPath(ws.CurrentPath), port);
+    PartialOutput partial(savePartialPath(ws.CurrentPath), ws.Folder, port);
     RebuiltScript rebuilt = RebuildScript(ws, port, [&](uint32_t oldOffset, Bytes outputSoFar) {
         partial.write(outputSoFar);
         appendTraceLine(trace, oldOffset, ws.InputImage[oldOffset]);
     });
-    if (auto error = writeTextLines(saveTracePath(ws.CurrentPath), trace))
+    if (auto error = writeTextLines(saveTracePath(ws.CurrentPath), trace, ws.Folder))
         port.showMessage("Cannot write the trace file " + error->message());
     return rebuilt;
 }
@@ -107,7 +107,7 @@ SaveResult SaveScript(Workspace& ws, WindowPort& port, const SaveOptions& option
     if (overLoadedScript && changedOnDisk(ws) &&
         !port.confirm(path + " has changed on disk since it was loaded. Overwrite it with the edited script?"))
         return SaveResult{SaveOutcome::Declined, path + " changed on disk since it was loaded, and was kept"};
-    if (auto error = writeFileAtomically(path, rebuilt.image))
+    if (auto error = writeFileAtomically(path, rebuilt.image, ws.Folder))
         return notSaved(port, SaveOutcome::FileFailed, "Cannot save " + error->message());
     SaveResult saved;
     if (overLoadedScript)

@@ -17,6 +17,11 @@
 
 namespace velmora::testing {
 
+QString workspaceRoot(TForm1& form)
+{
+    return QString::fromLocal8Bit(form.session().folder().root().c_str());
+}
+
 class WindowWorkspaceTest : public QObject {
     Q_OBJECT
 
@@ -30,6 +35,7 @@ private slots:
         QDir().mkpath("game/old");
         writeFile("game/old/intro.ovl", ScriptBuilder().text("Hi").build());
         const QString game = QDir("game").absolutePath();
+        const QString here = QDir::currentPath();
 
         editor->start();
         TForm1& form = *editor->form;
@@ -40,7 +46,8 @@ private slots:
         editor->folderToChoose = game;
         QTest::mouseClick(form.OpenFolderButton, Qt::LeftButton);
         QCOMPARE(form.Pages->currentWidget(), form.Splitter1);
-        QCOMPARE(QDir::currentPath(), game);
+        QCOMPARE(workspaceRoot(form), game);
+        QCOMPARE(QDir::currentPath(), here); // a folder opened is a value: the working directory stays
         QCOMPARE(form.FileList->count(), 1);
         editor->clickScript(0);
         QCOMPARE(form.workspace().CurrentPath, std::string("old/intro.ovl"));
@@ -64,12 +71,12 @@ private slots:
         editor->answer = false;
         form.openFolder(other);
         QCOMPARE(editor->questions, QStringList{QString::fromUtf8(OpenWithChanges.data())});
-        QCOMPARE(QDir::currentPath(), here);
+        QCOMPARE(workspaceRoot(form), here);
         QVERIFY(editor->saveAndDiscardEnabled());
 
         editor->answer = true;
         form.openFolder(other);
-        QCOMPARE(QDir::currentPath(), other);
+        QCOMPARE(workspaceRoot(form), other);
         QCOMPARE(form.FileList->count(), 0);
         QCOMPARE(form.List->model()->rowCount(), 0);
         QVERIFY(editor->saveAndDiscardDisabled());
@@ -80,7 +87,7 @@ private slots:
         form.openFolder(here + "/missing");
         QCOMPARE(editor->messages.size(), 1);
         QVERIFY(editor->messages.front().contains("no such folder"));
-        QCOMPARE(QDir::currentPath(), other);
+        QCOMPARE(workspaceRoot(form), other);
     }
 
     void wholeScriptNames()
