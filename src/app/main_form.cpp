@@ -314,9 +314,14 @@ void TForm1::FileListClick()
         FileList->setCurrentRow(loaded);
     };
     const EditorSession::Selection selection = session_->selectScript(row, putSelectionBack);
-    // A preview tells changes to the script it was made of.
-    if (selection == EditorSession::Selection::Loaded && ReplaceForm->isVisible())
-        ReplaceForm->close();
+    if (selection == EditorSession::Selection::Loaded) {
+        // The changes of the script before were saved or dropped after the selection was
+        // put back for the question.
+        putSelectionBack(session_->loadedFileIndex());
+        // A preview tells changes to the script it was made of.
+        if (ReplaceForm->isVisible())
+            ReplaceForm->close();
+    }
     if (selection == EditorSession::Selection::Refused) {
         puttingSelectionBack_ = true;
         QTimer::singleShot(0, this, [this, putSelectionBack] {

@@ -50,6 +50,12 @@ bool QtWindowPort::confirm(std::string_view question)
     return presenter_->confirm(displayLogLine(question));
 }
 
+SaveChoice QtWindowPort::askToSave(std::string_view question)
+{
+    flush();
+    return presenter_->askToSave(displayLogLine(question));
+}
+
 void QtWindowPort::setGauge(int percent)
 {
     gaugeValue_ = percent;

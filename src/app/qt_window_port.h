@@ -32,6 +32,7 @@ public:
     void appendLog(std::string_view line) override;
     void showMessage(std::string_view text) override;
     bool confirm(std::string_view question) override;
+    SaveChoice askToSave(std::string_view question) override;
     void setGauge(int percent) override;
     void showStatus(std::string_view line) override;
     void phraseListChanged() override;

@@ -13,10 +13,14 @@ namespace velmora {
 
 bool EditorSession::openFolder(const std::string& folder)
 {
-    if (modified() && !port_.confirm(OpenWithChanges))
+    const Settled changes = settleChanges(OpenWithChanges);
+    if (changes == Settled::Kept)
         return false;
     const QString path = QString::fromLocal8Bit(folder.data(), qsizetype(folder.size()));
     if (!QDir::setCurrent(path)) {
+        // The script stays: dropped changes go from its texts too.
+        if (changes == Settled::Dropped)
+            (void)discard();
         port_.showMessage("Cannot open the folder " + folder + ": " +
                           (QFileInfo(path).exists() ? "it cannot be entered" : "no such folder"));
         return false;

@@ -29,7 +29,8 @@ public:
         // to the user's own, and each test begins without any.
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder.path() + "/settings");
         form = std::make_unique<TForm1>(arguments);
-        form->setPresenter(std::make_unique<RecordingPresenter>(messages, questions, answer, folderToChoose));
+        form->setPresenter(
+            std::make_unique<RecordingPresenter>(messages, questions, answer, saveChoice, folderToChoose));
         form->show();
         QVERIFY(QTest::qWaitForWindowExposed(form.get()));
     }
@@ -91,8 +92,9 @@ public:
     ScratchFolder folder{ScratchFolder::NewFolder::Made};
     QStringList messages;
     QStringList questions;
-    bool answer = true;
-    QString folderToChoose; // none: the choice of a folder is cancelled
+    bool answer = true;                         // to every Yes/No question
+    SaveChoice saveChoice = SaveChoice::Cancel; // to every question on unsaved changes
+    QString folderToChoose;                     // none: the choice of a folder is cancelled
     std::unique_ptr<TForm1> form;
 };
 

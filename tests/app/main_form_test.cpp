@@ -114,11 +114,13 @@ private slots:
         QTest::mouseClick(form.btChgCPClick, Qt::LeftButton);
         const std::vector<std::string> changed = form.workspace().Entries;
 
+        editor->saveChoice = SaveChoice::Cancel;
         editor->clickScript(1);
         QCOMPARE(form.FileList->currentRow(), 0);
         QTest::keyClick(form.FileList, Qt::Key_Down);
         QCoreApplication::processEvents();
-        QCOMPARE(editor->messages, QStringList(2, QString::fromUtf8(SaveOrDiscardFirst.data())));
+        QCOMPARE(editor->questions, QStringList(2, QString::fromUtf8(SwitchWithChanges.data())));
+        QVERIFY(editor->messages.isEmpty());
         QCOMPARE(form.FileList->currentRow(), 0);
         QCOMPARE(form.FileList->selectedItems(), QList<QListWidgetItem*>{form.FileList->item(0)});
         QCOMPARE(form.workspace().CurrentPath, std::string("old/intro.ovl"));
@@ -206,8 +208,9 @@ private slots:
         editor->clickScript(0);
         QTest::mouseClick(form.btChgCPClick, Qt::LeftButton);
         editor->messages.clear();
+        editor->saveChoice = SaveChoice::Cancel;
         QTest::mouseClick(form.Button3, Qt::LeftButton);
-        QCOMPARE(editor->messages, QStringList{QString::fromUtf8(SaveFirst.data())});
+        QCOMPARE(editor->questions, QStringList{QString::fromUtf8(GenerateWithChanges.data())});
         QVERIFY(editor->saveAndDiscardEnabled());
         QVERIFY(QDir("new").isEmpty());
     }
@@ -240,12 +243,81 @@ private slots:
         editor->start();
         editor->clickScript(0);
         QTest::mouseClick(editor->form->btChgCPClick, Qt::LeftButton);
-        editor->answer = false;
+        editor->saveChoice = SaveChoice::Cancel;
         QVERIFY(!editor->form->close());
         QVERIFY(editor->form->isVisible());
         QCOMPARE(editor->questions, QStringList{QString::fromUtf8(CloseWithChanges.data())});
-        editor->answer = true;
+        editor->saveChoice = SaveChoice::Discard;
         QVERIFY(editor->form->close());
+    }
+
+    // Each step that would lose unsaved changes asks first: Save writes them and the step
+    // goes on, Discard drops them and the step goes on, Cancel keeps them and the step is
+    // not taken, nor is it after a Save that wrote nothing.
+    void stepsThatWouldLoseChangesAskToSaveDiscardOrCancel_data()
+    {
+        QTest::addColumn<QString>("step");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("saveFails");
+        for (const char* step : {"another script", "Generate", "close", "Open Folder"}) {
+            QTest::addRow("%s, Save", step) << step << int(SaveChoice::Save) << false;
+            QTest::addRow("%s, a Save that writes nothing", step) << step << int(SaveChoice::Save) << true;
+            QTest::addRow("%s, Discard", step) << step << int(SaveChoice::Discard) << false;
+            QTest::addRow("%s, Cancel", step) << step << int(SaveChoice::Cancel) << false;
+        }
+    }
+
+    void stepsThatWouldLoseChangesAskToSaveDiscardOrCancel()
+    {
+        QFETCH(QString, step);
+        QFETCH(int, answer);
+        const auto choice = SaveChoice(answer);
+        QFETCH(bool, saveFails);
+        QDir().mkpath("other/old");
+        const QString other = QDir("other").absolutePath();
+        const std::vector<uint8_t> asLoaded = readBack("old/intro.ovl");
+        editor->start();
+        TForm1& form = *editor->form;
+        editor->clickScript(0);
+        QTest::mouseClick(form.btChgCPClick, Qt::LeftButton);
+        editor->saveChoice = choice;
+        editor->answer = false; // keeps a script that went missing since the load: the Save writes nothing
+        if (saveFails)
+            QFile::remove("old/intro.ovl");
+
+        bool taken = false;
+        if (step == "another script") {
+            editor->clickScript(1);
+            taken = form.workspace().CurrentPath == "old/SCENE01.OVL";
+            QCOMPARE(form.FileList->currentRow(), taken ? 1 : 0);
+        } else if (step == "Generate") {
+            QTest::mouseClick(form.Button3, Qt::LeftButton);
+            taken = fileExists("new/intro.ovl");
+        } else if (step == "close") {
+            taken = form.close();
+            QCOMPARE(form.isVisible(), !taken);
+        } else {
+            form.openFolder(other);
+            taken = QDir::currentPath() == other;
+            QDir::setCurrent(editor->folder.path());
+        }
+        if (saveFails)
+            writeFile("old/intro.ovl", asLoaded);
+
+        QVERIFY(!editor->questions.isEmpty());
+        const std::string_view question = step == "another script" ? SwitchWithChanges
+                                          : step == "Generate"     ? GenerateWithChanges
+                                          : step == "close"        ? CloseWithChanges
+                                                                   : OpenWithChanges;
+        QCOMPARE(editor->questions.front(), QString::fromUtf8(question.data(), qsizetype(question.size())));
+        QCOMPARE(taken, choice != SaveChoice::Cancel && !saveFails);
+        QCOMPARE(readBack("old/intro.ovl") != asLoaded, choice == SaveChoice::Save && !saveFails);
+        if (!taken) {
+            QVERIFY(editor->saveAndDiscardEnabled());
+            QVERIFY(form.isWindowModified());
+        }
+        if (step == "Generate" && choice == SaveChoice::Discard) // the copy of the file, in the game's letters
+            QCOMPARE(readBack("new/intro.ovl"), asLoaded);
     }
 
     void theGridShowsEachPhraseAndTheCounts()

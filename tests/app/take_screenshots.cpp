@@ -28,6 +28,7 @@ class SilentPresenter : public velmora::MessagePresenter {
 public:
     void showMessage(const QString&) override {}
     bool confirm(const QString&) override { return true; }
+    velmora::SaveChoice askToSave(const QString&) override { return velmora::SaveChoice::Save; }
     QString chooseFolder(const QString&) override { return {}; }
 };
 

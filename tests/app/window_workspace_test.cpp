@@ -61,13 +61,13 @@ private slots:
         editor->typeIntoMemo("Hello");
         QTest::mouseClick(form.Form2->Button1, Qt::LeftButton);
 
-        editor->answer = false;
+        editor->saveChoice = SaveChoice::Cancel;
         form.openFolder(other);
         QCOMPARE(editor->questions, QStringList{QString::fromUtf8(OpenWithChanges.data())});
         QCOMPARE(QDir::currentPath(), here);
         QVERIFY(editor->saveAndDiscardEnabled());
 
-        editor->answer = true;
+        editor->saveChoice = SaveChoice::Discard;
         form.openFolder(other);
         QCOMPARE(QDir::currentPath(), other);
         QCOMPARE(form.FileList->count(), 0);
