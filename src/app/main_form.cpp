@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -93,7 +94,10 @@ TForm1::TForm1(const std::vector<std::string>& arguments) : QWidget(nullptr)
     Form2 = form2_.get();
     replaceForm_ = std::make_unique<TReplaceForm>(*session_, *this);
     ReplaceForm = replaceForm_.get();
-    connect(ReplaceForm, &TReplaceForm::replaced, this, &TForm1::finishHandler);
+    connect(ReplaceForm, &TReplaceForm::replaced, this, [this] {
+        StatusBar1->showMessage(ReplaceForm->Status->text());
+        finishHandler();
+    });
 
     connect(FileList, &QListWidget::itemSelectionChanged, this, &TForm1::FileListClick);
     connect(FileList, &QListWidget::itemClicked, this, &TForm1::FileListClick);
@@ -318,6 +322,8 @@ void TForm1::FileListClick()
         // The changes of the script before were saved or dropped after the selection was
         // put back for the question.
         putSelectionBack(session_->loadedFileIndex());
+        // What the status bar says belongs to the script shown.
+        StatusBar1->clearMessage();
         // A preview tells changes to the script it was made of.
         if (ReplaceForm->isVisible())
             ReplaceForm->close();
@@ -334,8 +340,11 @@ void TForm1::FileListClick()
 
 void TForm1::ListDblClick()
 {
-    const QModelIndexList selected = List->selectionModel()->selectedRows();
-    const auto lines = session_->openPhrase(selected.isEmpty() ? -1 : selected.front().row());
+    // The current row, selected or not: Tab into the grid and Ctrl+Home leave the first
+    // row current without selecting it.
+    const QModelIndex current = List->currentIndex();
+    const bool shown = current.isValid() && !List->isRowHidden(current.row());
+    const auto lines = session_->openPhrase(shown ? current.row() : -1);
     if (!lines)
         return;
     // The phrase in the dialog is the translator's until it closes: no replace changes it meanwhile.
@@ -379,6 +388,7 @@ void TForm1::finishHandler()
     port_->flush();
     Button1->setEnabled(session_->modified());
     Button2->setEnabled(session_->modified());
+    Button3->setEnabled(!session_->loadedScriptName().empty());
     const std::string name = session_->loadedScriptName();
     setWindowTitle(name.empty() ? MainCaption
                                 : QString::fromLocal8Bit(name.data(), qsizetype(name.size())) + "[*] - " + MainCaption);
@@ -470,7 +480,9 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
         }
     }
     if (watched == List->viewport() && event->type() == QEvent::MouseButtonDblClick) {
-        ListDblClick();
+        // A double-click below the last row opens nothing.
+        if (List->indexAt(static_cast<QMouseEvent*>(event)->position().toPoint()).isValid())
+            ListDblClick();
         return true;
     }
     return QWidget::eventFilter(watched, event);

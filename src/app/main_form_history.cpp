@@ -78,6 +78,8 @@ void TForm1::RevertClick()
     const int row = List->currentIndex().row();
     if (const std::optional<CommitRefusal> refused = session_->revertPhrase(row))
         StatusBar1->showMessage(QString("Phrase %1 keeps its text: ").arg(row) + fromLocal(refused->reason));
+    else
+        StatusBar1->showMessage(QString("Phrase %1 has its original back.").arg(row));
     finishHandler();
 }
 

@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -12,6 +13,7 @@
 
 #include "app/display_text.h"
 #include "app/editor_fixture.h"
+#include "app/replace_form.h"
 #include "app/script_list_delegate.h"
 #include "edit/code_page_switch.h"
 #include "format/game_text.h"
@@ -56,7 +58,8 @@ private slots:
         QCOMPARE(form.FileList->item(0)->text(), QString("intro.ovl"));
         QCOMPARE(form.FileList->item(1)->text(), QString("SCENE01.OVL"));
         QVERIFY(editor->saveAndDiscardDisabled());
-        QVERIFY(form.Button3->isEnabled() && form.btChgCPClick->isEnabled());
+        QVERIFY(!form.Button3->isEnabled()); // no script to generate yet
+        QVERIFY(form.btChgCPClick->isEnabled());
         QCOMPARE(form.Form2->isVisible(), false);
         QVERIFY(!form.workspace().TraceMode);
         QVERIFY(!form.workspace().Loaded());
@@ -198,14 +201,16 @@ private slots:
         QVERIFY2(editor->messages.isEmpty(), qPrintable(editor->messages.join('|')));
     }
 
-    void generateRefusesWithoutAScriptOrWithUnsavedChanges()
+    void generateIsOffWithoutAScriptAndAsksWithUnsavedChanges()
     {
         editor->start();
         TForm1& form = *editor->form;
+        QVERIFY(!form.Button3->isEnabled());
         QTest::mouseClick(form.Button3, Qt::LeftButton);
-        QCOMPARE(editor->messages, QStringList{QString::fromUtf8(NothingToGenerate.data())});
+        QVERIFY(editor->messages.isEmpty());
 
         editor->clickScript(0);
+        QVERIFY(form.Button3->isEnabled());
         QTest::mouseClick(form.btChgCPClick, Qt::LeftButton);
         editor->messages.clear();
         editor->saveChoice = SaveChoice::Cancel;
@@ -448,6 +453,29 @@ private slots:
         QTest::mouseClick(form.Button3, Qt::LeftButton);
         QCOMPARE(form.StatusBar1->currentMessage(), QString("Wrote new/intro.ovl"));
         QCOMPARE(editor->questions.size(), 1);
+    }
+
+    // The status bar speaks of the script shown and its last step: a Generate's line
+    // gives way to a replace's, another script's Discard to the script selected.
+    void theStatusBelongsToTheScriptShown()
+    {
+        editor->start();
+        TForm1& form = *editor->form;
+        editor->clickScript(0);
+        QTest::mouseClick(form.Button3, Qt::LeftButton);
+        QCOMPARE(form.StatusBar1->currentMessage(), QString("Wrote new/intro.ovl"));
+        QTest::keyClick(&form, Qt::Key_H, Qt::ControlModifier);
+        form.ReplaceForm->FindEdit->setText("Hi");
+        form.ReplaceForm->WithEdit->setText("Hello");
+        QTest::mouseClick(form.ReplaceForm->PreviewButton, Qt::LeftButton);
+        QTest::mouseClick(form.ReplaceForm->ReplaceButton, Qt::LeftButton);
+        QVERIFY(form.StatusBar1->currentMessage().startsWith("Replaced 1 phrase"));
+
+        QTest::mouseClick(form.Button2, Qt::LeftButton);
+        QVERIFY(form.StatusBar1->currentMessage().startsWith("Discarded the changes; old/intro.ovl"));
+        editor->clickScript(1);
+        QCOMPARE(form.workspace().CurrentPath, std::string("old/SCENE01.OVL"));
+        QCOMPARE(form.StatusBar1->currentMessage(), QString());
     }
 
 private:

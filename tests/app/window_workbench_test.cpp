@@ -16,6 +16,7 @@
 #include "app/replace_form.h"
 #include "session/editor_session.h"
 #include "support/demo_scripts.h"
+#include "support/script_builder.h"
 
 namespace velmora::testing {
 
@@ -181,6 +182,80 @@ private slots:
         QVERIFY(form.info->toPlainText().contains(kai));
         form.ReadableLog->setChecked(false);
         QVERIFY(!form.info->toPlainText().contains(kai));
+    }
+
+    // Tab into the grid leaves the first row current but not selected: Ctrl+Home and
+    // Enter open it all the same.
+    void enterOpensTheCurrentRowSelectedOrNot()
+    {
+        TForm1& form = *editor->form;
+        form.activateWindow();
+        form.FileList->setFocus();
+        QTest::keyClick(form.FileList, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), form.List);
+        QTest::keyClick(form.List, Qt::Key_Home, Qt::ControlModifier);
+        QCOMPARE(form.List->currentIndex().row(), 0);
+        QTest::keyClick(form.List, Qt::Key_Return);
+        QVERIFY(form.Form2->isVisible());
+        QCOMPARE(form.workspace().EditIndex, 0);
+    }
+
+    // From the find box: Enter goes to the match, Down into the grid, Enter opens it.
+    void aFoundPhraseOpensFromTheFindBox()
+    {
+        TForm1& form = *editor->form;
+        form.activateWindow();
+        QTest::keyClick(&form, Qt::Key_F, Qt::ControlModifier);
+        typeInto(form.FindText, QString::fromUtf8("постой"));
+        QTest::keyClick(form.FindText, Qt::Key_Return);
+        QTest::keyClick(form.FindText, Qt::Key_Down);
+        QCOMPARE(QApplication::focusWidget(), form.List);
+        QTest::keyClick(form.List, Qt::Key_Return);
+        QVERIFY(form.Form2->isVisible());
+        QCOMPARE(form.workspace().EditIndex, 3);
+    }
+
+    // A search cleared leaves the phrase found selected and in view, in a long script.
+    void clearingASearchKeepsThePhraseInView()
+    {
+        std::string text;
+        for (int i = 0; i < 300; ++i)
+            text += (i == 0 ? "" : "\x01") + (i == 250 ? std::string("needle") : "phrase " + std::to_string(i));
+        writeFile("old/long.ovl", ScriptBuilder().text(text).build());
+        editor->start();
+        editor->clickScript(1);
+        TForm1& form = *editor->form;
+        typeInto(form.FindText, "needle");
+        QTest::keyClick(form.FindText, Qt::Key_Return);
+        QCOMPARE(form.List->currentIndex().row(), 250);
+        form.FindText->selectAll();
+        QTest::keyClick(form.FindText, Qt::Key_Backspace);
+        QCOMPARE(form.FindText->text(), QString());
+        QCOMPARE(form.List->currentIndex().row(), 250);
+        QCOMPARE(form.List->selectionModel()->selectedRows().size(), 1);
+        QCOMPARE(form.List->selectionModel()->selectedRows().front().row(), 250);
+        const QRect row = form.List->visualRect(form.List->currentIndex());
+        QVERIFY(form.List->viewport()->rect().contains(row));
+    }
+
+    // The count beside the find box moves nothing as it changes.
+    void theFindCountMovesNothing()
+    {
+        TForm1& form = *editor->form;
+        const auto places = [&] {
+            return QList<QRect>{form.FindText->geometry(), form.YoAsYe->geometry(), form.Filter->geometry(),
+                                form.GoTo->geometry()};
+        };
+        QCoreApplication::processEvents();
+        const QList<QRect> before = places();
+        for (const QString& typed : {QString::fromUtf8("кай"), QString::fromUtf8("☺"), QString("a")}) {
+            form.FindText->clear();
+            typeInto(form.FindText, typed);
+            QCoreApplication::processEvents(); // the layout follows a label's new size once the events run
+            QVERIFY(!form.FindCount->text().isEmpty());
+            QCOMPARE(places(), before);
+            QVERIFY(form.FindCount->width() >= form.FindCount->sizeHint().width());
+        }
     }
 
 private:
