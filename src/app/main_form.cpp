@@ -404,7 +404,7 @@ void TForm1::finishHandler()
 
 void TForm1::noteTypedReplacements()
 {
-    const NewText& reports = Form2->Memo1->typedSoFar().reports;
+    const PhraseMemo::Notice reports = Form2->Memo1->notice();
     QString note;
     if (!reports.replaced.empty())
         note = " " + displayLine(replacementText(reports.replaced)) + ".";

@@ -9,7 +9,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSettings>
 #include <QTreeWidget>
 #include <QWindow>
 
@@ -17,6 +16,7 @@
 
 #include "app/display_text.h"
 #include "app/form_style.h"
+#include "app/window_sizes.h"
 #include "session/editor_session.h"
 
 namespace velmora {
@@ -119,8 +119,7 @@ TReplaceForm::TReplaceForm(EditorSession& session, QWidget& mainWindow)
     form->addWidget(Status);
     form->addLayout(buttonRow);
 
-    const QSize remembered = QSettings().value(SizeSetting).toSize();
-    resize(remembered.isValid() ? remembered.expandedTo(minimumSizeHint()) : QSize(640, 420));
+    resize(keptSize(*this, SizeSetting, QSize(640, 420)));
 
     connect(FindEdit, &QLineEdit::textChanged, this, &TReplaceForm::fieldsChanged);
     connect(WithEdit, &QLineEdit::textChanged, this, &TReplaceForm::fieldsChanged);
@@ -256,7 +255,7 @@ void TReplaceForm::keyPressEvent(QKeyEvent* event)
 
 void TReplaceForm::closeEvent(QCloseEvent* event)
 {
-    QSettings().setValue(SizeSetting, size());
+    keepSize(*this, SizeSetting);
     event->accept();
 }
 

@@ -10,7 +10,9 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
+#include <QSettings>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTimer>
@@ -260,9 +262,9 @@ private slots:
         QApplication::clipboard()->setText(QString::fromUtf8("x\t€中y\r\nz"));
         form->Memo1->paste();
         QCOMPARE(form->Memo1->toPlainText(), QString::fromUtf8("abx y\nz"));
-        // 中 was typed before and € is pasted now: the status tells of both.
+        // What the paste kept out, in the order met.
         QCOMPARE(form->Label4->text(),
-                 QString::fromUtf8("Status: 中, € kept out: the game's font has no such character"));
+                 QString::fromUtf8("Status: €, 中 kept out: the game's font has no such character"));
         QCOMPARE(textColour(form->Label4), RedColour);
         QTest::mouseClick(form->Button1, Qt::LeftButton);
         QCOMPARE(editor->form->workspace().Entries[0], std::string("[005]abx y") + LineSeparator + "z");
@@ -342,6 +344,58 @@ private slots:
         editor->typeIntoMemo(QString::fromUtf8("da✓"));
         QCOMPARE(form->Label4->text(), QString::fromUtf8("Status: ✓ kept out: the game's font has no such character"));
         QCOMPARE(textColour(form->Label4), RedColour);
+    }
+
+    // The notice follows what the memo holds: a text typed again clean says OK, a "#"
+    // typed then is warned of, and a replacement is told while its plain form is there.
+    void theNoticeFollowsWhatTheMemoHolds()
+    {
+        editor->openPhrase(0);
+        editor->typeIntoMemo(QString::fromUtf8("Да✓"));
+        QVERIFY(form->Label4->text().contains(QString::fromUtf8("✓ kept out")));
+        editor->typeIntoMemo(QString::fromUtf8("Да"));
+        QCOMPARE(form->Label4->text(), QString("Status: OK"));
+        QCOMPARE(textColour(form->Label4), BlueColour);
+        QTest::keyClicks(form->Memo1, "#");
+        QCOMPARE(form->Label4->text(), QString::fromUtf8("Status: OK; the game draws \"#\" as щ and \"@\" as ъ"));
+        QCOMPARE(textColour(form->Label4), MaroonColour);
+        QTest::keyClick(form->Memo1, Qt::Key_Backspace);
+        QCOMPARE(form->Label4->text(), QString("Status: OK"));
+
+        editor->typeIntoMemo(QString::fromUtf8("«Да"));
+        QCOMPARE(form->Label4->text(), QString::fromUtf8("Status: OK; « replaced by \""));
+        QTest::keyClick(form->Memo1, Qt::Key_Home);
+        QTest::keyClick(form->Memo1, Qt::Key_Delete);
+        QCOMPARE(form->Memo1->toPlainText(), QString::fromUtf8("Да"));
+        QCOMPARE(form->Label4->text(), QString("Status: OK"));
+    }
+
+    // Many replacements make the status longer, never the dialog wider: it wraps.
+    void aLongStatusWrapsAndTheDialogKeepsItsWidth()
+    {
+        editor->openPhrase(0);
+        const QSize opened = form->size();
+        editor->typeIntoMemo(QString::fromUtf8("« „ “ — … № ‘ ’ – »"));
+        QCoreApplication::processEvents();
+        QVERIFY(form->Label4->text().contains(QString::fromUtf8("№ replaced by N")));
+        QCOMPARE(form->width(), opened.width());
+        QVERIFY(form->Label4->width() <= form->width());
+        QVERIFY(form->Label4->height() >= form->Label4->heightForWidth(form->Label4->width()));
+        QVERIFY(form->LineLengths->isVisible());
+        QVERIFY(form->LineLengths->geometry().right() < form->width());
+    }
+
+    // A size kept on a larger screen is no larger than this one.
+    void aKeptSizeNeverExceedsTheScreen()
+    {
+        QSettings().setValue("EditPhrase/size", QSize(5000, 4000));
+        editor->start();
+        editor->clickScript(0);
+        form = editor->form->Form2;
+        editor->openPhrase(0);
+        const QSize screen = form->screen()->availableGeometry().size();
+        QVERIFY2(form->width() <= screen.width() && form->height() <= screen.height(),
+                 qPrintable(QString("%1x%2").arg(form->width()).arg(form->height())));
     }
 
     // A line break in a menu item would reach the game as a byte of its own; one the
