@@ -300,6 +300,7 @@ void TForm1::FormCreate(const std::vector<std::string>& arguments)
 {
     session_->start(arguments);
     restoreSizes();
+    rememberWorkspace();
     showWorkspace();
 }
 

@@ -128,6 +128,8 @@ private:
     void configureGrid();
     // The scripts of the workspace in the file list, or the page that says there are none.
     void showWorkspace();
+    // The workspace among the folders opened last, when it holds scripts to open again.
+    void rememberWorkspace();
     void fillRecentFolders();
     void restoreSizes();
     void keepSizes();

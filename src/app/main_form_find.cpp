@@ -26,8 +26,8 @@ namespace {
 
 enum FilterChoice { AllPhrases, Untranslated, WithProblems };
 
-// The widest text the count beside the find box shows: a script holds fewer than 65,536 phrases.
-constexpr char FindCountTemplate[] = "00000 of 00000 phrases";
+// The widest texts the count beside the find box shows: a script holds fewer than 65,536 phrases.
+const QString FindCountTemplate = "00000 of 00000";
 const QString NothingToFind = "not Windows-1251";
 
 // Enter finds the next row, Shift+Enter the one before; Down goes into the grid, to
@@ -75,10 +75,14 @@ void TForm1::buildFindBar()
     Filter = new QComboBox(FindBar);
     Filter->setObjectName("Filter");
     Filter->addItems({"All phrases", "Untranslated", "With problems"});
+    // Squeezed before the script list is: a narrow window still shows whole script names.
+    Filter->setMinimumWidth(Filter->fontMetrics().horizontalAdvance("Untransl") + 24);
     FindCount = new QLabel(FindBar);
     FindCount->setObjectName("FindCount");
     // As wide as the widest count, so that a count of another width moves nothing beside it.
-    FindCount->setFixedWidth(FindCount->fontMetrics().horizontalAdvance(QString(FindCountTemplate)) + 4);
+    const QFontMetrics metrics = FindCount->fontMetrics();
+    FindCount->setFixedWidth(
+        std::max(metrics.horizontalAdvance(FindCountTemplate), metrics.horizontalAdvance(NothingToFind)) + 4);
     GoTo = new QLineEdit(FindBar);
     GoTo->setObjectName("GoTo");
     GoTo->setPlaceholderText("Go to # (Ctrl+G)");
@@ -139,10 +143,16 @@ void TForm1::applyFind()
             List->setRowHidden(row, !shown[size_t(row)]);
     }
     const bool narrowed = count < rows || (query && !query->empty());
-    FindCount->setText(note.isEmpty() ? (narrowed ? QString("%1 of %2 phrases").arg(count).arg(rows) : QString())
-                                      : note);
-    FindCount->setToolTip(note.isEmpty() ? QString()
-                                         : "The text holds a character that Windows-1251, and so no phrase, holds.");
+    if (!note.isEmpty()) {
+        FindCount->setText(note);
+        FindCount->setToolTip("The text holds a character that Windows-1251 cannot hold, and so no phrase can.");
+    } else if (narrowed) {
+        FindCount->setText(QString("%1 of %2").arg(count).arg(rows));
+        FindCount->setToolTip(QString("%1 of the script's %2 phrases are shown").arg(count).arg(rows));
+    } else {
+        FindCount->clear();
+        FindCount->setToolTip({});
+    }
     // The translator's place stays in view as rows come and go around it.
     const QModelIndex current = List->currentIndex();
     if (current.isValid() && !List->isRowHidden(current.row()))

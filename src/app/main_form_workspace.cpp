@@ -22,6 +22,7 @@
 #include "app/replace_form.h"
 #include "app/window_sizes.h"
 #include "session/editor_session.h"
+#include "workspace/file_names.h"
 
 namespace velmora {
 
@@ -99,10 +100,20 @@ void TForm1::showWorkspace()
     finishHandler();
 }
 
+void TForm1::rememberWorkspace()
+{
+    if (session_->hasScriptFolder())
+        rememberFolder(QDir::currentPath());
+    fillRecentFolders();
+}
+
 void TForm1::fillRecentFolders()
 {
     RecentFolders->clear();
     for (const QString& folder : recentFolders()) {
+        // A folder whose old/ is gone has nothing to open.
+        if (!QDir(folder).exists(QString::fromLatin1(OldFolder.data(), qsizetype(OldFolder.size()))))
+            continue;
         QAction* action = RecentFolders->addAction(QDir::toNativeSeparators(folder));
         connect(action, &QAction::triggered, this, [this, folder] { openFolder(folder); });
     }
@@ -122,8 +133,7 @@ void TForm1::openFolder(const QString& folder)
     if (session_->openFolder(std::string(path.constData(), size_t(path.size())))) {
         if (ReplaceForm->isVisible())
             ReplaceForm->close();
-        rememberFolder(QDir::currentPath());
-        fillRecentFolders();
+        rememberWorkspace();
         showWorkspace();
     }
     finishHandler();

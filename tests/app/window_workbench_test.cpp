@@ -62,7 +62,8 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), form.FindText);
         typeInto(form.FindText, QString::fromUtf8("КАЙ")); // in font codes, and in another case
         QCOMPARE(shownRows(), (QList<int>{1, 3}));
-        QCOMPARE(form.FindCount->text(), QString("2 of 5 phrases"));
+        QCOMPARE(form.FindCount->text(), QString("2 of 5"));
+        QCOMPARE(form.FindCount->toolTip(), QString("2 of the script's 5 phrases are shown"));
         QTest::keyClick(form.FindText, Qt::Key_Return);
         QCOMPARE(form.List->currentIndex().row(), 1);
         QTest::keyClick(form.FindText, Qt::Key_Return);
@@ -80,6 +81,7 @@ private slots:
         typeInto(form.FindText, QString::fromUtf8("☺"));
         QCOMPARE(shownRows().size(), 5);
         QVERIFY(form.FindCount->text().contains("Windows-1251"));
+        QVERIFY(form.FindCount->toolTip().contains("Windows-1251"));
         form.FindText->clear();
 
         // Untranslated: a committed phrase leaves the filter; the counts stay the script's.
