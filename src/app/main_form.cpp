@@ -227,16 +227,14 @@ void TForm1::buildControls()
     List->verticalHeader()->hide();
     fillBackground(*List, LavenderColour);
 
+    // How far the script is translated; while a load runs, how far it has read.
     Gauge1 = new QProgressBar(panel);
     Gauge1->setObjectName("Gauge1");
-    Gauge1->setRange(0, 100);
+    Gauge1->setRange(0, 1);
     Gauge1->setValue(0);
-    Gauge1->setFormat("%p%");
+    Gauge1->setFormat({});
     Gauge1->setAlignment(Qt::AlignCenter);
-    Gauge1->setFixedHeight(14);
-    // The percentage in a colour that reads on the navy bar and on the white behind it.
-    Gauge1->setStyleSheet("QProgressBar { border: 1px solid gray; background: white; color: rgb(230, 120, 0); }"
-                          "QProgressBar::chunk { background: navy; }");
+    Gauge1->setFixedHeight(16);
 
     Button1 = newButton("Button1", "Save", {61, 21}, panel);
     Button1->setEnabled(false);
@@ -318,6 +316,7 @@ void TForm1::FileListClick()
         const QSignalBlocker blocker(FileList);
         FileList->setCurrentRow(loaded);
     };
+    port_->holdMessages();
     const EditorSession::Selection selection = session_->selectScript(row, putSelectionBack);
     if (selection == EditorSession::Selection::Loaded) {
         // The changes of the script before were saved or dropped after the selection was
@@ -362,18 +361,21 @@ void TForm1::ListKeyPress(QChar key)
 
 void TForm1::Button1Click()
 {
+    port_->holdMessages(); // the Save loads the script again
     session_->save();
     finishHandler();
 }
 
 void TForm1::Button2Click()
 {
+    port_->holdMessages();
     (void)session_->discard();
     finishHandler();
 }
 
 void TForm1::Button3Click()
 {
+    port_->holdMessages(); // changes saved or dropped first load the script again
     session_->generate();
     finishHandler();
 }
@@ -387,6 +389,7 @@ void TForm1::btChgCPClickClick()
 void TForm1::finishHandler()
 {
     port_->flush();
+    port_->endWalk();
     Button1->setEnabled(session_->modified());
     Button2->setEnabled(session_->modified());
     Button3->setEnabled(!session_->loadedScriptName().empty());
@@ -401,6 +404,8 @@ void TForm1::finishHandler()
         showLog();
     if (!FindText->text().isEmpty() || Filter->currentIndex() != 0 || !FindCount->text().isEmpty())
         applyFind();
+    // The window shows the script whole: the boxes of the walks may come now.
+    port_->showHeldMessages();
 }
 
 void TForm1::noteTypedReplacements()
@@ -422,12 +427,20 @@ void TForm1::showPhrases()
 
 void TForm1::showProgress()
 {
-    if (!workspace_.Loaded()) {
+    if (session_->loadedScriptName().empty()) {
         Progress->clear();
+        Gauge1->setRange(0, 1);
+        Gauge1->setValue(0);
+        Gauge1->setFormat({});
         return;
     }
-    const QString progress = progressText(progressOf(phrases_->rows()));
+    const TranslationProgress counted = progressOf(phrases_->rows());
+    const QString progress = progressText(counted);
     Progress->setText(progress);
+    // The gauge beside Save: how far the script is translated.
+    Gauge1->setRange(0, std::max<int>(1, int(counted.translatable)));
+    Gauge1->setValue(int(counted.translated));
+    Gauge1->setFormat(counted.translatable == 0 ? progress : QString("%p% translated"));
     if (QListWidgetItem* item = FileList->item(session_->loadedFileIndex()))
         item->setData(ScriptListDelegate::ProgressRole, progress);
 }
@@ -492,7 +505,14 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
 void TForm1::closeEvent(QCloseEvent* event)
 {
     // While a phrase is being edited the window takes no input, closing included.
-    if (Form2->isVisible() || !session_->mayClose()) {
+    if (Form2->isVisible()) {
+        event->ignore();
+        return;
+    }
+    port_->holdMessages(); // a Save before closing loads the script again
+    const bool closing = session_->mayClose();
+    finishHandler();
+    if (!closing) {
         event->ignore();
         return;
     }

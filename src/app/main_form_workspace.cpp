@@ -130,6 +130,7 @@ void TForm1::OpenFolderClick()
 void TForm1::openFolder(const QString& folder)
 {
     const QByteArray path = folder.toLocal8Bit();
+    port_->holdMessages(); // a Save before another folder loads the script again
     if (session_->openFolder(std::string(path.constData(), size_t(path.size())))) {
         if (ReplaceForm->isVisible())
             ReplaceForm->close();

@@ -18,6 +18,7 @@
 #include "edit/code_page_switch.h"
 #include "format/game_text.h"
 #include "session/editor_session.h"
+#include "support/demo_scripts.h"
 #include "support/script_builder.h"
 
 namespace velmora::testing {
@@ -79,7 +80,7 @@ private slots:
         QCOMPARE(form.workspace().CurrentPath, std::string("old/intro.ovl"));
         QVERIFY(form.info->toPlainText().startsWith("filetype=2\nCheck OK!"));
         QCOMPARE(form.List->model()->rowCount(), 2);
-        QCOMPARE(form.Gauge1->value(), 100);
+        QCOMPARE(form.Gauge1->text(), QString("0% translated"));
 
         QTest::mouseClick(form.btChgCPClick, Qt::LeftButton);
         QCOMPARE(editor->shownText(0), QString::fromUtf8("Да"));
@@ -453,6 +454,80 @@ private slots:
         QTest::mouseClick(form.Button3, Qt::LeftButton);
         QCOMPARE(form.StatusBar1->currentMessage(), QString("Wrote new/intro.ovl"));
         QCOMPARE(editor->questions.size(), 1);
+    }
+
+    // The gauge beside Save shows how far the script is translated, and how far a load
+    // has read only while it runs.
+    void theGaugeShowsTheTranslation()
+    {
+        editor->start();
+        TForm1& form = *editor->form;
+        QCOMPARE(form.Gauge1->text(), QString());
+        QStringList shown;
+        connect(form.Gauge1, &QProgressBar::valueChanged, this, [&] { shown.append(form.Gauge1->text()); });
+        editor->clickScript(0);
+        QVERIFY2(shown.contains("100%"), qPrintable(shown.join('|'))); // the load, read to its end
+        QCOMPARE(form.Gauge1->text(), QString("0% translated"));
+        QCOMPARE(form.Progress->text(), QString("0 of 1 translated"));
+
+        editor->openPhrase(0);
+        editor->typeIntoMemo(QString::fromUtf8("Нет"));
+        QTest::mouseClick(form.Form2->Button1, Qt::LeftButton);
+        QCOMPARE(form.Gauge1->text(), QString("100% translated"));
+        shown.clear();
+        QTest::mouseClick(form.Button1, Qt::LeftButton); // the Save loads the script again
+        QCOMPARE(form.Gauge1->text(), QString("100% translated"));
+        editor->clickScript(1);
+        QCOMPARE(form.Gauge1->text(), QString("nothing to translate"));
+    }
+
+    // A message box of a load comes once the window shows the new script whole: its
+    // title, its phrases and their originals, never the last script's.
+    void aLoadsMessageBoxWaitsForTheScriptWhole()
+    {
+        for (const DemoScript& script : demoScripts()) {
+            if (script.fileName == "intro.ovl" || script.fileName == "commands.ovl")
+                writeFile("old/" + script.fileName, script.bytes);
+        }
+        editor->start();
+        TForm1& form = *editor->form;
+        QCOMPARE(form.FileList->item(0)->text(), QString("commands.ovl"));
+        editor->clickScript(2); // intro.ovl, with its original kept in orig/ as it loads
+        QVERIFY(form.session().original());
+
+        class Watcher : public MessagePresenter {
+        public:
+            explicit Watcher(TForm1& form) : form_(form) {}
+            void showMessage(const QString& text) override
+            {
+                boxes.append(text);
+                const std::vector<PhraseRow> rows = form_.session().phraseRows();
+                QAbstractItemModel& grid = *form_.List->model();
+                whole = whole && form_.windowTitle().startsWith("commands.ovl") && grid.rowCount() == int(rows.size());
+                for (int row = 0; whole && row < grid.rowCount(); ++row) {
+                    const PhraseRow& phrase = rows[size_t(row)];
+                    whole =
+                        grid.index(row, PhraseGridModel::Translation).data().toString() == displayEntry(phrase.text) &&
+                        grid.index(row, PhraseGridModel::Original).data().toString() ==
+                            (phrase.original ? displayEntry(*phrase.original) : QString(QChar(u'\u2014')));
+                }
+            }
+            bool confirm(const QString&) override { return true; }
+            SaveChoice askToSave(const QString&) override { return SaveChoice::Cancel; }
+            QString chooseFolder(const QString&) override { return {}; }
+
+            QStringList boxes;
+            bool whole = true;
+
+        private:
+            TForm1& form_;
+        };
+        auto watcher = std::make_unique<Watcher>(form);
+        Watcher& watching = *watcher;
+        form.setPresenter(std::move(watcher));
+        editor->clickScript(0);
+        QCOMPARE(watching.boxes, QStringList{"ret"}); // as velmora dump lists it
+        QVERIFY(watching.whole);
     }
 
     // The status bar speaks of the script shown and its last step: a Generate's line
