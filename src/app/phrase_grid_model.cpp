@@ -4,7 +4,6 @@
 
 #include "app/display_text.h"
 #include "app/form_style.h"
-#include "edit/phrase_commit.h"
 
 namespace velmora {
 
@@ -27,15 +26,6 @@ QString lengthsText(const PhraseRow& row)
     return lengths.join(u" \u00B7 ");
 }
 
-// The whole text, each line on a line of its own: what a cell cut short with "…" holds.
-QString fullText(const std::string& text)
-{
-    QStringList lines;
-    for (const std::string& line : splitPhraseLines(text))
-        lines.append(displayLine(line));
-    return lines.join(u'\n');
-}
-
 QString toolTip(const PhraseRow& row, int column)
 {
     switch (column) {
@@ -48,9 +38,10 @@ QString toolTip(const PhraseRow& row, int column)
         return notes.join(u'\n');
     }
     case PhraseGridModel::Original:
-        return row.original ? fullText(*row.original) : QString("No original in orig/ to hold the phrase against.");
+        return row.original ? displayWholeText(*row.original)
+                            : QString("No original in orig/ to hold the phrase against.");
     case PhraseGridModel::Translation:
-        return fullText(row.text);
+        return displayWholeText(row.text);
     default:
         return {};
     }

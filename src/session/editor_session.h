@@ -156,6 +156,8 @@ public:
     [[nodiscard]] std::vector<ReplaceChange> previewReplace(std::string_view find, std::string_view with,
                                                             SearchOptions options = {}) const;
     ReplaceOutcome replace(const std::vector<ReplaceChange>& changes);
+    // What replace() would make of the changes, changing nothing: the preview's verdicts.
+    [[nodiscard]] ReplaceOutcome tryReplace(const std::vector<ReplaceChange>& changes) const;
 
     // Undo and redo of the commits, reverts, RUS and replaces since the script was
     // loaded or saved. Undoing every step leaves no unsaved change.

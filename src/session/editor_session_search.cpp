@@ -61,6 +61,12 @@ std::vector<ReplaceChange> EditorSession::previewReplace(std::string_view find, 
     return velmora::previewReplace(ws_, find, with, options);
 }
 
+ReplaceOutcome EditorSession::tryReplace(const std::vector<ReplaceChange>& changes) const
+{
+    Workspace trial = ws_;
+    return applyReplace(trial, changes);
+}
+
 ReplaceOutcome EditorSession::replace(const std::vector<ReplaceChange>& changes)
 {
     const PhraseSnapshot before = snapshotOf(ws_);
