@@ -399,8 +399,8 @@ void TForm1::finishHandler()
     setWindowModified(session_->modified());
     showProgress();
     showHistory();
-    // A load or a Save writes the log anew in the walkers' letters.
-    if (ReadableLog->isChecked() && readableLogShown_ != std::pair{port_->logGeneration(), port_->logLines().size()})
+    // A step that changed the phrases changed their lines of the log.
+    if (logBehind_)
         showLog();
     if (!FindText->text().isEmpty() || Filter->currentIndex() != 0 || !FindCount->text().isEmpty())
         applyFind();
@@ -423,6 +423,7 @@ void TForm1::noteTypedReplacements()
 void TForm1::showPhrases()
 {
     phrases_->setRows(session_->phraseRows());
+    logBehind_ = true;
 }
 
 void TForm1::showProgress()

@@ -154,7 +154,8 @@ private:
     void goToPhrase();
     // Scrolls the log to the instruction that holds the phrase and marks it.
     void followLog(int row);
-    // The log pane again from the walkers' lines, in readable letters when asked.
+    // The log pane as the phrases stand now, in readable letters when asked: the lines
+    // that differ from what it shows are written anew.
     void showLog();
     // The Edit menu's texts and enabled states after a step.
     void showHistory();
@@ -168,8 +169,12 @@ private:
     bool puttingSelectionBack_ = false; // a refused selection is being undone
     QTimer* scriptCounter_;
     int nextScriptToCount_ = 0;
-    // The log shown in readable letters: which log, and how many of its lines.
-    std::pair<int, size_t> readableLogShown_{-1, 0};
+    // The phrases were shown anew since the log was.
+    bool logBehind_ = false;
+    // The log pane's lines as it shows them, where they are not the walkers' own, and the
+    // log they belong to (counted by its clears): a commit rewrites its phrase's line.
+    std::vector<std::string> logShown_;
+    int logShownGeneration_ = -1;
 };
 
 } // namespace velmora

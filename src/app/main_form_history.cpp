@@ -115,14 +115,39 @@ void TForm1::followLog(int row)
 void TForm1::showLog()
 {
     port_->flush();
-    const std::vector<std::string>& lines = port_->logLines();
-    const std::vector<std::string> shown = ReadableLog->isChecked() ? session_->readableLog(lines) : lines;
-    QStringList text;
-    text.reserve(qsizetype(shown.size()));
-    for (const std::string& line : shown)
-        text.append(displayLogLine(line));
-    info->setPlainText(text.join(u'\n'));
-    readableLogShown_ = {port_->logGeneration(), lines.size()};
+    logBehind_ = false;
+    const std::vector<std::string>& written = port_->logLines();
+    if (logShownGeneration_ != port_->logGeneration()) {
+        // A new log: the pane holds the walkers' lines as they came.
+        logShown_.clear();
+        logShownGeneration_ = port_->logGeneration();
+    }
+    const bool readable = ReadableLog->isChecked();
+    const bool asWritten = !session_->modified() && !readable;
+    if (asWritten && logShown_.empty())
+        return;
+    std::vector<std::string> wanted = asWritten ? written : session_->currentLog(written, readable);
+    std::vector<int> differing;
+    for (size_t i = 0; i < wanted.size(); ++i) {
+        const std::string& shown = i < logShown_.size() ? logShown_[i] : written[i];
+        if (shown != wanted[i])
+            differing.push_back(int(i));
+    }
+    // A commit rewrites a line or two; letters for the whole log are written anew.
+    if (differing.size() > wanted.size() / 8 + 8) {
+        QStringList text;
+        text.reserve(qsizetype(wanted.size()));
+        for (const std::string& line : wanted)
+            text.append(displayLogLine(line));
+        info->setPlainText(text.join(u'\n'));
+    } else {
+        for (const int line : differing) {
+            QTextCursor cursor(info->document()->findBlockByNumber(line));
+            cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+            cursor.insertText(displayLogLine(wanted[size_t(line)]));
+        }
+    }
+    logShown_ = asWritten ? std::vector<std::string>{} : std::move(wanted);
     followLog(List->currentIndex().row());
 }
 

@@ -138,9 +138,10 @@ public:
     // The line of the log pane (counted from 0) that shows the instruction holding entry
     // `index`, for the window to scroll to and mark; nothing when there is no such entry.
     [[nodiscard]] std::optional<size_t> logLineOf(int index) const;
-    // The log pane's lines with the text of each phrase that was in the game's font codes
-    // when the script was loaded turned into readable letters, as RUS turns it.
-    [[nodiscard]] std::vector<std::string> readableLog(std::vector<std::string> log) const;
+    // The log pane's lines as the phrases stand now: the line of each phrase a step changed
+    // since the load shows its text now; when `readable`, each text in the game's font
+    // codes is in readable letters, as RUS turns it.
+    [[nodiscard]] std::vector<std::string> currentLog(std::vector<std::string> log, bool readable) const;
 
     // The loaded script's original from orig/; null when there is none to hold it against.
     [[nodiscard]] const ScriptOriginal* original() const { return original_.get(); }

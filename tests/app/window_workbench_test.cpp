@@ -186,6 +186,28 @@ private slots:
         QVERIFY(!form.info->toPlainText().contains(kai));
     }
 
+    // A committed phrase's line of the log shows its new text at once, and its old one
+    // again when the commit is undone; the rest of the log stays as it was.
+    void theLogShowsACommittedPhraseAtOnce()
+    {
+        TForm1& form = *editor->form;
+        const QString loaded = form.info->toPlainText();
+        const int line = int(*form.session().logLineOf(2));
+        const auto lineShown = [&] { return form.info->document()->findBlockByNumber(line).text(); };
+        const QString before = lineShown();
+        editor->openPhrase(2);
+        editor->typeIntoMemo(QString::fromUtf8("Мира: Тише."));
+        QTest::mouseClick(form.Form2->Button1, Qt::LeftButton);
+        QCOMPARE(lineShown(), QString::fromUtf8("\ttext = Мира: Тише."));
+        QCOMPARE(form.info->document()->blockCount(), loaded.count(u'\n') + 2); // the line of the turn added
+        form.ReadableLog->setChecked(true);
+        QCOMPARE(lineShown(), QString::fromUtf8("\ttext = Мира: Тише."));
+        form.ReadableLog->setChecked(false);
+        QTest::keyClick(form.List, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(lineShown(), before);
+        QVERIFY(form.info->toPlainText().startsWith(loaded));
+    }
+
     // Tab into the grid leaves the first row current but not selected: Ctrl+Home and
     // Enter open it all the same.
     void enterOpensTheCurrentRowSelectedOrNot()

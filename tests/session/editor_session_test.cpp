@@ -180,6 +180,33 @@ TEST_F(EditorSessionTest, StepsThatWouldLoseChangesAskToSaveDiscardOrCancel)
     }
 }
 
+// The log shows each phrase as it stands: a commit's text in its line until it is
+// undone, and the game's font codes in readable letters when asked.
+TEST_F(EditorSessionTest, TheLogShowsThePhrasesAsTheyStand)
+{
+    session.selectScript(0);
+    const size_t line = *session.logLineOf(1);
+    const Lines written = port.log;
+    EXPECT_EQ(session.currentLog(written, false), written);
+    modify();
+    Lines shown = session.currentLog(written, false);
+    EXPECT_EQ(shown[line], "\ttext = DEF");
+    shown[line] = written[line];
+    EXPECT_EQ(shown, written) << "no other line changes";
+    ASSERT_TRUE(session.undo());
+    EXPECT_EQ(session.currentLog(written, false), written);
+
+    session.discard();
+    session.selectScript(1);
+    const Lines font = port.log;
+    const size_t fontLine = *session.logLineOf(0);
+    EXPECT_EQ(session.currentLog(font, true)[fontLine], "\ttext = \xC0\xE0"); // "Аа"
+    ASSERT_TRUE(session.openPhrase(0));
+    ASSERT_EQ(session.commitPhrase({"Hi"}), std::nullopt);
+    EXPECT_EQ(session.currentLog(font, true)[fontLine], "\ttext = Hi");
+    EXPECT_EQ(session.currentLog(font, false)[fontLine], "\ttext = Hi");
+}
+
 TEST_F(EditorSessionTest, DiscardReadsTheScriptAgain)
 {
     session.selectScript(0);
