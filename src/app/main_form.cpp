@@ -26,6 +26,7 @@
 
 #include "app/display_text.h"
 #include "app/edit_phrase_form.h"
+#include "app/focus_mark.h"
 #include "app/form_style.h"
 #include "app/message_presenter.h"
 #include "app/phrase_grid_model.h"
@@ -85,8 +86,10 @@ TForm1::TForm1(const std::vector<std::string>& arguments) : QWidget(nullptr)
     phrases_ = std::make_unique<PhraseGridModel>();
     List->setModel(phrases_.get());
     configureGrid();
-    connect(List->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex& current) { followLog(current.row()); });
+    connect(List->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& current) {
+        List->viewport()->update(); // the focus mark goes with the current row
+        followLog(current.row());
+    });
     port_ = std::make_unique<QtWindowPort>(
         *info, [this] { showPhrases(); }, *Gauge1, *StatusBar1, std::make_unique<MessageBoxPresenter>(this));
     session_ = std::make_unique<EditorSession>(workspace_, *port_);
@@ -103,6 +106,8 @@ TForm1::TForm1(const std::vector<std::string>& arguments) : QWidget(nullptr)
     connect(FileList, &QListWidget::itemClicked, this, &TForm1::FileListClick);
     List->installEventFilter(this);
     List->viewport()->installEventFilter(this);
+    FileList->installEventFilter(this);
+    connect(FileList, &QListWidget::currentRowChanged, FileList->viewport(), qOverload<>(&QWidget::update));
     connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
     connect(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
     connect(Button3, &QPushButton::clicked, this, &TForm1::Button3Click);
@@ -225,6 +230,7 @@ void TForm1::buildControls()
     List->setWordWrap(false);
     List->setTextElideMode(Qt::ElideRight);
     List->verticalHeader()->hide();
+    List->setItemDelegate(new FocusRowDelegate(List));
     fillBackground(*List, LavenderColour);
 
     // How far the script is translated; while a load runs, how far it has read.
@@ -487,6 +493,10 @@ void TForm1::returnToPhrase(int row)
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event)
 {
+    // The focus mark is on the whole current row while the view has the focus.
+    if ((watched == List || watched == FileList) &&
+        (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
+        static_cast<QAbstractItemView*>(watched)->viewport()->update();
     if (watched == List && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {

@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QPainter>
 
+#include "app/focus_mark.h"
+
 namespace velmora {
 
 namespace {
@@ -42,6 +44,7 @@ void ScriptListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
         painter->drawText(area.adjusted(0, nameMetrics.height(), 0, 0), Qt::AlignLeft | Qt::AlignTop, progress);
     }
     painter->restore();
+    paintFocusMark(*painter, option, index);
 }
 
 QSize ScriptListDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const

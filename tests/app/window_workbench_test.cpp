@@ -2,7 +2,9 @@
 // alone, undo and redo back to the loaded script, a phrase's original back, and the
 // log beside the grid.
 
+#include <QAbstractItemView>
 #include <QAction>
+#include <QListWidget>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -206,6 +208,29 @@ private slots:
         QTest::keyClick(form.List, Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(lineShown(), before);
         QVERIFY(form.info->toPlainText().startsWith(loaded));
+    }
+
+    // The grid and the script list mark the row the keyboard is on while they have the focus.
+    void theKeyboardsRowIsMarked()
+    {
+        TForm1& form = *editor->form;
+        form.activateWindow();
+        for (QAbstractItemView* view : std::initializer_list<QAbstractItemView*>{form.List, form.FileList}) {
+            view->setFocus();
+            view->setCurrentIndex(view->model()->index(0, 0));
+            const QColor mark = view->palette().color(QPalette::HighlightedText); // on the selected row
+            const auto marked = [&] {
+                const QImage shown = view->viewport()->grab().toImage();
+                const int top = view->visualRect(view->currentIndex()).top();
+                int pixels = 0;
+                for (int x = 0; x < shown.width(); ++x)
+                    pixels += shown.pixelColor(x, top) == mark;
+                return pixels;
+            };
+            QVERIFY2(marked() > 10, view->objectName().toLatin1());
+            form.FindText->setFocus();
+            QCOMPARE(marked(), 0);
+        }
     }
 
     // Tab into the grid leaves the first row current but not selected: Ctrl+Home and
