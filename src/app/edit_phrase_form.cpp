@@ -79,7 +79,11 @@ TForm2::TForm2(EditorSession& session, QWidget& mainWindow)
     // The translator may select and copy from it, but Tab goes from the memo to OK.
     Original->setFocusPolicy(Qt::ClickFocus);
     Original->setToolTip("The phrase as the game has it (orig/), in readable letters");
-    fillBackground(*Original, palette().color(QPalette::Button));
+    // Read only, so in the dialog's own colours rather than a text box's.
+    QPalette readOnly = Original->palette();
+    readOnly.setColor(QPalette::Base, palette().color(QPalette::Window));
+    readOnly.setColor(QPalette::Text, palette().color(QPalette::WindowText));
+    Original->setPalette(readOnly);
     OriginalCaption->setBuddy(Original);
 
     Memo1 = new PhraseMemo(this);

@@ -34,6 +34,7 @@
 #include "app/qt_window_port.h"
 #include "app/replace_form.h"
 #include "app/script_list_delegate.h"
+#include "app/shared_columns.h"
 #include "session/editor_session.h"
 #include "session/script_progress.h"
 
@@ -59,11 +60,14 @@ QFrame* newPanel(const char* name, QWidget* parent)
     return frame;
 }
 
+// A button of the designed size, or as wide as its caption needs in the font it has.
 QPushButton* newButton(const char* name, const QString& caption, QSize size, QWidget* parent)
 {
     auto* button = new QPushButton(caption, parent);
     button->setObjectName(name);
-    button->setFixedSize(size);
+    button->setMinimumWidth(size.width());
+    button->setFixedHeight(size.height());
+    button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     return button;
 }
 
@@ -81,6 +85,7 @@ QSplitter* newSplitter(const char* name, Qt::Orientation orientation, QWidget* p
 
 TForm1::TForm1(const std::vector<std::string>& arguments) : QWidget(nullptr)
 {
+    useReadablePalette();
     buildControls();
 
     phrases_ = std::make_unique<PhraseGridModel>();
@@ -173,7 +178,6 @@ void TForm1::buildControls()
     FileList = new QListWidget(lpanel);
     FileList->setObjectName("FileList");
     FileList->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    fillBackground(*FileList, SilverColour);
     setTextColour(*FileList, BlueColour);
     QFont fileFont = formFont();
     fileFont.setBold(true);
@@ -203,10 +207,6 @@ void TForm1::buildControls()
     // Nothing typed here is ever undone: a load's thousands of lines need no undo steps.
     info->setUndoRedoEnabled(false);
     info->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    fillBackground(*info, palette().color(QPalette::ToolTipBase));
-    QFont logFont = formFont();
-    logFont.setBold(true);
-    info->setFont(logFont);
     // The log is read with the mouse; Tab goes from the scripts to the phrases.
     info->setFocusPolicy(Qt::ClickFocus);
     auto* logLayout = new QVBoxLayout(Panel1);
@@ -231,7 +231,6 @@ void TForm1::buildControls()
     List->setTextElideMode(Qt::ElideRight);
     List->verticalHeader()->hide();
     List->setItemDelegate(new FocusRowDelegate(List));
-    fillBackground(*List, LavenderColour);
 
     // How far the script is translated; while a load runs, how far it has read.
     Gauge1 = new QProgressBar(panel);
@@ -286,13 +285,13 @@ void TForm1::configureGrid()
     QHeaderView* columns = List->horizontalHeader();
     columns->setHighlightSections(false);
     columns->setSectionResizeMode(QHeaderView::Interactive);
-    columns->setSectionResizeMode(PhraseGridModel::Translation, QHeaderView::Stretch);
     const int digit = List->fontMetrics().horizontalAdvance(u'0');
     columns->resizeSection(PhraseGridModel::Index, digit * 5 + 8);
     columns->resizeSection(PhraseGridModel::Marks, digit * 2 + 10);
-    columns->resizeSection(PhraseGridModel::Original, 200);
     columns->resizeSection(PhraseGridModel::Lengths, digit * 10);
     columns->resizeSection(PhraseGridModel::State, List->fontMetrics().horizontalAdvance("translated") + 12);
+    // What the phrase was and what it says now share the rest of the width.
+    sharedColumns_ = new SharedColumns(*List, PhraseGridModel::Original, PhraseGridModel::Translation);
 }
 
 void TForm1::setPresenter(std::unique_ptr<MessagePresenter> presenter)

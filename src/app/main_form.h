@@ -39,6 +39,7 @@ class EditorSession;
 class MessagePresenter;
 class PhraseGridModel;
 class QtWindowPort;
+class SharedColumns;
 class TForm2;
 class TReplaceForm;
 
@@ -117,6 +118,7 @@ public slots:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void FormCreate(const std::vector<std::string>& arguments);
@@ -131,8 +133,11 @@ private:
     // The workspace among the folders opened last, when it holds scripts to open again.
     void rememberWorkspace();
     void fillRecentFolders();
+    // The window's size and the grid's columns at once; the panes once it is shown.
     void restoreSizes();
     void keepSizes();
+    // The script list as wide as its longest name.
+    void widenScriptList();
     // Shows what the handler's work left: the pending log lines and entries, and the
     // buttons, the title and the counts that follow the unsaved changes.
     void finishHandler();
@@ -167,7 +172,9 @@ private:
     std::unique_ptr<TForm2> form2_;
     std::unique_ptr<TReplaceForm> replaceForm_;
     bool puttingSelectionBack_ = false; // a refused selection is being undone
+    bool panesShown_ = false;           // the kept panes were restored at the first show
     QTimer* scriptCounter_;
+    SharedColumns* sharedColumns_; // Original and Translation
     int nextScriptToCount_ = 0;
     // The phrases were shown anew since the log was.
     bool logBehind_ = false;

@@ -13,6 +13,7 @@
 
 #include "app/display_text.h"
 #include "app/edit_phrase_form.h"
+#include "app/form_style.h"
 #include "app/main_form.h"
 #include "app/phrase_grid_model.h"
 #include "app/qt_window_port.h"
@@ -104,7 +105,15 @@ void TForm1::followLog(int row)
         info->centerCursor();
         QTextEdit::ExtraSelection mark;
         mark.cursor = cursor;
-        mark.format.setBackground(QColor(255, 230, 120));
+        // A tint of the selection's colour, the log's text readable on it.
+        const QPalette& colours = info->palette();
+        const QColor base = colours.color(QPalette::Base);
+        const QColor highlight = colours.color(QPalette::Highlight);
+        const QColor tint =
+            QColor::fromRgbF((base.redF() * 2 + highlight.redF()) / 3, (base.greenF() * 2 + highlight.greenF()) / 3,
+                             (base.blueF() * 2 + highlight.blueF()) / 3);
+        mark.format.setBackground(tint);
+        mark.format.setForeground(readableAgainst(colours.color(QPalette::Text), tint));
         mark.format.setProperty(QTextFormat::FullWidthSelection, true);
         marks.append(mark);
     }

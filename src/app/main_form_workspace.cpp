@@ -10,6 +10,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSettings>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QTableView>
@@ -20,6 +21,7 @@
 #include "app/main_form.h"
 #include "app/qt_window_port.h"
 #include "app/replace_form.h"
+#include "app/shared_columns.h"
 #include "app/window_sizes.h"
 #include "session/editor_session.h"
 #include "workspace/file_names.h"
@@ -32,6 +34,7 @@ const QString GeometryKey = "mainWindow/geometry";
 const QString ScriptsAndPhrasesKey = "mainWindow/scriptsAndPhrases";
 const QString LogAndGridKey = "mainWindow/logAndGrid";
 const QString GridColumnsKey = "mainWindow/gridColumns";
+const QString OriginalShareKey = "mainWindow/originalShare";
 
 } // namespace
 
@@ -91,13 +94,19 @@ void TForm1::showWorkspace()
                 .arg(QDir::toNativeSeparators(QDir::currentPath())));
         Pages->setCurrentWidget(NoScriptsPage);
     }
+    if (isVisible())
+        widenScriptList();
+    finishHandler();
+}
+
+void TForm1::widenScriptList()
+{
     // Whole names: the list is widened to its longest one.
     const int wanted = FileList->sizeHintForColumn(0) + 2 * FileList->frameWidth() +
                        FileList->verticalScrollBar()->sizeHint().width() + 4;
     const QList<int> panes = Splitter1->sizes();
     if (panes.size() == 2 && panes[0] < wanted)
         Splitter1->setSizes({wanted, std::max(panes[0] + panes[1] - wanted, 1)});
-    finishHandler();
 }
 
 void TForm1::rememberWorkspace()
@@ -143,9 +152,22 @@ void TForm1::openFolder(const QString& folder)
 void TForm1::restoreSizes()
 {
     velmora::restoreGeometry(*this, GeometryKey);
+    restoreColumns(*List->horizontalHeader(), GridColumnsKey);
+    if (const QVariant share = QSettings().value(OriginalShareKey); share.isValid())
+        sharedColumns_->setShare(share.toDouble());
+}
+
+void TForm1::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (panesShown_)
+        return;
+    panesShown_ = true;
+    // Laid out at the window's size, the splitters take the panes as they were kept rather
+    // than in proportion to the size they were built with.
     restorePanes(*Splitter1, ScriptsAndPhrasesKey);
     restorePanes(*Splitter2, LogAndGridKey);
-    restoreColumns(*List->horizontalHeader(), GridColumnsKey);
+    widenScriptList();
 }
 
 void TForm1::keepSizes()
@@ -154,6 +176,7 @@ void TForm1::keepSizes()
     keepPanes(*Splitter1, ScriptsAndPhrasesKey);
     keepPanes(*Splitter2, LogAndGridKey);
     keepColumns(*List->horizontalHeader(), GridColumnsKey);
+    QSettings().setValue(OriginalShareKey, sharedColumns_->share());
 }
 
 } // namespace velmora

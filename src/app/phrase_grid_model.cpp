@@ -1,6 +1,7 @@
 #include "app/phrase_grid_model.h"
 
 #include <QBrush>
+#include <QGuiApplication>
 
 #include "app/display_text.h"
 #include "app/form_style.h"
@@ -47,19 +48,25 @@ QString toolTip(const PhraseRow& row, int column)
     }
 }
 
-QColor stateColour(PhraseState state)
+QColor stateHue(PhraseState state)
 {
     switch (state) {
     case PhraseState::Translated:
-        return QColor(0, 110, 0);
+        return GreenColour;
     case PhraseState::Decoded:
         return NavyColour;
     case PhraseState::Untouched:
-        return QColor(110, 110, 110);
+        return GreyColour;
     case PhraseState::Unknown:
         break;
     }
     return MaroonColour;
+}
+
+// A colour of the grid's text, readable on the grid as the palette paints it.
+QBrush gridText(const QColor& hue)
+{
+    return readableAgainst(hue, QGuiApplication::palette().color(QPalette::Base));
 }
 
 } // namespace
@@ -106,9 +113,9 @@ QVariant PhraseGridModel::data(const QModelIndex& index, int role) const
         return toolTip(row, index.column());
     case Qt::ForegroundRole:
         if (index.column() == State)
-            return QBrush(stateColour(row.state));
+            return gridText(stateHue(row.state));
         if (index.column() == Marks || (index.column() == Lengths && !row.problems.empty()))
-            return QBrush(RedColour);
+            return gridText(RedColour);
         break;
     case Qt::TextAlignmentRole:
         if (index.column() == Index || index.column() == Lengths)

@@ -19,7 +19,6 @@ namespace velmora {
 PhraseMemo::PhraseMemo(QWidget* parent) : QPlainTextEdit(parent)
 {
     setFont(memoFont());
-    fillBackground(*this, LavenderColour);
     setLineWrapMode(QPlainTextEdit::NoWrap);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);

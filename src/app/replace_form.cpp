@@ -61,11 +61,17 @@ QTreeWidgetItem* rowOf(QTreeWidget& list, size_t index)
     return nullptr;
 }
 
+// A colour of the list's text, readable on the list.
+QColor listText(const QTreeWidget& list, const QColor& hue)
+{
+    return readableAgainst(hue, list.palette().color(QPalette::Base));
+}
+
 void showResult(QTreeWidgetItem& item, const QString& result, const QColor& colour)
 {
     item.setText(TReplaceForm::ResultColumn, result);
     item.setToolTip(TReplaceForm::ResultColumn, result);
-    item.setForeground(TReplaceForm::ResultColumn, colour);
+    item.setForeground(TReplaceForm::ResultColumn, listText(*item.treeWidget(), colour));
 }
 
 // Each change refused, in every column, with its reason as the result; the outcome's
@@ -77,7 +83,7 @@ void showRefusals(QTreeWidget& list, const std::vector<ReplaceRefusal>& refused)
             // The reasons are Windows-1251 text: a character kept out is named as itself.
             showResult(*item, "refused: " + displayLine(refusal.reason), RedColour);
             for (int column = 0; column < list.columnCount(); ++column)
-                item->setForeground(column, RedColour);
+                item->setForeground(column, listText(list, RedColour));
         }
     }
 }

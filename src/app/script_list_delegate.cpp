@@ -40,7 +40,7 @@ void ScriptListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
     painter->drawText(area, Qt::AlignLeft | Qt::AlignTop, index.data(Qt::DisplayRole).toString());
     if (!progress.isEmpty()) {
         painter->setFont(progressFont(name.font));
-        painter->setPen(selected ? option.palette.color(group, QPalette::HighlightedText) : QColor(70, 70, 70));
+        painter->setPen(option.palette.color(group, selected ? QPalette::HighlightedText : QPalette::PlaceholderText));
         painter->drawText(area.adjusted(0, nameMetrics.height(), 0, 0), Qt::AlignLeft | Qt::AlignTop, progress);
     }
     painter->restore();

@@ -137,11 +137,11 @@ private slots:
         editor->typeIntoMemo(typed);
         const bool ok = status == "Status: OK";
         QCOMPARE(form->Label4->text(), status);
-        QCOMPARE(textColour(form->Label4), ok ? BlueColour : RedColour);
+        QCOMPARE(textColour(form->Label4), shownOn(form->Label4, ok ? BlueColour : RedColour));
         QCOMPARE(lengthsShown(*form), lengths);
-        QCOMPARE(lengthColour(*form, 0), lengths[0] == "66" ? RedColour : BlueColour);
+        QCOMPARE(lengthColour(*form, 0), shownOn(form->LineLengths, lengths[0] == "66" ? RedColour : BlueColour));
         if (lengths.size() > 1)
-            QCOMPARE(lengthColour(*form, 1), BlueColour);
+            QCOMPARE(lengthColour(*form, 1), shownOn(form->LineLengths, BlueColour));
         QCOMPARE(form->Shape1->isVisible(), circle);
         QCOMPARE(form->Button1->isEnabled(), ok);
     }
@@ -172,10 +172,10 @@ private slots:
         QCOMPARE(form->Memo1->toPlainText(), memo);
         QCOMPARE(form->Label4->text(), status);
         const bool ok = status == "Status: OK";
-        QCOMPARE(textColour(form->Label4), ok ? BlueColour : RedColour);
+        QCOMPARE(textColour(form->Label4), shownOn(form->Label4, ok ? BlueColour : RedColour));
         QCOMPARE(form->Button1->isEnabled(), ok);
         QCOMPARE(form->Shape1->isVisible(), phrase == 2);
-        QCOMPARE(lengthColour(*form, 0), phrase == 1 ? RedColour : BlueColour);
+        QCOMPARE(lengthColour(*form, 0), shownOn(form->LineLengths, phrase == 1 ? RedColour : BlueColour));
     }
 
     void escapeAndCancelLeaveThePhraseAsItWas_data()
@@ -265,7 +265,7 @@ private slots:
         // What the paste kept out, in the order met.
         QCOMPARE(form->Label4->text(),
                  QString::fromUtf8("Status: €, 中 kept out: the game's font has no such character"));
-        QCOMPARE(textColour(form->Label4), RedColour);
+        QCOMPARE(textColour(form->Label4), shownOn(form->Label4, RedColour));
         QTest::mouseClick(form->Button1, Qt::LeftButton);
         QCOMPARE(editor->form->workspace().Entries[0], std::string("[005]abx y") + LineSeparator + "z");
     }
@@ -304,7 +304,7 @@ private slots:
                 continue;
             QCOMPARE(form->Label4->text(),
                      QString::fromStdString(std::string(StatusPrefix) + std::string(NotCommitted) + reason));
-            QCOMPARE(textColour(form->Label4), RedColour);
+            QCOMPARE(textColour(form->Label4), shownOn(form->Label4, RedColour));
             QVERIFY2(form->Button1->isEnabled(), c.name);
             QVERIFY2(editor->saveAndDiscardDisabled(), c.name);
         }
@@ -343,7 +343,7 @@ private slots:
         QCOMPARE(form->Label4->text(), QString::fromUtf8("Status: OK; « replaced by \""));
         editor->typeIntoMemo(QString::fromUtf8("da✓"));
         QCOMPARE(form->Label4->text(), QString::fromUtf8("Status: ✓ kept out: the game's font has no such character"));
-        QCOMPARE(textColour(form->Label4), RedColour);
+        QCOMPARE(textColour(form->Label4), shownOn(form->Label4, RedColour));
     }
 
     // The notice follows what the memo holds: a text typed again clean says OK, a "#"
@@ -355,10 +355,10 @@ private slots:
         QVERIFY(form->Label4->text().contains(QString::fromUtf8("✓ kept out")));
         editor->typeIntoMemo(QString::fromUtf8("Да"));
         QCOMPARE(form->Label4->text(), QString("Status: OK"));
-        QCOMPARE(textColour(form->Label4), BlueColour);
+        QCOMPARE(textColour(form->Label4), shownOn(form->Label4, BlueColour));
         QTest::keyClicks(form->Memo1, "#");
         QCOMPARE(form->Label4->text(), QString::fromUtf8("Status: OK; the game draws \"#\" as щ and \"@\" as ъ"));
-        QCOMPARE(textColour(form->Label4), MaroonColour);
+        QCOMPARE(textColour(form->Label4), shownOn(form->Label4, MaroonColour));
         QTest::keyClick(form->Memo1, Qt::Key_Backspace);
         QCOMPARE(form->Label4->text(), QString("Status: OK"));
 
@@ -413,7 +413,7 @@ private slots:
         editor->typeIntoMemo("Yes\nNo");
         QVERIFY(!form->Button1->isEnabled());
         QCOMPARE(form->Label4->text(), QString("Status: A menu item holds one line."));
-        QCOMPARE(textColour(form->Label4), RedColour);
+        QCOMPARE(textColour(form->Label4), shownOn(form->Label4, RedColour));
         editor->typeIntoMemo("Yes");
         QVERIFY(form->Button1->isEnabled());
         QTest::keyClick(form, Qt::Key_Escape);
@@ -439,17 +439,17 @@ private slots:
             case CharacterCase::Replaced:
                 QCOMPARE(memo, "x" + QString::fromStdString(c.becomes) + "y");
                 QVERIFY2(status.contains("replaced by"), c.name);
-                QCOMPARE(textColour(form->Label4), NavyColour);
+                QCOMPARE(textColour(form->Label4), shownOn(form->Label4, NavyColour));
                 break;
             case CharacterCase::KeptOut:
                 QCOMPARE(memo, QString("xy"));
                 QVERIFY2(status.contains(QString::fromStdU32String(c.character) + " kept out"), c.name);
-                QCOMPARE(textColour(form->Label4), RedColour);
+                QCOMPARE(textColour(form->Label4), shownOn(form->Label4, RedColour));
                 break;
             case CharacterCase::Warned:
                 QCOMPARE(memo, "x" + QString::fromStdU32String(c.character) + "y");
                 QVERIFY2(status.contains(QString::fromUtf8("as щ")), c.name);
-                QCOMPARE(textColour(form->Label4), MaroonColour);
+                QCOMPARE(textColour(form->Label4), shownOn(form->Label4, MaroonColour));
                 break;
             case CharacterCase::Plain:
                 QCOMPARE(memo, "x" + QString::fromStdU32String(c.character) + "y");
@@ -585,7 +585,7 @@ private slots:
         const QImage painted = memo->viewport()->grab().toImage();
         const int x = memo->columnMarkX() * painted.width() / memo->viewport()->width();
         QCOMPARE(painted.pixelColor(x, painted.height() - 2), SilverColour);
-        QCOMPARE(painted.pixelColor(x + 3, painted.height() - 2), LavenderColour);
+        QCOMPARE(painted.pixelColor(x + 3, painted.height() - 2), memo->palette().color(QPalette::Base));
     }
 
     // The dialog's keys, from the memo: Ctrl+Enter is OK; the neighbour keys commit as

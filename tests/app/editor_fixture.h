@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "app/edit_phrase_form.h"
+#include "app/form_style.h"
 #include "app/main_form.h"
 #include "app/phrase_grid_model.h"
 #include "app/phrase_memo.h"
@@ -19,6 +20,12 @@
 #include "support/scratch_folder.h"
 
 namespace velmora::testing {
+
+// A hue as a label or a column shows its text: made readable on its background.
+inline QColor shownOn(const QWidget* widget, const QColor& hue)
+{
+    return readableAgainst(hue, widget->palette().color(QPalette::Window));
+}
 
 class EditorFixture {
 public:

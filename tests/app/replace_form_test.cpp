@@ -189,11 +189,11 @@ private slots:
                                   " Гостья | refused: line 1 has 67 characters: a line holds at most 65"}));
         const QTreeWidgetItem* refused = form->Changes->topLevelItem(2);
         for (int column = 0; column < form->Changes->columnCount(); ++column)
-            QCOMPARE(refused->foreground(column).color(), RedColour);
-        QCOMPARE(form->Changes->topLevelItem(0)->foreground(TReplaceForm::ResultColumn).color(), BlueColour);
+            QCOMPARE(refused->foreground(column).color(), listText(RedColour));
+        QCOMPARE(form->Changes->topLevelItem(0)->foreground(TReplaceForm::ResultColumn).color(), listText(BlueColour));
         QCOMPARE(form->Status->text(), QString("Replaced 2 phrases; 1 refused, each with its reason in the list; the "
                                                "phrases in the game's font codes were turned into letters first."));
-        QCOMPARE(textColour(form->Status), RedColour);
+        QCOMPARE(textColour(form->Status), shownOn(form->Status, RedColour));
 
         // The script holds the taken changes, in letters, and nothing of the refused one.
         QCOMPARE(heldTexts(), (QStringList{"Гостья: здравствуй", Phrases[1], "Ель и Гостья", Phrases[3], Phrases[4]}));
@@ -233,7 +233,7 @@ private slots:
 
         QCOMPARE(replaced.count(), 0);
         QCOMPARE(form->Status->text(), QString("No phrase would change: 3 refused, each with its reason in the list."));
-        QCOMPARE(textColour(form->Status), RedColour);
+        QCOMPARE(textColour(form->Status), shownOn(form->Status, RedColour));
         for (const QString& row : rowsOf(form->Changes))
             QVERIFY2(row.contains(" | " + result), qPrintable(row));
         QCOMPARE(heldTexts(), loaded); // not even turned
@@ -342,7 +342,7 @@ private slots:
         QCOMPARE(form->WithEdit->text(), with);
         QTest::mouseClick(form->PreviewButton, Qt::LeftButton);
         QCOMPARE(form->Status->text(), status);
-        QCOMPARE(textColour(form->Status), RedColour);
+        QCOMPARE(textColour(form->Status), shownOn(form->Status, RedColour));
         QCOMPARE(form->Changes->topLevelItemCount(), 0);
         QVERIFY(!form->ReplaceButton->isEnabled());
     }
@@ -399,6 +399,12 @@ private slots:
     }
 
 private:
+    // A hue as the list shows it: made readable on the list's background.
+    QColor listText(const QColor& hue) const
+    {
+        return readableAgainst(hue, form->Changes->palette().color(QPalette::Base));
+    }
+
     // The texts the script holds, font codes as they are. (The grid is the main
     // window's to show anew once `replaced` tells it.)
     QStringList heldTexts()
