@@ -77,7 +77,7 @@ QSplitter* newSplitter(const char* name, Qt::Orientation orientation, QWidget* p
     splitter->setObjectName(name);
     splitter->setHandleWidth(5);
     splitter->setChildrenCollapsible(false);
-    splitter->setStyleSheet("QSplitter::handle { background: silver; border: 1px outset silver; }");
+    splitter->setStyleSheet("QSplitter::handle { background: palette(mid); border: 1px outset palette(mid); }");
     return splitter;
 }
 

@@ -19,6 +19,7 @@
 #include <QTableView>
 #include <QTreeWidget>
 
+#include "app/dark_palette.h"
 #include "app/editor_fixture.h"
 #include "app/form_style.h"
 #include "app/line_length_column.h"
@@ -28,41 +29,6 @@
 namespace velmora::testing {
 
 namespace {
-
-// A dark desktop's palette, as a dark theme of a Linux desktop gives it: its selection
-// and its links are too light for their text until the windows make them readable.
-QPalette darkPalette()
-{
-    QPalette dark;
-    const auto set = [&](QPalette::ColorRole role, const char* colour) {
-        for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
-            dark.setColor(group, role, QColor(colour));
-    };
-    set(QPalette::Window, "#31363b");
-    set(QPalette::WindowText, "#eff0f1");
-    set(QPalette::Base, "#232629");
-    set(QPalette::AlternateBase, "#31363b");
-    set(QPalette::Text, "#eff0f1");
-    set(QPalette::Button, "#31363b");
-    set(QPalette::ButtonText, "#eff0f1");
-    set(QPalette::BrightText, "#ffffff");
-    set(QPalette::Highlight, "#3daee9");
-    set(QPalette::HighlightedText, "#eff0f1");
-    set(QPalette::ToolTipBase, "#31363b");
-    set(QPalette::ToolTipText, "#eff0f1");
-    set(QPalette::PlaceholderText, "#7f8c8d");
-    set(QPalette::Link, "#2980b9");
-    set(QPalette::LinkVisited, "#7f8c8d");
-    set(QPalette::Light, "#4f565d");
-    set(QPalette::Midlight, "#41474d");
-    set(QPalette::Mid, "#2c3034");
-    set(QPalette::Dark, "#1d2023");
-    set(QPalette::Shadow, "#141618");
-    dark.setColor(QPalette::Disabled, QPalette::WindowText, QColor("#6e7175"));
-    dark.setColor(QPalette::Disabled, QPalette::Text, QColor("#6e7175"));
-    dark.setColor(QPalette::Disabled, QPalette::ButtonText, QColor("#6e7175"));
-    return dark;
-}
 
 // The pairs of palette roles a widget draws its text with, on the background each stands on.
 struct TextPair {
@@ -146,12 +112,13 @@ private slots:
 
         // The dialog's status in each of its tones and the lengths beside the memo.
         editor->openPhrase(2);
-        for (const QString& typed : {QString(66, u'w'), QString::fromUtf8("«Да»"), QString::fromUtf8("Да✓"),
-                                     QString("#1"), QString("ok")}) {
+        for (const QString& typed :
+             {QString(66, u'w'), QString::fromUtf8("«Да»"), QString::fromUtf8("Да✓"), QString("#1"), QString("ok")}) {
             editor->typeIntoMemo(typed);
             expectReadableWidgets(*form.Form2);
             for (const LineLengthColumn::LengthMark& mark : form.Form2->LineLengths->marks())
-                expectReadable("a line's length", mark.colour, form.Form2->LineLengths->palette().color(QPalette::Window));
+                expectReadable("a line's length", mark.colour,
+                               form.Form2->LineLengths->palette().color(QPalette::Window));
         }
         editor->answer = true;
         QTest::keyClick(form.Form2->Memo1, Qt::Key_Escape);
@@ -199,7 +166,8 @@ private slots:
         QVERIFY(std::abs(original() - translation()) <= 1);
         QVERIFY(original() >= 150);
         // "Generate" whole.
-        qDebug() << "DBG" << form.Button3->width() << form.Button3->sizeHint() << form.Button3->font() << form.Button3->fontMetrics().horizontalAdvance("Generate");
+        qDebug() << "DBG" << form.Button3->width() << form.Button3->sizeHint() << form.Button3->font()
+                 << form.Button3->fontMetrics().horizontalAdvance("Generate");
         QVERIFY(form.Button3->width() >= form.Button3->sizeHint().width());
 
         form.resize(1000, 600);
