@@ -105,15 +105,18 @@ void TForm1::followLog(int row)
         info->centerCursor();
         QTextEdit::ExtraSelection mark;
         mark.cursor = cursor;
-        // A tint of the selection's colour, the log's text readable on it.
+        // A tint of the selection's colour, the log's text readable on it. The colours of an
+        // enabled log: the mark outlasts a dialog that disables the window.
         const QPalette& colours = info->palette();
-        const QColor base = colours.color(QPalette::Base);
-        const QColor highlight = colours.color(QPalette::Highlight);
+        const QColor base = colours.color(QPalette::Active, QPalette::Base);
+        const QColor highlight = colours.color(QPalette::Active, QPalette::Highlight);
         const QColor tint =
             QColor::fromRgbF((base.redF() * 2 + highlight.redF()) / 3, (base.greenF() * 2 + highlight.greenF()) / 3,
                              (base.blueF() * 2 + highlight.blueF()) / 3);
         mark.format.setBackground(tint);
-        mark.format.setForeground(readableAgainst(colours.color(QPalette::Text), tint));
+        const QColor text = colours.color(QPalette::Active, QPalette::Text);
+        if (contrastRatio(text, tint) < LeastContrast)
+            mark.format.setForeground(readableAgainst(text, tint));
         mark.format.setProperty(QTextFormat::FullWidthSelection, true);
         marks.append(mark);
     }

@@ -106,8 +106,12 @@ private slots:
         form.List->setCurrentIndex(form.List->model()->index(1, 0));
         QVERIFY(!form.info->extraSelections().isEmpty());
         expectReadableGrid(*form.List);
-        for (const QTextEdit::ExtraSelection& mark : form.info->extraSelections())
-            expectReadable("the log's mark", mark.format.foreground().color(), mark.format.background().color());
+        for (const QTextEdit::ExtraSelection& mark : form.info->extraSelections()) {
+            const QColor text = mark.format.hasProperty(QTextFormat::ForegroundBrush)
+                                    ? mark.format.foreground().color()
+                                    : form.info->palette().color(QPalette::Text);
+            expectReadable("the log's mark", text, mark.format.background().color());
+        }
         expectReadableWidgets(form);
 
         // The dialog's status in each of its tones and the lengths beside the memo.
