@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFontDatabase>
+#include <QHash>
 #include <QStringList>
 #include <QWidget>
 
@@ -61,10 +62,10 @@ double contrastRatio(const QColor& a, const QColor& b)
     return (std::max(first, second) + 0.05) / (std::min(first, second) + 0.05);
 }
 
-QColor readableAgainst(const QColor& colour, const QColor& other)
+namespace {
+
+QColor movedUntilReadable(const QColor& colour, const QColor& other)
 {
-    if (contrastRatio(colour, other) >= LeastContrast)
-        return colour;
     const QColor hsl = colour.toHsl();
     for (int step = 1; step <= 255; ++step) {
         for (const int lightness : {hsl.lightness() - step, hsl.lightness() + step}) {
@@ -77,6 +78,21 @@ QColor readableAgainst(const QColor& colour, const QColor& other)
     }
     // Black or white passes against any colour.
     return contrastRatio(Qt::black, other) >= contrastRatio(Qt::white, other) ? QColor(Qt::black) : QColor(Qt::white);
+}
+
+} // namespace
+
+QColor readableAgainst(const QColor& colour, const QColor& other)
+{
+    if (contrastRatio(colour, other) >= LeastContrast)
+        return colour;
+    // The grid asks for its few colours for every cell it paints: each pair is worked out once.
+    static QHash<quint64, QRgb> known;
+    const quint64 pair = (quint64(colour.rgba()) << 32) | other.rgba();
+    auto found = known.constFind(pair);
+    if (found == known.constEnd())
+        found = known.insert(pair, movedUntilReadable(colour, other).rgba());
+    return QColor::fromRgba(*found);
 }
 
 QPalette readablePalette(QPalette palette)
