@@ -24,6 +24,7 @@ class SilentPresenter : public MessagePresenter {
 public:
     void showMessage(const QString&) override {}
     bool confirm(const QString&) override { return true; }
+    SaveChoice askToSave(const QString&) override { return SaveChoice::Cancel; }
     QString chooseFolder(const QString&) override { return {}; }
 };
 

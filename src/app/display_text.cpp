@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "edit/phrase_commit.h"
 #include "format/game_text.h"
 #include "format/windows1251.h"
 
@@ -72,6 +73,14 @@ QString displayEntry(std::string_view entry)
     QString text = displayLine(entry);
     text.replace(displayChar(LineSeparator), QChar(LineMark));
     return text;
+}
+
+QString displayWholeText(std::string_view text)
+{
+    QStringList lines;
+    for (const std::string& line : splitPhraseLines(text))
+        lines.append(displayLine(line));
+    return lines.join(u'\n');
 }
 
 QString displayLogLine(std::string_view line)

@@ -27,6 +27,9 @@ inline constexpr char16_t LineMark = u'\u21B5';
 [[nodiscard]] QString displayLine(std::string_view bytes);
 // An entry of the phrase list: its line breaks shown as LineMark.
 [[nodiscard]] QString displayEntry(std::string_view entry);
+// A phrase's text with each of its lines on a line of its own: what a cell cut short
+// with "…" holds, for its tooltip.
+[[nodiscard]] QString displayWholeText(std::string_view text);
 // A line of the log pane: like an entry, with its tabs kept as tabs.
 [[nodiscard]] QString displayLogLine(std::string_view line);
 

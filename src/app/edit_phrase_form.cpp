@@ -7,7 +7,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QSettings>
 #include <QStyle>
 #include <QTextDocument>
 #include <QWindow>
@@ -19,6 +18,7 @@
 #include "app/form_style.h"
 #include "app/line_length_column.h"
 #include "app/phrase_memo.h"
+#include "app/window_sizes.h"
 #include "session/editor_session.h"
 #include "session/phrase_check.h"
 
@@ -79,7 +79,11 @@ TForm2::TForm2(EditorSession& session, QWidget& mainWindow)
     // The translator may select and copy from it, but Tab goes from the memo to OK.
     Original->setFocusPolicy(Qt::ClickFocus);
     Original->setToolTip("The phrase as the game has it (orig/), in readable letters");
-    fillBackground(*Original, palette().color(QPalette::Button));
+    // Read only, so in the dialog's own colours rather than a text box's.
+    QPalette readOnly = Original->palette();
+    readOnly.setColor(QPalette::Base, palette().color(QPalette::Window));
+    readOnly.setColor(QPalette::Text, palette().color(QPalette::WindowText));
+    Original->setPalette(readOnly);
     OriginalCaption->setBuddy(Original);
 
     Memo1 = new PhraseMemo(this);
@@ -90,6 +94,8 @@ TForm2::TForm2(EditorSession& session, QWidget& mainWindow)
     Label4 = new QLabel(this);
     Label4->setObjectName("Label4");
     Label4->setAlignment(Qt::AlignCenter);
+    // A status of many replacements takes more lines, never more width: the dialog keeps its size.
+    Label4->setWordWrap(true);
 
     Button1 = new QPushButton("OK", this);
     Button1->setObjectName("Button1");
@@ -126,8 +132,7 @@ TForm2::TForm2(EditorSession& session, QWidget& mainWindow)
     const QSize designed(16 + widthForLongLine(*Memo1) + 6 + LineLengths->width(),
                          sizeHint().height() - Original->sizeHint().height() - Memo1->sizeHint().height() +
                              heightForLines(*Original, 3) + heightForLines(*Memo1, 5));
-    const QSize remembered = QSettings().value(SizeSetting).toSize();
-    resize(remembered.isValid() ? remembered.expandedTo(minimumSizeHint()) : designed);
+    resize(keptSize(*this, SizeSetting, designed));
 
     setTabOrder(Memo1, Button1);
     setTabOrder(Button1, Button2);
@@ -185,15 +190,15 @@ void TForm2::Memo1Change()
 
 void TForm2::showTypedNotice()
 {
-    const TypedText& typed = Memo1->typedSoFar();
+    const PhraseMemo::Notice typed = Memo1->notice();
     const QString status = QString::fromStdString(std::string(StatusPrefix));
     if (!typed.keptOut.isEmpty()) {
         Label4->setText(status + typed.keptOut.join(u", ") + QString::fromStdString(std::string(KeptOutReason)));
         setTextColour(*Label4, RedColour);
-    } else if (!typed.reports.replaced.empty()) {
-        Label4->setText(status + "OK; " + displayLine(replacementText(typed.reports.replaced)));
+    } else if (!typed.replaced.empty()) {
+        Label4->setText(status + "OK; " + displayLine(replacementText(typed.replaced)));
         setTextColour(*Label4, NavyColour);
-    } else if (typed.reports.drawnAsOtherLetters) {
+    } else if (typed.drawnAsOtherLetters) {
         Label4->setText(status + "OK; " + displayLine(DrawnAsOtherLetters));
         setTextColour(*Label4, MaroonColour);
     }
@@ -301,7 +306,7 @@ void TForm2::closeEvent(QCloseEvent* event)
         Memo1->setFocus();
         return;
     }
-    QSettings().setValue(SizeSetting, size());
+    keepSize(*this, SizeSetting);
     event->accept();
     emit closed();
 }

@@ -63,8 +63,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    // What the last text typed or pasted replaced or kept out, or the "#"/"@" warning:
-    // the status line when the lines themselves are in order.
+    // What the text typed or pasted replaced or kept out, or the "#"/"@" warning, as far
+    // as the memo still holds it: the status line when the lines themselves are in order.
     void showTypedNotice();
     // The keys of the whole dialog, whichever control has the focus; true when taken.
     bool dialogKey(const QKeyEvent& key);

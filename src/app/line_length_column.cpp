@@ -66,7 +66,9 @@ std::vector<LineLengthColumn::LengthMark> LineLengthColumn::marks() const
         const size_t line = size_t(row.line);
         if (line >= check_.lines || line >= check_.lengths.size())
             continue;
-        marks.push_back({row.line, QString::number(check_.lengths[line]), check_.tooLong[line] ? RedColour : BlueColour,
+        const QColor hue = check_.tooLong[line] ? RedColour : BlueColour;
+        marks.push_back({row.line, QString::number(check_.lengths[line]),
+                         readableAgainst(hue, palette().color(QPalette::Window)),
                          QRect(2, top + row.top, width() - 2, row.height)});
     }
     return marks;

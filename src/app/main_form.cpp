@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -25,6 +26,7 @@
 
 #include "app/display_text.h"
 #include "app/edit_phrase_form.h"
+#include "app/focus_mark.h"
 #include "app/form_style.h"
 #include "app/message_presenter.h"
 #include "app/phrase_grid_model.h"
@@ -32,6 +34,7 @@
 #include "app/qt_window_port.h"
 #include "app/replace_form.h"
 #include "app/script_list_delegate.h"
+#include "app/shared_columns.h"
 #include "session/editor_session.h"
 #include "session/script_progress.h"
 
@@ -57,11 +60,14 @@ QFrame* newPanel(const char* name, QWidget* parent)
     return frame;
 }
 
+// A button of the designed size, or as wide as its caption needs in the font it has.
 QPushButton* newButton(const char* name, const QString& caption, QSize size, QWidget* parent)
 {
     auto* button = new QPushButton(caption, parent);
     button->setObjectName(name);
-    button->setFixedSize(size);
+    button->setMinimumWidth(size.width());
+    button->setFixedHeight(size.height());
+    button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     return button;
 }
 
@@ -71,7 +77,7 @@ QSplitter* newSplitter(const char* name, Qt::Orientation orientation, QWidget* p
     splitter->setObjectName(name);
     splitter->setHandleWidth(5);
     splitter->setChildrenCollapsible(false);
-    splitter->setStyleSheet("QSplitter::handle { background: silver; border: 1px outset silver; }");
+    splitter->setStyleSheet("QSplitter::handle { background: palette(mid); border: 1px outset palette(mid); }");
     return splitter;
 }
 
@@ -79,13 +85,16 @@ QSplitter* newSplitter(const char* name, Qt::Orientation orientation, QWidget* p
 
 TForm1::TForm1(const std::vector<std::string>& arguments) : QWidget(nullptr)
 {
+    useReadablePalette();
     buildControls();
 
     phrases_ = std::make_unique<PhraseGridModel>();
     List->setModel(phrases_.get());
     configureGrid();
-    connect(List->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex& current) { followLog(current.row()); });
+    connect(List->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& current) {
+        List->viewport()->update(); // the focus mark goes with the current row
+        followLog(current.row());
+    });
     port_ = std::make_unique<QtWindowPort>(
         *info, [this] { showPhrases(); }, *Gauge1, *StatusBar1, std::make_unique<MessageBoxPresenter>(this));
     session_ = std::make_unique<EditorSession>(workspace_, *port_);
@@ -93,12 +102,17 @@ TForm1::TForm1(const std::vector<std::string>& arguments) : QWidget(nullptr)
     Form2 = form2_.get();
     replaceForm_ = std::make_unique<TReplaceForm>(*session_, *this);
     ReplaceForm = replaceForm_.get();
-    connect(ReplaceForm, &TReplaceForm::replaced, this, &TForm1::finishHandler);
+    connect(ReplaceForm, &TReplaceForm::replaced, this, [this] {
+        StatusBar1->showMessage(ReplaceForm->Status->text());
+        finishHandler();
+    });
 
     connect(FileList, &QListWidget::itemSelectionChanged, this, &TForm1::FileListClick);
     connect(FileList, &QListWidget::itemClicked, this, &TForm1::FileListClick);
     List->installEventFilter(this);
     List->viewport()->installEventFilter(this);
+    FileList->installEventFilter(this);
+    connect(FileList, &QListWidget::currentRowChanged, FileList->viewport(), qOverload<>(&QWidget::update));
     connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
     connect(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
     connect(Button3, &QPushButton::clicked, this, &TForm1::Button3Click);
@@ -164,7 +178,6 @@ void TForm1::buildControls()
     FileList = new QListWidget(lpanel);
     FileList->setObjectName("FileList");
     FileList->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    fillBackground(*FileList, SilverColour);
     setTextColour(*FileList, BlueColour);
     QFont fileFont = formFont();
     fileFont.setBold(true);
@@ -194,10 +207,6 @@ void TForm1::buildControls()
     // Nothing typed here is ever undone: a load's thousands of lines need no undo steps.
     info->setUndoRedoEnabled(false);
     info->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    fillBackground(*info, palette().color(QPalette::ToolTipBase));
-    QFont logFont = formFont();
-    logFont.setBold(true);
-    info->setFont(logFont);
     // The log is read with the mouse; Tab goes from the scripts to the phrases.
     info->setFocusPolicy(Qt::ClickFocus);
     auto* logLayout = new QVBoxLayout(Panel1);
@@ -221,18 +230,16 @@ void TForm1::buildControls()
     List->setWordWrap(false);
     List->setTextElideMode(Qt::ElideRight);
     List->verticalHeader()->hide();
-    fillBackground(*List, LavenderColour);
+    List->setItemDelegate(new FocusRowDelegate(List));
 
+    // How far the script is translated; while a load runs, how far it has read.
     Gauge1 = new QProgressBar(panel);
     Gauge1->setObjectName("Gauge1");
-    Gauge1->setRange(0, 100);
+    Gauge1->setRange(0, 1);
     Gauge1->setValue(0);
-    Gauge1->setFormat("%p%");
+    Gauge1->setFormat({});
     Gauge1->setAlignment(Qt::AlignCenter);
-    Gauge1->setFixedHeight(14);
-    // The percentage in a colour that reads on the navy bar and on the white behind it.
-    Gauge1->setStyleSheet("QProgressBar { border: 1px solid gray; background: white; color: rgb(230, 120, 0); }"
-                          "QProgressBar::chunk { background: navy; }");
+    Gauge1->setFixedHeight(16);
 
     Button1 = newButton("Button1", "Save", {61, 21}, panel);
     Button1->setEnabled(false);
@@ -278,13 +285,13 @@ void TForm1::configureGrid()
     QHeaderView* columns = List->horizontalHeader();
     columns->setHighlightSections(false);
     columns->setSectionResizeMode(QHeaderView::Interactive);
-    columns->setSectionResizeMode(PhraseGridModel::Translation, QHeaderView::Stretch);
     const int digit = List->fontMetrics().horizontalAdvance(u'0');
     columns->resizeSection(PhraseGridModel::Index, digit * 5 + 8);
     columns->resizeSection(PhraseGridModel::Marks, digit * 2 + 10);
-    columns->resizeSection(PhraseGridModel::Original, 200);
     columns->resizeSection(PhraseGridModel::Lengths, digit * 10);
     columns->resizeSection(PhraseGridModel::State, List->fontMetrics().horizontalAdvance("translated") + 12);
+    // What the phrase was and what it says now share the rest of the width.
+    sharedColumns_ = new SharedColumns(*List, PhraseGridModel::Original, PhraseGridModel::Translation);
 }
 
 void TForm1::setPresenter(std::unique_ptr<MessagePresenter> presenter)
@@ -296,6 +303,7 @@ void TForm1::FormCreate(const std::vector<std::string>& arguments)
 {
     session_->start(arguments);
     restoreSizes();
+    rememberWorkspace();
     showWorkspace();
 }
 
@@ -313,10 +321,18 @@ void TForm1::FileListClick()
         const QSignalBlocker blocker(FileList);
         FileList->setCurrentRow(loaded);
     };
+    port_->holdMessages();
     const EditorSession::Selection selection = session_->selectScript(row, putSelectionBack);
-    // A preview tells changes to the script it was made of.
-    if (selection == EditorSession::Selection::Loaded && ReplaceForm->isVisible())
-        ReplaceForm->close();
+    if (selection == EditorSession::Selection::Loaded) {
+        // The changes of the script before were saved or dropped after the selection was
+        // put back for the question.
+        putSelectionBack(session_->loadedFileIndex());
+        // What the status bar says belongs to the script shown.
+        StatusBar1->clearMessage();
+        // A preview tells changes to the script it was made of.
+        if (ReplaceForm->isVisible())
+            ReplaceForm->close();
+    }
     if (selection == EditorSession::Selection::Refused) {
         puttingSelectionBack_ = true;
         QTimer::singleShot(0, this, [this, putSelectionBack] {
@@ -329,8 +345,11 @@ void TForm1::FileListClick()
 
 void TForm1::ListDblClick()
 {
-    const QModelIndexList selected = List->selectionModel()->selectedRows();
-    const auto lines = session_->openPhrase(selected.isEmpty() ? -1 : selected.front().row());
+    // The current row, selected or not: Tab into the grid and Ctrl+Home leave the first
+    // row current without selecting it.
+    const QModelIndex current = List->currentIndex();
+    const bool shown = current.isValid() && !List->isRowHidden(current.row());
+    const auto lines = session_->openPhrase(shown ? current.row() : -1);
     if (!lines)
         return;
     // The phrase in the dialog is the translator's until it closes: no replace changes it meanwhile.
@@ -347,18 +366,21 @@ void TForm1::ListKeyPress(QChar key)
 
 void TForm1::Button1Click()
 {
+    port_->holdMessages(); // the Save loads the script again
     session_->save();
     finishHandler();
 }
 
 void TForm1::Button2Click()
 {
+    port_->holdMessages();
     (void)session_->discard();
     finishHandler();
 }
 
 void TForm1::Button3Click()
 {
+    port_->holdMessages(); // changes saved or dropped first load the script again
     session_->generate();
     finishHandler();
 }
@@ -372,24 +394,28 @@ void TForm1::btChgCPClickClick()
 void TForm1::finishHandler()
 {
     port_->flush();
+    port_->endWalk();
     Button1->setEnabled(session_->modified());
     Button2->setEnabled(session_->modified());
+    Button3->setEnabled(!session_->loadedScriptName().empty());
     const std::string name = session_->loadedScriptName();
     setWindowTitle(name.empty() ? MainCaption
                                 : QString::fromLocal8Bit(name.data(), qsizetype(name.size())) + "[*] - " + MainCaption);
     setWindowModified(session_->modified());
     showProgress();
     showHistory();
-    // A load or a Save writes the log anew in the walkers' letters.
-    if (ReadableLog->isChecked() && readableLogShown_ != std::pair{port_->logGeneration(), port_->logLines().size()})
+    // A step that changed the phrases changed their lines of the log.
+    if (logBehind_)
         showLog();
     if (!FindText->text().isEmpty() || Filter->currentIndex() != 0 || !FindCount->text().isEmpty())
         applyFind();
+    // The window shows the script whole: the boxes of the walks may come now.
+    port_->showHeldMessages();
 }
 
 void TForm1::noteTypedReplacements()
 {
-    const NewText& reports = Form2->Memo1->typedSoFar().reports;
+    const PhraseMemo::Notice reports = Form2->Memo1->notice();
     QString note;
     if (!reports.replaced.empty())
         note = " " + displayLine(replacementText(reports.replaced)) + ".";
@@ -402,16 +428,25 @@ void TForm1::noteTypedReplacements()
 void TForm1::showPhrases()
 {
     phrases_->setRows(session_->phraseRows());
+    logBehind_ = true;
 }
 
 void TForm1::showProgress()
 {
-    if (!workspace_.Loaded()) {
+    if (session_->loadedScriptName().empty()) {
         Progress->clear();
+        Gauge1->setRange(0, 1);
+        Gauge1->setValue(0);
+        Gauge1->setFormat({});
         return;
     }
-    const QString progress = progressText(progressOf(phrases_->rows()));
+    const TranslationProgress counted = progressOf(phrases_->rows());
+    const QString progress = progressText(counted);
     Progress->setText(progress);
+    // The gauge beside Save: how far the script is translated.
+    Gauge1->setRange(0, std::max<int>(1, int(counted.translatable)));
+    Gauge1->setValue(int(counted.translated));
+    Gauge1->setFormat(counted.translatable == 0 ? progress : QString("%p% translated"));
     if (QListWidgetItem* item = FileList->item(session_->loadedFileIndex()))
         item->setData(ScriptListDelegate::ProgressRole, progress);
 }
@@ -457,6 +492,10 @@ void TForm1::returnToPhrase(int row)
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event)
 {
+    // The focus mark is on the whole current row while the view has the focus.
+    if ((watched == List || watched == FileList) &&
+        (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
+        static_cast<QAbstractItemView*>(watched)->viewport()->update();
     if (watched == List && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
@@ -465,7 +504,9 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
         }
     }
     if (watched == List->viewport() && event->type() == QEvent::MouseButtonDblClick) {
-        ListDblClick();
+        // A double-click below the last row opens nothing.
+        if (List->indexAt(static_cast<QMouseEvent*>(event)->position().toPoint()).isValid())
+            ListDblClick();
         return true;
     }
     return QWidget::eventFilter(watched, event);
@@ -474,7 +515,14 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
 void TForm1::closeEvent(QCloseEvent* event)
 {
     // While a phrase is being edited the window takes no input, closing included.
-    if (Form2->isVisible() || !session_->mayClose()) {
+    if (Form2->isVisible()) {
+        event->ignore();
+        return;
+    }
+    port_->holdMessages(); // a Save before closing loads the script again
+    const bool closing = session_->mayClose();
+    finishHandler();
+    if (!closing) {
         event->ignore();
         return;
     }

@@ -39,6 +39,7 @@ class EditorSession;
 class MessagePresenter;
 class PhraseGridModel;
 class QtWindowPort;
+class SharedColumns;
 class TForm2;
 class TReplaceForm;
 
@@ -117,6 +118,7 @@ public slots:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void FormCreate(const std::vector<std::string>& arguments);
@@ -128,9 +130,14 @@ private:
     void configureGrid();
     // The scripts of the workspace in the file list, or the page that says there are none.
     void showWorkspace();
+    // The workspace among the folders opened last, when it holds scripts to open again.
+    void rememberWorkspace();
     void fillRecentFolders();
+    // The window's size and the grid's columns at once; the panes once it is shown.
     void restoreSizes();
     void keepSizes();
+    // The script list as wide as its longest name.
+    void widenScriptList();
     // Shows what the handler's work left: the pending log lines and entries, and the
     // buttons, the title and the counts that follow the unsaved changes.
     void finishHandler();
@@ -152,7 +159,8 @@ private:
     void goToPhrase();
     // Scrolls the log to the instruction that holds the phrase and marks it.
     void followLog(int row);
-    // The log pane again from the walkers' lines, in readable letters when asked.
+    // The log pane as the phrases stand now, in readable letters when asked: the lines
+    // that differ from what it shows are written anew.
     void showLog();
     // The Edit menu's texts and enabled states after a step.
     void showHistory();
@@ -164,10 +172,16 @@ private:
     std::unique_ptr<TForm2> form2_;
     std::unique_ptr<TReplaceForm> replaceForm_;
     bool puttingSelectionBack_ = false; // a refused selection is being undone
+    bool panesShown_ = false;           // the kept panes were restored at the first show
     QTimer* scriptCounter_;
+    SharedColumns* sharedColumns_; // Original and Translation
     int nextScriptToCount_ = 0;
-    // The log shown in readable letters: which log, and how many of its lines.
-    std::pair<int, size_t> readableLogShown_{-1, 0};
+    // The phrases were shown anew since the log was.
+    bool logBehind_ = false;
+    // The log pane's lines as it shows them, where they are not the walkers' own, and the
+    // log they belong to (counted by its clears): a commit rewrites its phrase's line.
+    std::vector<std::string> logShown_;
+    int logShownGeneration_ = -1;
 };
 
 } // namespace velmora

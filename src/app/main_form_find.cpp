@@ -26,10 +26,17 @@ namespace {
 
 enum FilterChoice { AllPhrases, Untranslated, WithProblems };
 
-// Enter finds the next row, Shift+Enter the one before.
+// The widest texts the count beside the find box shows: a script holds fewer than 65,536 phrases.
+const QString FindCountTemplate = "00000 of 00000";
+const QString NothingToFind = "not Windows-1251";
+
+// Enter finds the next row, Shift+Enter the one before; Down goes into the grid, to
+// the row found.
 class FindKeys : public QObject {
 public:
-    FindKeys(QObject* parent, std::function<void(bool)> next) : QObject(parent), next_(std::move(next)) {}
+    FindKeys(QObject* parent, std::function<void(bool)> next, std::function<void()> intoGrid)
+        : QObject(parent), next_(std::move(next)), intoGrid_(std::move(intoGrid))
+    {}
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -40,12 +47,17 @@ protected:
                 next_(key->modifiers().testFlag(Qt::ShiftModifier));
                 return true;
             }
+            if (key->key() == Qt::Key_Down && key->modifiers() == Qt::NoModifier) {
+                intoGrid_();
+                return true;
+            }
         }
         return QObject::eventFilter(watched, event);
     }
 
 private:
     std::function<void(bool)> next_;
+    std::function<void()> intoGrid_;
 };
 
 } // namespace
@@ -63,8 +75,14 @@ void TForm1::buildFindBar()
     Filter = new QComboBox(FindBar);
     Filter->setObjectName("Filter");
     Filter->addItems({"All phrases", "Untranslated", "With problems"});
+    // Squeezed before the script list is: a narrow window still shows whole script names.
+    Filter->setMinimumWidth(Filter->fontMetrics().horizontalAdvance("Untransl") + 24);
     FindCount = new QLabel(FindBar);
     FindCount->setObjectName("FindCount");
+    // As wide as the widest count, so that a count of another width moves nothing beside it.
+    const QFontMetrics metrics = FindCount->fontMetrics();
+    FindCount->setFixedWidth(
+        std::max(metrics.horizontalAdvance(FindCountTemplate), metrics.horizontalAdvance(NothingToFind)) + 4);
     GoTo = new QLineEdit(FindBar);
     GoTo->setObjectName("GoTo");
     GoTo->setPlaceholderText("Go to # (Ctrl+G)");
@@ -87,7 +105,14 @@ void TForm1::buildFindBar()
     connect(YoAsYe, &QCheckBox::toggled, this, &TForm1::applyFind);
     connect(Filter, &QComboBox::currentIndexChanged, this, &TForm1::applyFind);
     connect(GoTo, &QLineEdit::returnPressed, this, &TForm1::goToPhrase);
-    FindText->installEventFilter(new FindKeys(this, [this](bool backwards) { findNext(backwards); }));
+    FindText->installEventFilter(new FindKeys(
+        this, [this](bool backwards) { findNext(backwards); },
+        [this] {
+            const QModelIndex current = List->currentIndex();
+            if (!current.isValid() || List->isRowHidden(current.row()))
+                findNext(false);
+            List->setFocus();
+        }));
 }
 
 void TForm1::applyFind()
@@ -98,7 +123,7 @@ void TForm1::applyFind()
     std::vector<bool> shown(size_t(rows), true);
     QString note;
     if (!query) {
-        note = "not in Windows-1251 letters: nothing to find";
+        note = NothingToFind;
     } else if (!query->empty()) {
         std::fill(shown.begin(), shown.end(), false);
         for (size_t found : session_->findPhrases(*query, SearchOptions{.yoAsYe = YoAsYe->isChecked()}))
@@ -118,8 +143,20 @@ void TForm1::applyFind()
             List->setRowHidden(row, !shown[size_t(row)]);
     }
     const bool narrowed = count < rows || (query && !query->empty());
-    FindCount->setText(note.isEmpty() ? (narrowed ? QString("%1 of %2 phrases").arg(count).arg(rows) : QString())
-                                      : note);
+    if (!note.isEmpty()) {
+        FindCount->setText(note);
+        FindCount->setToolTip("The text holds a character that Windows-1251 cannot hold, and so no phrase can.");
+    } else if (narrowed) {
+        FindCount->setText(QString("%1 of %2").arg(count).arg(rows));
+        FindCount->setToolTip(QString("%1 of the script's %2 phrases are shown").arg(count).arg(rows));
+    } else {
+        FindCount->clear();
+        FindCount->setToolTip({});
+    }
+    // The translator's place stays in view as rows come and go around it.
+    const QModelIndex current = List->currentIndex();
+    if (current.isValid() && !List->isRowHidden(current.row()))
+        List->scrollTo(current);
 }
 
 void TForm1::findNext(bool backwards)

@@ -13,6 +13,7 @@
 
 #include "app/display_text.h"
 #include "app/edit_phrase_form.h"
+#include "app/form_style.h"
 #include "app/main_form.h"
 #include "app/phrase_grid_model.h"
 #include "app/qt_window_port.h"
@@ -78,6 +79,8 @@ void TForm1::RevertClick()
     const int row = List->currentIndex().row();
     if (const std::optional<CommitRefusal> refused = session_->revertPhrase(row))
         StatusBar1->showMessage(QString("Phrase %1 keeps its text: ").arg(row) + fromLocal(refused->reason));
+    else
+        StatusBar1->showMessage(QString("Phrase %1 has its original back.").arg(row));
     finishHandler();
 }
 
@@ -102,7 +105,18 @@ void TForm1::followLog(int row)
         info->centerCursor();
         QTextEdit::ExtraSelection mark;
         mark.cursor = cursor;
-        mark.format.setBackground(QColor(255, 230, 120));
+        // A tint of the selection's colour, the log's text readable on it. The colours of an
+        // enabled log: the mark outlasts a dialog that disables the window.
+        const QPalette& colours = info->palette();
+        const QColor base = colours.color(QPalette::Active, QPalette::Base);
+        const QColor highlight = colours.color(QPalette::Active, QPalette::Highlight);
+        const QColor tint =
+            QColor::fromRgbF((base.redF() * 2 + highlight.redF()) / 3, (base.greenF() * 2 + highlight.greenF()) / 3,
+                             (base.blueF() * 2 + highlight.blueF()) / 3);
+        mark.format.setBackground(tint);
+        const QColor text = colours.color(QPalette::Active, QPalette::Text);
+        if (contrastRatio(text, tint) < LeastContrast)
+            mark.format.setForeground(readableAgainst(text, tint));
         mark.format.setProperty(QTextFormat::FullWidthSelection, true);
         marks.append(mark);
     }
@@ -113,14 +127,39 @@ void TForm1::followLog(int row)
 void TForm1::showLog()
 {
     port_->flush();
-    const std::vector<std::string>& lines = port_->logLines();
-    const std::vector<std::string> shown = ReadableLog->isChecked() ? session_->readableLog(lines) : lines;
-    QStringList text;
-    text.reserve(qsizetype(shown.size()));
-    for (const std::string& line : shown)
-        text.append(displayLogLine(line));
-    info->setPlainText(text.join(u'\n'));
-    readableLogShown_ = {port_->logGeneration(), lines.size()};
+    logBehind_ = false;
+    const std::vector<std::string>& written = port_->logLines();
+    if (logShownGeneration_ != port_->logGeneration()) {
+        // A new log: the pane holds the walkers' lines as they came.
+        logShown_.clear();
+        logShownGeneration_ = port_->logGeneration();
+    }
+    const bool readable = ReadableLog->isChecked();
+    const bool asWritten = !session_->modified() && !readable;
+    if (asWritten && logShown_.empty())
+        return;
+    std::vector<std::string> wanted = asWritten ? written : session_->currentLog(written, readable);
+    std::vector<int> differing;
+    for (size_t i = 0; i < wanted.size(); ++i) {
+        const std::string& shown = i < logShown_.size() ? logShown_[i] : written[i];
+        if (shown != wanted[i])
+            differing.push_back(int(i));
+    }
+    // A commit rewrites a line or two; letters for the whole log are written anew.
+    if (differing.size() > wanted.size() / 8 + 8) {
+        QStringList text;
+        text.reserve(qsizetype(wanted.size()));
+        for (const std::string& line : wanted)
+            text.append(displayLogLine(line));
+        info->setPlainText(text.join(u'\n'));
+    } else {
+        for (const int line : differing) {
+            QTextCursor cursor(info->document()->findBlockByNumber(line));
+            cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+            cursor.insertText(displayLogLine(wanted[size_t(line)]));
+        }
+    }
+    logShown_ = asWritten ? std::vector<std::string>{} : std::move(wanted);
     followLog(List->currentIndex().row());
 }
 

@@ -10,6 +10,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSettings>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QTableView>
@@ -20,8 +21,10 @@
 #include "app/main_form.h"
 #include "app/qt_window_port.h"
 #include "app/replace_form.h"
+#include "app/shared_columns.h"
 #include "app/window_sizes.h"
 #include "session/editor_session.h"
+#include "workspace/file_names.h"
 
 namespace velmora {
 
@@ -31,6 +34,7 @@ const QString GeometryKey = "mainWindow/geometry";
 const QString ScriptsAndPhrasesKey = "mainWindow/scriptsAndPhrases";
 const QString LogAndGridKey = "mainWindow/logAndGrid";
 const QString GridColumnsKey = "mainWindow/gridColumns";
+const QString OriginalShareKey = "mainWindow/originalShare";
 
 } // namespace
 
@@ -90,19 +94,35 @@ void TForm1::showWorkspace()
                 .arg(QDir::toNativeSeparators(QString::fromLocal8Bit(session_->folder().root().c_str()))));
         Pages->setCurrentWidget(NoScriptsPage);
     }
+    if (isVisible())
+        widenScriptList();
+    finishHandler();
+}
+
+void TForm1::widenScriptList()
+{
     // Whole names: the list is widened to its longest one.
     const int wanted = FileList->sizeHintForColumn(0) + 2 * FileList->frameWidth() +
                        FileList->verticalScrollBar()->sizeHint().width() + 4;
     const QList<int> panes = Splitter1->sizes();
     if (panes.size() == 2 && panes[0] < wanted)
         Splitter1->setSizes({wanted, std::max(panes[0] + panes[1] - wanted, 1)});
-    finishHandler();
+}
+
+void TForm1::rememberWorkspace()
+{
+    if (session_->hasScriptFolder())
+        rememberFolder(QString::fromLocal8Bit(session_->folder().root().c_str()));
+    fillRecentFolders();
 }
 
 void TForm1::fillRecentFolders()
 {
     RecentFolders->clear();
     for (const QString& folder : recentFolders()) {
+        // A folder whose old/ is gone has nothing to open.
+        if (!QDir(folder).exists(QString::fromLatin1(OldFolder.data(), qsizetype(OldFolder.size()))))
+            continue;
         QAction* action = RecentFolders->addAction(QDir::toNativeSeparators(folder));
         connect(action, &QAction::triggered, this, [this, folder] { openFolder(folder); });
     }
@@ -119,11 +139,11 @@ void TForm1::OpenFolderClick()
 void TForm1::openFolder(const QString& folder)
 {
     const QByteArray path = folder.toLocal8Bit();
+    port_->holdMessages(); // a Save before another folder loads the script again
     if (session_->openFolder(std::string(path.constData(), size_t(path.size())))) {
         if (ReplaceForm->isVisible())
             ReplaceForm->close();
-        rememberFolder(QString::fromLocal8Bit(session_->folder().root().c_str()));
-        fillRecentFolders();
+        rememberWorkspace();
         showWorkspace();
     }
     finishHandler();
@@ -132,9 +152,22 @@ void TForm1::openFolder(const QString& folder)
 void TForm1::restoreSizes()
 {
     velmora::restoreGeometry(*this, GeometryKey);
+    restoreColumns(*List->horizontalHeader(), GridColumnsKey);
+    if (const QVariant share = QSettings().value(OriginalShareKey); share.isValid())
+        sharedColumns_->setShare(share.toDouble());
+}
+
+void TForm1::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (panesShown_)
+        return;
+    panesShown_ = true;
+    // Laid out at the window's size, the splitters take the panes as they were kept rather
+    // than in proportion to the size they were built with.
     restorePanes(*Splitter1, ScriptsAndPhrasesKey);
     restorePanes(*Splitter2, LogAndGridKey);
-    restoreColumns(*List->horizontalHeader(), GridColumnsKey);
+    widenScriptList();
 }
 
 void TForm1::keepSizes()
@@ -143,6 +176,7 @@ void TForm1::keepSizes()
     keepPanes(*Splitter1, ScriptsAndPhrasesKey);
     keepPanes(*Splitter2, LogAndGridKey);
     keepColumns(*List->horizontalHeader(), GridColumnsKey);
+    QSettings().setValue(OriginalShareKey, sharedColumns_->share());
 }
 
 } // namespace velmora

@@ -19,6 +19,22 @@ bool MessageBoxPresenter::confirm(const QString& question)
     return box.exec() == QMessageBox::Yes;
 }
 
+SaveChoice MessageBoxPresenter::askToSave(const QString& question)
+{
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Velmora"), question,
+                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, window_);
+    box.setDefaultButton(QMessageBox::Save);
+    box.setEscapeButton(QMessageBox::Cancel);
+    switch (box.exec()) {
+    case QMessageBox::Save:
+        return SaveChoice::Save;
+    case QMessageBox::Discard:
+        return SaveChoice::Discard;
+    default:
+        return SaveChoice::Cancel;
+    }
+}
+
 QString MessageBoxPresenter::chooseFolder(const QString& start)
 {
     return QFileDialog::getExistingDirectory(window_, QStringLiteral("Open Folder"), start);

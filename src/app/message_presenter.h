@@ -1,10 +1,12 @@
 #pragma once
 
-// How the editor puts a message box, a Yes/No question or a choice of folder in front
-// of the user. The window port hands them to a presenter, which a test replaces to
+// How the editor puts a message box, a Yes/No question, a Save/Discard/Cancel question
+// or a choice of folder in front of the user. The window port hands them to a presenter, which a test replaces to
 // read the boxes instead of blocking on them.
 
 #include <QString>
+
+#include "workspace/window_port.h"
 
 class QWidget;
 
@@ -18,6 +20,8 @@ public:
     virtual void showMessage(const QString& text) = 0;
     // True for Yes.
     virtual bool confirm(const QString& question) = 0;
+    // Before unsaved changes would be lost.
+    virtual SaveChoice askToSave(const QString& question) = 0;
     // The folder chosen, starting at `start`; empty when the user chose none.
     virtual QString chooseFolder(const QString& start) = 0;
 };
@@ -29,6 +33,7 @@ public:
 
     void showMessage(const QString& text) override;
     bool confirm(const QString& question) override;
+    SaveChoice askToSave(const QString& question) override;
     QString chooseFolder(const QString& start) override;
 
 private:

@@ -1,10 +1,10 @@
 #include "app/phrase_grid_model.h"
 
 #include <QBrush>
+#include <QGuiApplication>
 
 #include "app/display_text.h"
 #include "app/form_style.h"
-#include "edit/phrase_commit.h"
 
 namespace velmora {
 
@@ -27,15 +27,6 @@ QString lengthsText(const PhraseRow& row)
     return lengths.join(u" \u00B7 ");
 }
 
-// The whole text, each line on a line of its own: what a cell cut short with "…" holds.
-QString fullText(const std::string& text)
-{
-    QStringList lines;
-    for (const std::string& line : splitPhraseLines(text))
-        lines.append(displayLine(line));
-    return lines.join(u'\n');
-}
-
 QString toolTip(const PhraseRow& row, int column)
 {
     switch (column) {
@@ -48,27 +39,34 @@ QString toolTip(const PhraseRow& row, int column)
         return notes.join(u'\n');
     }
     case PhraseGridModel::Original:
-        return row.original ? fullText(*row.original) : QString("No original in orig/ to hold the phrase against.");
+        return row.original ? displayWholeText(*row.original)
+                            : QString("No original in orig/ to hold the phrase against.");
     case PhraseGridModel::Translation:
-        return fullText(row.text);
+        return displayWholeText(row.text);
     default:
         return {};
     }
 }
 
-QColor stateColour(PhraseState state)
+QColor stateHue(PhraseState state)
 {
     switch (state) {
     case PhraseState::Translated:
-        return QColor(0, 110, 0);
+        return GreenColour;
     case PhraseState::Decoded:
         return NavyColour;
     case PhraseState::Untouched:
-        return QColor(110, 110, 110);
+        return GreyColour;
     case PhraseState::Unknown:
         break;
     }
     return MaroonColour;
+}
+
+// A colour of the grid's text, readable on the grid as the palette paints it.
+QBrush gridText(const QColor& hue)
+{
+    return readableAgainst(hue, QGuiApplication::palette().color(QPalette::Base));
 }
 
 } // namespace
@@ -115,9 +113,9 @@ QVariant PhraseGridModel::data(const QModelIndex& index, int role) const
         return toolTip(row, index.column());
     case Qt::ForegroundRole:
         if (index.column() == State)
-            return QBrush(stateColour(row.state));
+            return gridText(stateHue(row.state));
         if (index.column() == Marks || (index.column() == Lengths && !row.problems.empty()))
-            return QBrush(RedColour);
+            return gridText(RedColour);
         break;
     case Qt::TextAlignmentRole:
         if (index.column() == Index || index.column() == Lengths)

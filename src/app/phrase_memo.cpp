@@ -8,6 +8,8 @@
 #include <QTextDocument>
 #include <QTextLayout>
 
+#include <algorithm>
+
 #include "app/display_text.h"
 #include "app/form_style.h"
 #include "edit/phrase_commit.h"
@@ -17,7 +19,6 @@ namespace velmora {
 PhraseMemo::PhraseMemo(QWidget* parent) : QPlainTextEdit(parent)
 {
     setFont(memoFont());
-    fillBackground(*this, LavenderColour);
     setLineWrapMode(QPlainTextEdit::NoWrap);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -61,22 +62,68 @@ int PhraseMemo::columnMarkX() const
 void PhraseMemo::setHeldText(std::string held)
 {
     held_ = std::move(held);
-    typedSoFar_ = {};
+    replaced_.clear();
+    keptOut_.clear();
+    keptOutFrom_.clear();
+}
+
+namespace {
+
+// How often `text` holds `part`, an ASCII text.
+qsizetype timesIn(const QString& text, std::string_view part)
+{
+    return text.count(QLatin1String(part.data(), qsizetype(part.size())));
+}
+
+qsizetype timesIn(std::string_view text, std::string_view part)
+{
+    qsizetype times = 0;
+    for (size_t at = text.find(part); at != text.npos; at = text.find(part, at + part.size()))
+        ++times;
+    return times;
+}
+
+} // namespace
+
+PhraseMemo::Notice PhraseMemo::notice() const
+{
+    Notice notice;
+    const QString text = memoText();
+    if (text == keptOutFrom_)
+        notice.keptOut = keptOut_;
+    for (const Replaced& replaced : replaced_) {
+        if (timesIn(text, replaced.replacement.with) >= replaced.plainForms)
+            notice.replaced.push_back(replaced.replacement);
+    }
+    notice.drawnAsOtherLetters = timesIn(text, "#") > timesIn(held_, "#") || timesIn(text, "@") > timesIn(held_, "@");
+    return notice;
 }
 
 QString PhraseMemo::take(QStringView text)
 {
     TypedText typed = typedText(text, held_);
-    addReports(typedSoFar_.reports, typed.reports);
-    for (const QString& character : typed.keptOut) {
-        if (!typedSoFar_.keptOut.contains(character))
-            typedSoFar_.keptOut.append(character);
-    }
+    replacing_ = typed.reports.replaced;
+    keptOut_ = typed.keptOut;
+    noted_ = !typed.keptOut.isEmpty() || !typed.reports.replaced.empty() || typed.reports.drawnAsOtherLetters;
     if (!typed.keptOut.isEmpty())
         QApplication::beep();
-    if (!typed.keptOut.isEmpty() || !typed.reports.replaced.empty() || typed.reports.drawnAsOtherLetters)
-        emit typedNoted();
     return typed.text;
+}
+
+void PhraseMemo::taken()
+{
+    const QString text = memoText();
+    keptOutFrom_ = keptOut_.isEmpty() ? QString() : text;
+    for (const Replacement& replacement : replacing_) {
+        const auto same = [&](const Replaced& noted) { return noted.replacement.mark == replacement.mark; };
+        auto noted = std::find_if(replaced_.begin(), replaced_.end(), same);
+        if (noted == replaced_.end())
+            noted = replaced_.insert(replaced_.end(), {replacement});
+        noted->plainForms = timesIn(text, replacement.with);
+    }
+    replacing_.clear();
+    if (noted_)
+        emit typedNoted();
 }
 
 void PhraseMemo::keyPressEvent(QKeyEvent* event)
@@ -88,18 +135,20 @@ void PhraseMemo::keyPressEvent(QKeyEvent* event)
         QPlainTextEdit::keyPressEvent(event);
         return;
     }
-    const QString taken = take(text);
-    if (taken == text) {
+    const QString prepared = take(text);
+    if (prepared == text) {
         QPlainTextEdit::keyPressEvent(event);
-        return;
+    } else {
+        insertPlainText(prepared);
+        event->accept();
     }
-    insertPlainText(taken);
-    event->accept();
+    taken();
 }
 
 void PhraseMemo::insertFromMimeData(const QMimeData* source)
 {
     insertPlainText(take(source->text()));
+    taken();
 }
 
 void PhraseMemo::paintEvent(QPaintEvent* event)
@@ -116,6 +165,7 @@ void PhraseMemo::inputMethodEvent(QInputMethodEvent* event)
     QInputMethodEvent kept(event->preeditString(), event->attributes());
     kept.setCommitString(take(event->commitString()), event->replacementStart(), event->replacementLength());
     QPlainTextEdit::inputMethodEvent(&kept);
+    taken();
 }
 
 } // namespace velmora

@@ -25,9 +25,20 @@ public:
 
     // The bytes of the phrase being edited: typed text keeps them as they are.
     void setHeldText(std::string held);
-    // What the text typed, pasted or composed since the phrase was opened had replaced
-    // or kept out: a translator typing on after a « still learns what became of it.
-    [[nodiscard]] const TypedText& typedSoFar() const { return typedSoFar_; }
+
+    // What the memo's text tells of the typing since the phrase was opened, as it holds
+    // it now: a translator typing on after a « still learns what became of it, and a
+    // text typed again clean tells nothing more.
+    struct Notice {
+        // Kept out by the last input, while the text is as that input left it.
+        QStringList keptOut;
+        // Each mark replaced since the opening, while the text holds its plain form as
+        // often as the input that replaced it last left it.
+        std::vector<Replacement> replaced;
+        // The text holds a "#" or "@" more often than the phrase did.
+        bool drawnAsOtherLetters = false;
+    };
+    [[nodiscard]] Notice notice() const;
 
     // A line of the text in view: its number as the dialog counts lines (from 0) and
     // its place in the viewport.
@@ -55,9 +66,20 @@ protected:
 private:
     // Prepares `text` as new text and notes what it replaced or kept out.
     QString take(QStringView text);
+    // The text taken is in the memo: what was kept out belongs to the text as it is now.
+    void taken();
+
+    struct Replaced {
+        Replacement replacement;
+        qsizetype plainForms = 0; // in the text the input that replaced it last left
+    };
 
     std::string held_;
-    TypedText typedSoFar_; // its text unused
+    std::vector<Replaced> replaced_;     // since the opening, each mark once
+    std::vector<Replacement> replacing_; // by the last input
+    QStringList keptOut_;                // by the last input
+    QString keptOutFrom_;                // the memo's text that input left
+    bool noted_ = false;                 // the last input replaced or kept something out
 };
 
 } // namespace velmora

@@ -17,8 +17,7 @@ constexpr qint64 FrameMilliseconds = 16;
 
 QtWindowPort::QtWindowPort(QPlainTextEdit& log, std::function<void()> showPhrases, QProgressBar& gauge,
                            QStatusBar& status, std::unique_ptr<MessagePresenter> presenter)
-    : log_(log), showPhrases_(std::move(showPhrases)), gauge_(gauge), status_(status), presenter_(std::move(presenter)),
-      gaugeValue_(gauge.value())
+    : log_(log), showPhrases_(std::move(showPhrases)), gauge_(gauge), status_(status), presenter_(std::move(presenter))
 {
     sinceFlush_.start();
 }
@@ -40,6 +39,10 @@ void QtWindowPort::appendLog(std::string_view line)
 
 void QtWindowPort::showMessage(std::string_view text)
 {
+    if (holding_) {
+        heldMessages_.append(displayLogLine(text));
+        return;
+    }
     flush();
     presenter_->showMessage(displayLogLine(text));
 }
@@ -47,12 +50,33 @@ void QtWindowPort::showMessage(std::string_view text)
 bool QtWindowPort::confirm(std::string_view question)
 {
     flush();
+    presentHeld();
     return presenter_->confirm(displayLogLine(question));
+}
+
+SaveChoice QtWindowPort::askToSave(std::string_view question)
+{
+    flush();
+    presentHeld();
+    return presenter_->askToSave(displayLogLine(question));
+}
+
+void QtWindowPort::showHeldMessages()
+{
+    holding_ = false;
+    presentHeld();
+}
+
+void QtWindowPort::presentHeld()
+{
+    // A box shown may let another step run and hold boxes of its own: each is taken once.
+    while (!heldMessages_.isEmpty())
+        presenter_->showMessage(heldMessages_.takeFirst());
 }
 
 void QtWindowPort::setGauge(int percent)
 {
-    gaugeValue_ = percent;
+    walkPercent_ = percent;
     flushWhenDue();
 }
 
@@ -77,7 +101,13 @@ void QtWindowPort::flush()
         showPhrases_();
         phrasesChanged_ = false;
     }
-    gauge_.setValue(gaugeValue_);
+    if (walkPercent_) {
+        if (gauge_.maximum() != 100 || gauge_.format() != "%p%") {
+            gauge_.setRange(0, 100);
+            gauge_.setFormat("%p%");
+        }
+        gauge_.setValue(*walkPercent_);
+    }
     sinceFlush_.restart();
 }
 

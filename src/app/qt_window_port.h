@@ -4,12 +4,15 @@
 // entry and every instruction; the port gathers those and shows them at most once per
 // displayed frame, so that a long load still shows its progress without spending its
 // time on repaints. Whatever is pending is shown before a message box and by flush().
+// While a step that walks a script runs, its message boxes wait until the window shows
+// the script whole, and the gauge shows the walk's progress until the step is done.
 
 #include <QElapsedTimer>
 #include <QStringList>
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,12 +35,21 @@ public:
     void appendLog(std::string_view line) override;
     void showMessage(std::string_view text) override;
     bool confirm(std::string_view question) override;
+    SaveChoice askToSave(std::string_view question) override;
     void setGauge(int percent) override;
     void showStatus(std::string_view line) override;
     void phraseListChanged() override;
 
     // Shows everything pending now; every handler calls it when its work is done.
     void flush();
+    // The gauge is the window's again: the walks of the step are done.
+    void endWalk() { walkPercent_.reset(); }
+
+    // From now on message boxes wait for showHeldMessages(); a question still comes at
+    // once, after the boxes before it.
+    void holdMessages() { holding_ = true; }
+    // Shows the boxes held, in their order, and holds no more.
+    void showHeldMessages();
 
     void setPresenter(std::unique_ptr<MessagePresenter> presenter) { presenter_ = std::move(presenter); }
     [[nodiscard]] MessagePresenter& presenter() { return *presenter_; }
@@ -57,11 +69,16 @@ private:
     QStatusBar& status_;
     std::unique_ptr<MessagePresenter> presenter_;
 
+    // Shows the boxes held so far.
+    void presentHeld();
+
     QStringList pendingLog_;
     std::vector<std::string> logLines_;
     int logGeneration_ = 0;
     bool phrasesChanged_ = false;
-    int gaugeValue_ = 0;
+    std::optional<int> walkPercent_; // a walk's progress, while the step that walks runs
+    bool holding_ = false;
+    QStringList heldMessages_;
     QElapsedTimer sinceFlush_;
 };
 

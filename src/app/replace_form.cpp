@@ -9,7 +9,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSettings>
 #include <QTreeWidget>
 #include <QWindow>
 
@@ -17,14 +16,18 @@
 
 #include "app/display_text.h"
 #include "app/form_style.h"
+#include "app/window_sizes.h"
 #include "session/editor_session.h"
 
 namespace velmora {
 
 namespace {
 
-// Where the window's size is kept between openings and between runs.
+// Where the window's size and the list's columns are kept between openings and between runs.
 const QString SizeSetting = QStringLiteral("Replace/size");
+const QString ColumnsSetting = QStringLiteral("Replace/columns");
+
+const QString WillBeReplaced = "will be replaced";
 
 // Each character of `text` that a phrase's bytes cannot hold, once, in the order met;
 // a character outside the Basic Multilingual Plane stays whole.
@@ -47,16 +50,42 @@ QString phrasesWord(size_t count)
     return QString::number(count) + (count == 1 ? " phrase" : " phrases");
 }
 
-// The first row for phrase `index` that has no result yet: a result belongs to one change.
-QTreeWidgetItem* rowWithoutResult(QTreeWidget& list, size_t index)
+// The row of phrase `index`: a preview changes each phrase once.
+QTreeWidgetItem* rowOf(QTreeWidget& list, size_t index)
 {
     for (int row = 0; row < list.topLevelItemCount(); ++row) {
         QTreeWidgetItem* item = list.topLevelItem(row);
-        if (item->text(TReplaceForm::PhraseColumn) == QString::number(index) &&
-            item->text(TReplaceForm::ResultColumn).isEmpty())
+        if (item->text(TReplaceForm::PhraseColumn) == QString::number(index))
             return item;
     }
     return nullptr;
+}
+
+// A colour of the list's text, readable on the list.
+QColor listText(const QTreeWidget& list, const QColor& hue)
+{
+    return readableAgainst(hue, list.palette().color(QPalette::Base));
+}
+
+void showResult(QTreeWidgetItem& item, const QString& result, const QColor& colour)
+{
+    item.setText(TReplaceForm::ResultColumn, result);
+    item.setToolTip(TReplaceForm::ResultColumn, result);
+    item.setForeground(TReplaceForm::ResultColumn, listText(*item.treeWidget(), colour));
+}
+
+// Each change refused, in every column, with its reason as the result; the outcome's
+// refusals are in the order of their phrases.
+void showRefusals(QTreeWidget& list, const std::vector<ReplaceRefusal>& refused)
+{
+    for (const ReplaceRefusal& refusal : refused) {
+        if (QTreeWidgetItem* item = rowOf(list, refusal.index)) {
+            // The reasons are Windows-1251 text: a character kept out is named as itself.
+            showResult(*item, "refused: " + displayLine(refusal.reason), RedColour);
+            for (int column = 0; column < list.columnCount(); ++column)
+                item->setForeground(column, listText(list, RedColour));
+        }
+    }
 }
 
 } // namespace
@@ -88,6 +117,11 @@ TReplaceForm::TReplaceForm(EditorSession& session, QWidget& mainWindow)
     Changes->setUniformRowHeights(true);
     Changes->setSelectionMode(QAbstractItemView::SingleSelection);
     Changes->header()->setStretchLastSection(true);
+    // Before and After share the list's width; the translator's widths are kept.
+    const int digit = Changes->fontMetrics().horizontalAdvance(u'0');
+    Changes->header()->resizeSection(PhraseColumn, digit * 5 + 16);
+    Changes->header()->resizeSection(BeforeColumn, 220);
+    Changes->header()->resizeSection(AfterColumn, 220);
 
     Status = new QLabel(this);
     Status->setObjectName("Status");
@@ -119,8 +153,8 @@ TReplaceForm::TReplaceForm(EditorSession& session, QWidget& mainWindow)
     form->addWidget(Status);
     form->addLayout(buttonRow);
 
-    const QSize remembered = QSettings().value(SizeSetting).toSize();
-    resize(remembered.isValid() ? remembered.expandedTo(minimumSizeHint()) : QSize(640, 420));
+    resize(keptSize(*this, SizeSetting, QSize(640, 420)));
+    restoreColumns(*Changes->header(), ColumnsSetting);
 
     connect(FindEdit, &QLineEdit::textChanged, this, &TReplaceForm::fieldsChanged);
     connect(WithEdit, &QLineEdit::textChanged, this, &TReplaceForm::fieldsChanged);
@@ -177,13 +211,32 @@ void TReplaceForm::PreviewClick()
         auto* item = new QTreeWidgetItem(
             Changes, {QString::number(change.index), displayEntry(change.before), displayEntry(change.after)});
         item->setTextAlignment(PhraseColumn, Qt::AlignRight | Qt::AlignVCenter);
+        item->setToolTip(BeforeColumn, displayWholeText(change.before));
+        item->setToolTip(AfterColumn, displayWholeText(change.after));
     }
-    Changes->resizeColumnToContents(PhraseColumn);
-    ReplaceButton->setEnabled(!preview_.empty());
-    if (preview_.empty())
+    // The rule's verdict on each change, as Replace would meet it.
+    const ReplaceOutcome tried = session_.tryReplace(preview_);
+    for (const size_t index : tried.replaced) {
+        if (QTreeWidgetItem* item = rowOf(*Changes, index))
+            showResult(*item, WillBeReplaced, Changes->palette().color(QPalette::Text));
+    }
+    showRefusals(*Changes, tried.refused);
+
+    ReplaceButton->setEnabled(!tried.replaced.empty());
+    if (preview_.empty()) {
         showStatus("No phrase would change.", BlueColour);
-    else
-        showStatus(phrasesWord(preview_.size()) + " would change. Replace commits them.", BlueColour);
+    } else if (tried.replaced.empty()) {
+        showStatus("No phrase would change: " + QString::number(tried.refused.size()) +
+                       " refused, each with its reason in the list.",
+                   RedColour);
+    } else if (tried.refused.empty()) {
+        showStatus(phrasesWord(tried.replaced.size()) + " would change. Replace commits them.", BlueColour);
+    } else {
+        showStatus(phrasesWord(tried.replaced.size()) + " would change, and " + QString::number(tried.refused.size()) +
+                       " refused, each with its reason in the list. Replace commits the " +
+                       QString::number(tried.replaced.size()) + ".",
+                   BlueColour);
+    }
 }
 
 void TReplaceForm::ReplaceClick()
@@ -197,20 +250,10 @@ void TReplaceForm::ReplaceClick()
 
     const ReplaceOutcome outcome = session_.replace(changes);
     for (const size_t index : outcome.replaced) {
-        if (QTreeWidgetItem* item = rowWithoutResult(*Changes, index)) {
-            item->setText(ResultColumn, "replaced");
-            item->setForeground(ResultColumn, BlueColour);
-        }
+        if (QTreeWidgetItem* item = rowOf(*Changes, index))
+            showResult(*item, "replaced", BlueColour);
     }
-    for (const ReplaceRefusal& refusal : outcome.refused) {
-        if (QTreeWidgetItem* item = rowWithoutResult(*Changes, refusal.index)) {
-            // The reasons are Windows-1251 text: a character kept out is named as itself.
-            item->setText(ResultColumn, "refused: " + displayLine(refusal.reason));
-            item->setToolTip(ResultColumn, item->text(ResultColumn));
-            for (int column = 0; column < Changes->columnCount(); ++column)
-                item->setForeground(column, RedColour);
-        }
-    }
+    showRefusals(*Changes, outcome.refused);
 
     QString status =
         outcome.replaced.empty() ? QString("Nothing was replaced") : "Replaced " + phrasesWord(outcome.replaced.size());
@@ -256,7 +299,8 @@ void TReplaceForm::keyPressEvent(QKeyEvent* event)
 
 void TReplaceForm::closeEvent(QCloseEvent* event)
 {
-    QSettings().setValue(SizeSetting, size());
+    keepSize(*this, SizeSetting);
+    keepColumns(*Changes->header(), ColumnsSetting);
     event->accept();
 }
 

@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QPainter>
 
+#include "app/focus_mark.h"
+
 namespace velmora {
 
 namespace {
@@ -38,10 +40,11 @@ void ScriptListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
     painter->drawText(area, Qt::AlignLeft | Qt::AlignTop, index.data(Qt::DisplayRole).toString());
     if (!progress.isEmpty()) {
         painter->setFont(progressFont(name.font));
-        painter->setPen(selected ? option.palette.color(group, QPalette::HighlightedText) : QColor(70, 70, 70));
+        painter->setPen(option.palette.color(group, selected ? QPalette::HighlightedText : QPalette::PlaceholderText));
         painter->drawText(area.adjusted(0, nameMetrics.height(), 0, 0), Qt::AlignLeft | Qt::AlignTop, progress);
     }
     painter->restore();
+    paintFocusMark(*painter, option, index);
 }
 
 QSize ScriptListDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const

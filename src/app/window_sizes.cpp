@@ -2,7 +2,9 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QHeaderView>
+#include <QScreen>
 #include <QSettings>
 #include <QSplitter>
 #include <QWidget>
@@ -41,6 +43,21 @@ void restorePanes(QSplitter& splitter, const QString& key)
 {
     if (const QByteArray state = kept(key); !state.isEmpty())
         splitter.restoreState(state);
+}
+
+void keepSize(const QWidget& window, const QString& key)
+{
+    QSettings().setValue(key, window.size());
+}
+
+QSize keptSize(const QWidget& window, const QString& key, QSize designed)
+{
+    const QSize kept = QSettings().value(key).toSize();
+    QSize size = kept.isValid() ? kept.expandedTo(window.minimumSizeHint()) : designed;
+    // A size kept on a larger screen, or grown past this one, would hide the dialog's edges.
+    if (const QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen())
+        size = size.boundedTo(screen->availableGeometry().size());
+    return size;
 }
 
 void keepColumns(const QHeaderView& header, const QString& key)

@@ -5,6 +5,7 @@
 // opened last. Each is kept under a key of its own; what was never kept leaves the
 // widget as it was built.
 
+#include <QSize>
 #include <QString>
 #include <QStringList>
 
@@ -18,6 +19,10 @@ void keepGeometry(const QWidget& window, const QString& key);
 void restoreGeometry(QWidget& window, const QString& key);
 void keepPanes(const QSplitter& splitter, const QString& key);
 void restorePanes(QSplitter& splitter, const QString& key);
+// A dialog's size: as it was last kept, within the screen's free area and no smaller
+// than the dialog needs; `designed` when none was kept.
+void keepSize(const QWidget& window, const QString& key);
+[[nodiscard]] QSize keptSize(const QWidget& window, const QString& key, QSize designed);
 void keepColumns(const QHeaderView& header, const QString& key);
 void restoreColumns(QHeaderView& header, const QString& key);
 

@@ -41,10 +41,12 @@ EditorSession::Selection EditorSession::selectScript(int index, const std::funct
     if (modified()) {
         if (putSelectionBack)
             putSelectionBack(loadedFileIndex_);
-        port_.showMessage(SaveOrDiscardFirst);
-        return Selection::Refused;
+        if (settleChanges(SwitchWithChanges) == Settled::Kept)
+            return Selection::Refused;
     }
     loadedFileIndex_ = index;
+    // The phrases loaded so far are never held against the last script's original.
+    original_.reset();
     port_.setGauge(0);
     ws_.CurrentPath = path;
     ws_.Folder = folder_;
@@ -150,13 +152,18 @@ SaveResult EditorSession::save()
 
 std::optional<GenerateResult> EditorSession::generate()
 {
-    if (modified()) {
-        port_.showMessage(SaveFirst);
-        return std::nullopt;
-    }
     if (!ws_.Loaded()) {
         port_.showMessage(NothingToGenerate);
         return std::nullopt;
+    }
+    switch (settleChanges(GenerateWithChanges)) {
+    case Settled::Kept:
+        return std::nullopt;
+    case Settled::Dropped:
+        (void)discard(); // the copy is made of the script as its file holds it
+        break;
+    case Settled::Saved:
+        break;
     }
     const std::string target = generatedPath(ws_.CurrentPath);
     SilentPort quiet;
@@ -186,7 +193,23 @@ bool EditorSession::mayLeavePhrase(bool textChanged)
 
 bool EditorSession::mayClose()
 {
-    return !modified() || port_.confirm(CloseWithChanges);
+    return settleChanges(CloseWithChanges) != Settled::Kept;
+}
+
+EditorSession::Settled EditorSession::settleChanges(std::string_view question)
+{
+    if (!modified())
+        return Settled::Saved;
+    switch (port_.askToSave(question)) {
+    case SaveChoice::Save:
+        return save() == SaveOutcome::Saved ? Settled::Saved : Settled::Kept;
+    case SaveChoice::Discard:
+        history_.clear();
+        return Settled::Dropped;
+    case SaveChoice::Cancel:
+        break;
+    }
+    return Settled::Kept;
 }
 
 void EditorSession::changed(std::string description, std::vector<PhraseChange> changes, OffsetTables before)

@@ -31,13 +31,17 @@
 
 namespace velmora {
 
-inline constexpr std::string_view SaveOrDiscardFirst = "Save the File or Discard changes!";
-inline constexpr std::string_view SaveFirst = "Save the file first.";
-inline constexpr std::string_view NothingToGenerate = "No script is loaded: select a script in the list first.";
+// The questions on unsaved changes, answered with Save, Discard or Cancel.
+inline constexpr std::string_view SwitchWithChanges =
+    "The phrases hold changes that are not saved. Save them before another script is loaded?";
+inline constexpr std::string_view GenerateWithChanges =
+    "The phrases hold changes that are not saved, and Generate writes the script as its file holds it. "
+    "Save them first?";
 inline constexpr std::string_view CloseWithChanges =
-    "The phrases hold changes that are not saved. Close the editor and lose them?";
+    "The phrases hold changes that are not saved. Save them before the editor closes?";
 inline constexpr std::string_view OpenWithChanges =
-    "The phrases hold changes that are not saved. Open another folder and lose them?";
+    "The phrases hold changes that are not saved. Save them before another folder is opened?";
+inline constexpr std::string_view NothingToGenerate = "No script is loaded: select a script in the list first.";
 inline constexpr std::string_view DiscardChanges =
     "Drop the changes that are not saved and load the script again from its file?";
 inline constexpr std::string_view DropPhraseChanges = "Drop the changes to this phrase?";
@@ -61,8 +65,9 @@ public:
     [[nodiscard]] bool traceMode() const { return traceMode_; }
 
     // Makes `folder` the workspace, whose old/, new/ and orig/ every step works on: its
-    // scripts listed, none loaded. False, changing nothing, when the folder cannot be
-    // entered or the user keeps the unsaved changes.
+    // scripts listed, none loaded. Unsaved changes are saved or dropped first, as the
+    // user answers. False when the folder cannot be entered, or the user keeps the
+    // changes or their Save writes nothing.
     bool openFolder(const std::string& folder);
     // The workspace has an old/ folder to list.
     [[nodiscard]] bool hasScriptFolder() const;
@@ -77,12 +82,14 @@ public:
     enum class Selection {
         Ignored,       // nothing selected
         AlreadyLoaded, // the loaded script again: not read again
-        Refused,       // unsaved changes: the selection goes back to the loaded script
+        Refused,       // unsaved changes kept: the selection goes back to the loaded script
         Loaded,        // read and loaded
         Failed,        // not loaded whole: unreadable, refused or stopped at an error, which was shown
     };
-    // A selection in the script list. When it is refused, `putSelectionBack` receives
-    // the loaded script's index before the message is shown.
+    // A selection in the script list. Unsaved changes are saved or dropped first, as the
+    // user answers; `putSelectionBack` receives the loaded script's index before the
+    // question is asked, and the selection is refused when the user keeps the changes
+    // or their Save writes nothing.
     Selection selectScript(int index, const std::function<void(int)>& putSelectionBack = {});
 
     // Drops every unsaved change by loading the script again from its file, once the
@@ -117,11 +124,14 @@ public:
     bool switchCodePage();
 
     SaveResult save();
-    // Nothing when refused: changes not saved yet, no script loaded, or a copy in new/
-    // that someone else changed, which the user chose to keep.
+    // Unsaved changes are saved first, or dropped by loading the script again from its
+    // file, as the user answers. Nothing when refused: the changes kept, a Save that
+    // wrote nothing, no script loaded, or a copy in new/ that someone else changed,
+    // which the user chose to keep.
     std::optional<GenerateResult> generate();
 
-    // Closing the editor: true when nothing would be lost or the user agrees to lose it.
+    // Closing the editor: true when nothing would be lost, or the user saved the changes
+    // or chose to drop them.
     [[nodiscard]] bool mayClose();
 
     // Each phrase held against the loaded script's original in orig/.
@@ -137,9 +147,10 @@ public:
     // The line of the log pane (counted from 0) that shows the instruction holding entry
     // `index`, for the window to scroll to and mark; nothing when there is no such entry.
     [[nodiscard]] std::optional<size_t> logLineOf(int index) const;
-    // The log pane's lines with the text of each phrase that was in the game's font codes
-    // when the script was loaded turned into readable letters, as RUS turns it.
-    [[nodiscard]] std::vector<std::string> readableLog(std::vector<std::string> log) const;
+    // The log pane's lines as the phrases stand now: the line of each phrase a step changed
+    // since the load shows its text now; when `readable`, each text in the game's font
+    // codes is in readable letters, as RUS turns it.
+    [[nodiscard]] std::vector<std::string> currentLog(std::vector<std::string> log, bool readable) const;
 
     // The loaded script's original from orig/; null when there is none to hold it against.
     [[nodiscard]] const ScriptOriginal* original() const { return original_.get(); }
@@ -155,6 +166,8 @@ public:
     [[nodiscard]] std::vector<ReplaceChange> previewReplace(std::string_view find, std::string_view with,
                                                             SearchOptions options = {}) const;
     ReplaceOutcome replace(const std::vector<ReplaceChange>& changes);
+    // What replace() would make of the changes, changing nothing: the preview's verdicts.
+    [[nodiscard]] ReplaceOutcome tryReplace(const std::vector<ReplaceChange>& changes) const;
 
     // Undo and redo of the commits, reverts, RUS and replaces since the script was
     // loaded or saved. Undoing every step leaves no unsaved change.
@@ -183,6 +196,15 @@ private:
 
     // The loaded script as read, kept in orig/ when it is the game's, and its original read.
     void keepOriginal();
+
+    // What became of the unsaved changes before a step that would lose them.
+    enum class Settled {
+        Saved,   // none were there, or the Save wrote them
+        Dropped, // the user chose to lose them: no step can undo them, the texts still hold them
+        Kept,    // Cancel, or a Save that wrote nothing: the step must not go on
+    };
+    // Asks `question` when there are unsaved changes, and saves or drops them as answered.
+    Settled settleChanges(std::string_view question);
 
     Workspace& ws_;
     WindowPort& port_;

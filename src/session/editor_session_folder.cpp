@@ -13,10 +13,14 @@ namespace velmora {
 
 bool EditorSession::openFolder(const std::string& folder)
 {
-    if (modified() && !port_.confirm(OpenWithChanges))
+    const Settled changes = settleChanges(OpenWithChanges);
+    if (changes == Settled::Kept)
         return false;
     const WorkspaceFolder chosen(folder);
     if (!chosen.isFolder()) {
+        // The script stays: dropped changes go from its texts too.
+        if (changes == Settled::Dropped)
+            (void)discard();
         port_.showMessage("Cannot open the folder " + folder + ": " +
                           (QFileInfo(QString::fromLocal8Bit(chosen.root().c_str())).exists() ? "it is not a folder"
                                                                                              : "no such folder"));

@@ -1,8 +1,11 @@
 // The editor session's find, filters and replace over the loaded script, and the
 // log line beside each phrase.
 
+#include <algorithm>
+
 #include "edit/code_page_switch.h"
 #include "format/game_text.h"
+#include "format/phrase_entry.h"
 #include "load/load_script.h"
 #include "workspace/script_letters.h"
 #include "workspace/silent_port.h"
@@ -17,20 +20,31 @@ std::optional<size_t> EditorSession::logLineOf(int index) const
     return ws_.PhraseLogLines[size_t(index)];
 }
 
-std::vector<std::string> EditorSession::readableLog(std::vector<std::string> log) const
+std::vector<std::string> EditorSession::currentLog(std::vector<std::string> log, bool readable) const
 {
-    // The log shows the script as read, which commits since have not changed: its
-    // letters are those of the file's bytes, loaded again aside only when asked.
+    // The log was written as the script was read: its phrases' texts then are those of
+    // the file's bytes, loaded again aside only when asked.
     Workspace asRead;
     SilentPort quiet;
     (void)LoadImage(asRead, quiet, ws_.InputImage);
     const std::vector<PhraseLetters> letters = scriptLetters(asRead).phrases;
-    // A text line holds the phrase's bytes after plain ASCII words, which the font's
-    // letters leave as they are.
-    for (size_t i = 0; i < asRead.PhraseLogLines.size() && i < letters.size(); ++i) {
+    const std::vector<PhraseLetters> lettersNow = scriptLetters(ws_).phrases;
+    const size_t phrases = std::min(
+        {asRead.PhraseLogLines.size(), asRead.Entries.size(), ws_.Entries.size(), letters.size(), lettersNow.size()});
+    for (size_t i = 0; i < phrases; ++i) {
         const size_t line = asRead.PhraseLogLines[i];
-        if (letters[i] == PhraseLetters::Font && line < log.size())
-            log[line] = DecodeGameText(log[line]);
+        if (line >= log.size())
+            continue;
+        // A phrase's line ends with its text.
+        std::string& shown = log[line];
+        const std::string_view before = entryText(asRead.Entries[i]);
+        const std::string_view now = entryText(ws_.Entries[i]);
+        const bool changed = now != before && shown.ends_with(before);
+        if (changed)
+            shown.replace(shown.size() - before.size(), before.size(), now);
+        // The words before the text are plain ASCII, which the font's letters leave as they are.
+        if (readable && (changed ? lettersNow[i] : letters[i]) == PhraseLetters::Font)
+            shown = DecodeGameText(shown);
     }
     return log;
 }
@@ -59,6 +73,12 @@ std::vector<ReplaceChange> EditorSession::previewReplace(std::string_view find, 
                                                          SearchOptions options) const
 {
     return velmora::previewReplace(ws_, find, with, options);
+}
+
+ReplaceOutcome EditorSession::tryReplace(const std::vector<ReplaceChange>& changes) const
+{
+    Workspace trial = ws_;
+    return applyReplace(trial, changes);
 }
 
 ReplaceOutcome EditorSession::replace(const std::vector<ReplaceChange>& changes)

@@ -29,6 +29,7 @@ public:
     }
     void showMessage(std::string_view text) override { port_.showMessage(text); }
     bool confirm(std::string_view question) override { return port_.confirm(question); }
+    SaveChoice askToSave(std::string_view question) override { return port_.askToSave(question); }
     void setGauge(int percent) override { port_.setGauge(percent); }
     void showStatus(std::string_view line) override { port_.showStatus(line); }
     void phraseListChanged() override { port_.phraseListChanged(); }

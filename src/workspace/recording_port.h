@@ -19,6 +19,11 @@ public:
         questions.emplace_back(question);
         return answer;
     }
+    SaveChoice askToSave(std::string_view question) override
+    {
+        questions.emplace_back(question);
+        return saveChoice;
+    }
     void setGauge(int percent) override
     {
         gauge = percent;
@@ -31,7 +36,8 @@ public:
     std::vector<std::string> messages;
     std::vector<std::string> questions;
     std::vector<std::string> statuses;
-    bool answer = true; // given to every question
+    bool answer = true;                         // given to every Yes/No question
+    SaveChoice saveChoice = SaveChoice::Cancel; // given to every question on unsaved changes
     int gauge = 0;
     int gaugeSteps = 0;
     int listRepaints = 0;

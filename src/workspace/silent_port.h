@@ -13,6 +13,7 @@ public:
     void appendLog(std::string_view) override {}
     void showMessage(std::string_view) override {}
     bool confirm(std::string_view) override { return true; }
+    SaveChoice askToSave(std::string_view) override { return SaveChoice::Cancel; }
     void setGauge(int) override {}
     void showStatus(std::string_view) override {}
     void phraseListChanged() override {}

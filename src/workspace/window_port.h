@@ -8,6 +8,13 @@
 
 namespace velmora {
 
+// The answers to the question asked before a step would lose unsaved changes.
+enum class SaveChoice {
+    Save,    // save them, then take the step
+    Discard, // drop them and take the step
+    Cancel,  // keep them and leave the step undone
+};
+
 class WindowPort {
 public:
     virtual ~WindowPort() = default;
@@ -19,6 +26,8 @@ public:
     virtual void showMessage(std::string_view text) = 0;
     // A modal question with Yes and No; true for Yes.
     virtual bool confirm(std::string_view question) = 0;
+    // A modal question with Save, Discard and Cancel.
+    virtual SaveChoice askToSave(std::string_view question) = 0;
     virtual void setGauge(int percent) = 0;
     // What a finished step did, in one line the window shows until the next one.
     virtual void showStatus(std::string_view line) = 0;

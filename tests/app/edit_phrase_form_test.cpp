@@ -10,7 +10,9 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
+#include <QSettings>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTimer>
@@ -146,12 +148,12 @@ private slots:
         editor->typeIntoMemo(typed);
         const bool ok = status == "Status: OK";
         QCOMPARE(form->Label4->text(), status);
-        QCOMPARE(textColour(form->Label4), ok ? BlueColour : RedColour);
+        QCOMPARE(textColour(form->Label4), shownOn(form->Label4, ok ? BlueColour : RedColour));
         QCOMPARE(lengthsShown(*form), lengths);
         if (!lengths.isEmpty())
-            QCOMPARE(lengthColour(*form, 0), lengths[0] == "66" ? RedColour : BlueColour);
+            QCOMPARE(lengthColour(*form, 0), shownOn(form->LineLengths, lengths[0] == "66" ? RedColour : BlueColour));
         if (lengths.size() > 1)
-            QCOMPARE(lengthColour(*form, 1), BlueColour);
+            QCOMPARE(lengthColour(*form, 1), shownOn(form->LineLengths, BlueColour));
         QCOMPARE(form->Shape1->isVisible(), circle);
         QCOMPARE(form->Button1->isEnabled(), ok);
     }
@@ -182,10 +184,10 @@ private slots:
         QCOMPARE(form->Memo1->toPlainText(), memo);
         QCOMPARE(form->Label4->text(), status);
         const bool ok = status == "Status: OK";
-        QCOMPARE(textColour(form->Label4), ok ? BlueColour : RedColour);
+        QCOMPARE(textColour(form->Label4), shownOn(form->Label4, ok ? BlueColour : RedColour));
         QCOMPARE(form->Button1->isEnabled(), ok);
         QCOMPARE(form->Shape1->isVisible(), phrase == 2);
-        QCOMPARE(lengthColour(*form, 0), phrase == 1 ? RedColour : BlueColour);
+        QCOMPARE(lengthColour(*form, 0), shownOn(form->LineLengths, phrase == 1 ? RedColour : BlueColour));
     }
 
     void escapeAndCancelLeaveThePhraseAsItWas_data()
@@ -272,10 +274,10 @@ private slots:
         QApplication::clipboard()->setText(QString::fromUtf8("x\t€中y\r\nz"));
         form->Memo1->paste();
         QCOMPARE(form->Memo1->toPlainText(), QString::fromUtf8("abx y\nz"));
-        // 中 was typed before and € is pasted now: the status tells of both.
+        // What the paste kept out, in the order met.
         QCOMPARE(form->Label4->text(),
-                 QString::fromUtf8("Status: 中, € kept out: the game's font has no such character"));
-        QCOMPARE(textColour(form->Label4), RedColour);
+                 QString::fromUtf8("Status: €, 中 kept out: the game's font has no such character"));
+        QCOMPARE(textColour(form->Label4), shownOn(form->Label4, RedColour));
         QTest::mouseClick(form->Button1, Qt::LeftButton);
         QCOMPARE(editor->form->workspace().Entries[0], std::string("[005]abx y") + LineSeparator + "z");
     }
@@ -314,7 +316,7 @@ private slots:
                 continue;
             QCOMPARE(form->Label4->text(),
                      QString::fromStdString(std::string(StatusPrefix) + std::string(NotCommitted) + reason));
-            QCOMPARE(textColour(form->Label4), RedColour);
+            QCOMPARE(textColour(form->Label4), shownOn(form->Label4, RedColour));
             QVERIFY2(form->Button1->isEnabled(), c.name);
             QVERIFY2(editor->saveAndDiscardDisabled(), c.name);
         }
@@ -353,7 +355,59 @@ private slots:
         QCOMPARE(form->Label4->text(), QString::fromUtf8("Status: OK; « replaced by \""));
         editor->typeIntoMemo(QString::fromUtf8("da✓"));
         QCOMPARE(form->Label4->text(), QString::fromUtf8("Status: ✓ kept out: the game's font has no such character"));
-        QCOMPARE(textColour(form->Label4), RedColour);
+        QCOMPARE(textColour(form->Label4), shownOn(form->Label4, RedColour));
+    }
+
+    // The notice follows what the memo holds: a text typed again clean says OK, a "#"
+    // typed then is warned of, and a replacement is told while its plain form is there.
+    void theNoticeFollowsWhatTheMemoHolds()
+    {
+        editor->openPhrase(0);
+        editor->typeIntoMemo(QString::fromUtf8("Да✓"));
+        QVERIFY(form->Label4->text().contains(QString::fromUtf8("✓ kept out")));
+        editor->typeIntoMemo(QString::fromUtf8("Да"));
+        QCOMPARE(form->Label4->text(), QString("Status: OK"));
+        QCOMPARE(textColour(form->Label4), shownOn(form->Label4, BlueColour));
+        QTest::keyClicks(form->Memo1, "#");
+        QCOMPARE(form->Label4->text(), QString::fromUtf8("Status: OK; the game draws \"#\" as щ and \"@\" as ъ"));
+        QCOMPARE(textColour(form->Label4), shownOn(form->Label4, MaroonColour));
+        QTest::keyClick(form->Memo1, Qt::Key_Backspace);
+        QCOMPARE(form->Label4->text(), QString("Status: OK"));
+
+        editor->typeIntoMemo(QString::fromUtf8("«Да"));
+        QCOMPARE(form->Label4->text(), QString::fromUtf8("Status: OK; « replaced by \""));
+        QTest::keyClick(form->Memo1, Qt::Key_Home);
+        QTest::keyClick(form->Memo1, Qt::Key_Delete);
+        QCOMPARE(form->Memo1->toPlainText(), QString::fromUtf8("Да"));
+        QCOMPARE(form->Label4->text(), QString("Status: OK"));
+    }
+
+    // Many replacements make the status longer, never the dialog wider: it wraps.
+    void aLongStatusWrapsAndTheDialogKeepsItsWidth()
+    {
+        editor->openPhrase(0);
+        const QSize opened = form->size();
+        editor->typeIntoMemo(QString::fromUtf8("« „ “ — … № ‘ ’ – »"));
+        QCoreApplication::processEvents();
+        QVERIFY(form->Label4->text().contains(QString::fromUtf8("№ replaced by N")));
+        QCOMPARE(form->width(), opened.width());
+        QVERIFY(form->Label4->width() <= form->width());
+        QVERIFY(form->Label4->height() >= form->Label4->heightForWidth(form->Label4->width()));
+        QVERIFY(form->LineLengths->isVisible());
+        QVERIFY(form->LineLengths->geometry().right() < form->width());
+    }
+
+    // A size kept on a larger screen is no larger than this one.
+    void aKeptSizeNeverExceedsTheScreen()
+    {
+        QSettings().setValue("EditPhrase/size", QSize(5000, 4000));
+        editor->start();
+        editor->clickScript(0);
+        form = editor->form->Form2;
+        editor->openPhrase(0);
+        const QSize screen = form->screen()->availableGeometry().size();
+        QVERIFY2(form->width() <= screen.width() && form->height() <= screen.height(),
+                 qPrintable(QString("%1x%2").arg(form->width()).arg(form->height())));
     }
 
     // A line break in a menu item would reach the game as a byte of its own; one the
@@ -371,7 +425,7 @@ private slots:
         editor->typeIntoMemo("Yes\nNo");
         QVERIFY(!form->Button1->isEnabled());
         QCOMPARE(form->Label4->text(), QString("Status: A menu item holds one line."));
-        QCOMPARE(textColour(form->Label4), RedColour);
+        QCOMPARE(textColour(form->Label4), shownOn(form->Label4, RedColour));
         editor->typeIntoMemo("Yes");
         QVERIFY(form->Button1->isEnabled());
         QTest::keyClick(form, Qt::Key_Escape);
@@ -426,17 +480,17 @@ private slots:
             case CharacterCase::Replaced:
                 QCOMPARE(memo, "x" + QString::fromStdString(c.becomes) + "y");
                 QVERIFY2(status.contains("replaced by"), c.name);
-                QCOMPARE(textColour(form->Label4), NavyColour);
+                QCOMPARE(textColour(form->Label4), shownOn(form->Label4, NavyColour));
                 break;
             case CharacterCase::KeptOut:
                 QCOMPARE(memo, QString("xy"));
                 QVERIFY2(status.contains(QString::fromStdU32String(c.character) + " kept out"), c.name);
-                QCOMPARE(textColour(form->Label4), RedColour);
+                QCOMPARE(textColour(form->Label4), shownOn(form->Label4, RedColour));
                 break;
             case CharacterCase::Warned:
                 QCOMPARE(memo, "x" + QString::fromStdU32String(c.character) + "y");
                 QVERIFY2(status.contains(QString::fromUtf8("as щ")), c.name);
-                QCOMPARE(textColour(form->Label4), MaroonColour);
+                QCOMPARE(textColour(form->Label4), shownOn(form->Label4, MaroonColour));
                 break;
             case CharacterCase::Plain:
                 QCOMPARE(memo, "x" + QString::fromStdU32String(c.character) + "y");
@@ -572,7 +626,7 @@ private slots:
         const QImage painted = memo->viewport()->grab().toImage();
         const int x = memo->columnMarkX() * painted.width() / memo->viewport()->width();
         QCOMPARE(painted.pixelColor(x, painted.height() - 2), SilverColour);
-        QCOMPARE(painted.pixelColor(x + 3, painted.height() - 2), LavenderColour);
+        QCOMPARE(painted.pixelColor(x + 3, painted.height() - 2), memo->palette().color(QPalette::Base));
     }
 
     // The dialog's keys, from the memo: Ctrl+Enter is OK; the neighbour keys commit as

@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "app/edit_phrase_form.h"
+#include "app/form_style.h"
 #include "app/main_form.h"
 #include "app/phrase_grid_model.h"
 #include "app/phrase_memo.h"
@@ -19,6 +20,12 @@
 #include "support/scratch_folder.h"
 
 namespace velmora::testing {
+
+// A hue as a label or a column shows its text: made readable on its background.
+inline QColor shownOn(const QWidget* widget, const QColor& hue)
+{
+    return readableAgainst(hue, widget->palette().color(QPalette::Window));
+}
 
 class EditorFixture {
 public:
@@ -29,7 +36,8 @@ public:
         // to the user's own, and each test begins without any.
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder.path() + "/settings");
         form = std::make_unique<TForm1>(arguments);
-        form->setPresenter(std::make_unique<RecordingPresenter>(messages, questions, answer, folderToChoose));
+        form->setPresenter(
+            std::make_unique<RecordingPresenter>(messages, questions, answer, saveChoice, folderToChoose));
         form->show();
         QVERIFY(QTest::qWaitForWindowExposed(form.get()));
     }
@@ -91,8 +99,9 @@ public:
     ScratchFolder folder{ScratchFolder::NewFolder::Made};
     QStringList messages;
     QStringList questions;
-    bool answer = true;
-    QString folderToChoose; // none: the choice of a folder is cancelled
+    bool answer = true;                         // to every Yes/No question
+    SaveChoice saveChoice = SaveChoice::Cancel; // to every question on unsaved changes
+    QString folderToChoose;                     // none: the choice of a folder is cancelled
     std::unique_ptr<TForm1> form;
 };
 

@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -12,10 +13,12 @@
 
 #include "app/display_text.h"
 #include "app/editor_fixture.h"
+#include "app/replace_form.h"
 #include "app/script_list_delegate.h"
 #include "edit/code_page_switch.h"
 #include "format/game_text.h"
 #include "session/editor_session.h"
+#include "support/demo_scripts.h"
 #include "support/script_builder.h"
 
 namespace velmora::testing {
@@ -56,7 +59,8 @@ private slots:
         QCOMPARE(form.FileList->item(0)->text(), QString("intro.ovl"));
         QCOMPARE(form.FileList->item(1)->text(), QString("SCENE01.OVL"));
         QVERIFY(editor->saveAndDiscardDisabled());
-        QVERIFY(form.Button3->isEnabled() && form.btChgCPClick->isEnabled());
+        QVERIFY(!form.Button3->isEnabled()); // no script to generate yet
+        QVERIFY(form.btChgCPClick->isEnabled());
         QCOMPARE(form.Form2->isVisible(), false);
         QVERIFY(!form.session().traceMode());
         QVERIFY(!form.workspace().Loaded());
@@ -76,7 +80,7 @@ private slots:
         QCOMPARE(form.workspace().CurrentPath, std::string("old/intro.ovl"));
         QVERIFY(form.info->toPlainText().startsWith("filetype=2\nCheck OK!"));
         QCOMPARE(form.List->model()->rowCount(), 2);
-        QCOMPARE(form.Gauge1->value(), 100);
+        QCOMPARE(form.Gauge1->text(), QString("0% translated"));
 
         QTest::mouseClick(form.btChgCPClick, Qt::LeftButton);
         QCOMPARE(editor->shownText(0), QString::fromUtf8("Да"));
@@ -114,11 +118,13 @@ private slots:
         QTest::mouseClick(form.btChgCPClick, Qt::LeftButton);
         const std::vector<std::string> changed = form.workspace().Entries;
 
+        editor->saveChoice = SaveChoice::Cancel;
         editor->clickScript(1);
         QCOMPARE(form.FileList->currentRow(), 0);
         QTest::keyClick(form.FileList, Qt::Key_Down);
         QCoreApplication::processEvents();
-        QCOMPARE(editor->messages, QStringList(2, QString::fromUtf8(SaveOrDiscardFirst.data())));
+        QCOMPARE(editor->questions, QStringList(2, QString::fromUtf8(SwitchWithChanges.data())));
+        QVERIFY(editor->messages.isEmpty());
         QCOMPARE(form.FileList->currentRow(), 0);
         QCOMPARE(form.FileList->selectedItems(), QList<QListWidgetItem*>{form.FileList->item(0)});
         QCOMPARE(form.workspace().CurrentPath, std::string("old/intro.ovl"));
@@ -196,18 +202,21 @@ private slots:
         QVERIFY2(editor->messages.isEmpty(), qPrintable(editor->messages.join('|')));
     }
 
-    void generateRefusesWithoutAScriptOrWithUnsavedChanges()
+    void generateIsOffWithoutAScriptAndAsksWithUnsavedChanges()
     {
         editor->start();
         TForm1& form = *editor->form;
+        QVERIFY(!form.Button3->isEnabled());
         QTest::mouseClick(form.Button3, Qt::LeftButton);
-        QCOMPARE(editor->messages, QStringList{QString::fromUtf8(NothingToGenerate.data())});
+        QVERIFY(editor->messages.isEmpty());
 
         editor->clickScript(0);
+        QVERIFY(form.Button3->isEnabled());
         QTest::mouseClick(form.btChgCPClick, Qt::LeftButton);
         editor->messages.clear();
+        editor->saveChoice = SaveChoice::Cancel;
         QTest::mouseClick(form.Button3, Qt::LeftButton);
-        QCOMPARE(editor->messages, QStringList{QString::fromUtf8(SaveFirst.data())});
+        QCOMPARE(editor->questions, QStringList{QString::fromUtf8(GenerateWithChanges.data())});
         QVERIFY(editor->saveAndDiscardEnabled());
         QVERIFY(QDir("new").isEmpty());
     }
@@ -240,12 +249,80 @@ private slots:
         editor->start();
         editor->clickScript(0);
         QTest::mouseClick(editor->form->btChgCPClick, Qt::LeftButton);
-        editor->answer = false;
+        editor->saveChoice = SaveChoice::Cancel;
         QVERIFY(!editor->form->close());
         QVERIFY(editor->form->isVisible());
         QCOMPARE(editor->questions, QStringList{QString::fromUtf8(CloseWithChanges.data())});
-        editor->answer = true;
+        editor->saveChoice = SaveChoice::Discard;
         QVERIFY(editor->form->close());
+    }
+
+    // Each step that would lose unsaved changes asks first: Save writes them and the step
+    // goes on, Discard drops them and the step goes on, Cancel keeps them and the step is
+    // not taken, nor is it after a Save that wrote nothing.
+    void stepsThatWouldLoseChangesAskToSaveDiscardOrCancel_data()
+    {
+        QTest::addColumn<QString>("step");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("saveFails");
+        for (const char* step : {"another script", "Generate", "close", "Open Folder"}) {
+            QTest::addRow("%s, Save", step) << step << int(SaveChoice::Save) << false;
+            QTest::addRow("%s, a Save that writes nothing", step) << step << int(SaveChoice::Save) << true;
+            QTest::addRow("%s, Discard", step) << step << int(SaveChoice::Discard) << false;
+            QTest::addRow("%s, Cancel", step) << step << int(SaveChoice::Cancel) << false;
+        }
+    }
+
+    void stepsThatWouldLoseChangesAskToSaveDiscardOrCancel()
+    {
+        QFETCH(QString, step);
+        QFETCH(int, answer);
+        const auto choice = SaveChoice(answer);
+        QFETCH(bool, saveFails);
+        QDir().mkpath("other/old");
+        const QString other = QDir("other").absolutePath();
+        const std::vector<uint8_t> asLoaded = readBack("old/intro.ovl");
+        editor->start();
+        TForm1& form = *editor->form;
+        editor->clickScript(0);
+        QTest::mouseClick(form.btChgCPClick, Qt::LeftButton);
+        editor->saveChoice = choice;
+        editor->answer = false; // keeps a script that went missing since the load: the Save writes nothing
+        if (saveFails)
+            QFile::remove("old/intro.ovl");
+
+        bool taken = false;
+        if (step == "another script") {
+            editor->clickScript(1);
+            taken = form.workspace().CurrentPath == "old/SCENE01.OVL";
+            QCOMPARE(form.FileList->currentRow(), taken ? 1 : 0);
+        } else if (step == "Generate") {
+            QTest::mouseClick(form.Button3, Qt::LeftButton);
+            taken = fileExists("new/intro.ovl");
+        } else if (step == "close") {
+            taken = form.close();
+            QCOMPARE(form.isVisible(), !taken);
+        } else {
+            form.openFolder(other);
+            taken = QString::fromLocal8Bit(form.session().folder().root().c_str()) == other;
+        }
+        if (saveFails)
+            writeFile("old/intro.ovl", asLoaded);
+
+        QVERIFY(!editor->questions.isEmpty());
+        const std::string_view question = step == "another script" ? SwitchWithChanges
+                                          : step == "Generate"     ? GenerateWithChanges
+                                          : step == "close"        ? CloseWithChanges
+                                                                   : OpenWithChanges;
+        QCOMPARE(editor->questions.front(), QString::fromUtf8(question.data(), qsizetype(question.size())));
+        QCOMPARE(taken, choice != SaveChoice::Cancel && !saveFails);
+        QCOMPARE(readBack("old/intro.ovl") != asLoaded, choice == SaveChoice::Save && !saveFails);
+        if (!taken) {
+            QVERIFY(editor->saveAndDiscardEnabled());
+            QVERIFY(form.isWindowModified());
+        }
+        if (step == "Generate" && choice == SaveChoice::Discard) // the copy of the file, in the game's letters
+            QCOMPARE(readBack("new/intro.ovl"), asLoaded);
     }
 
     void theGridShowsEachPhraseAndTheCounts()
@@ -376,6 +453,103 @@ private slots:
         QTest::mouseClick(form.Button3, Qt::LeftButton);
         QCOMPARE(form.StatusBar1->currentMessage(), QString("Wrote new/intro.ovl"));
         QCOMPARE(editor->questions.size(), 1);
+    }
+
+    // The gauge beside Save shows how far the script is translated, and how far a load
+    // has read only while it runs.
+    void theGaugeShowsTheTranslation()
+    {
+        editor->start();
+        TForm1& form = *editor->form;
+        QCOMPARE(form.Gauge1->text(), QString());
+        QStringList shown;
+        connect(form.Gauge1, &QProgressBar::valueChanged, this, [&] { shown.append(form.Gauge1->text()); });
+        editor->clickScript(0);
+        QVERIFY2(shown.contains("100%"), qPrintable(shown.join('|'))); // the load, read to its end
+        QCOMPARE(form.Gauge1->text(), QString("0% translated"));
+        QCOMPARE(form.Progress->text(), QString("0 of 1 translated"));
+
+        editor->openPhrase(0);
+        editor->typeIntoMemo(QString::fromUtf8("Нет"));
+        QTest::mouseClick(form.Form2->Button1, Qt::LeftButton);
+        QCOMPARE(form.Gauge1->text(), QString("100% translated"));
+        shown.clear();
+        QTest::mouseClick(form.Button1, Qt::LeftButton); // the Save loads the script again
+        QCOMPARE(form.Gauge1->text(), QString("100% translated"));
+        editor->clickScript(1);
+        QCOMPARE(form.Gauge1->text(), QString("nothing to translate"));
+    }
+
+    // A message box of a load comes once the window shows the new script whole: its
+    // title, its phrases and their originals, never the last script's.
+    void aLoadsMessageBoxWaitsForTheScriptWhole()
+    {
+        for (const DemoScript& script : demoScripts()) {
+            if (script.fileName == "intro.ovl" || script.fileName == "commands.ovl")
+                writeFile("old/" + script.fileName, script.bytes);
+        }
+        editor->start();
+        TForm1& form = *editor->form;
+        QCOMPARE(form.FileList->item(0)->text(), QString("commands.ovl"));
+        editor->clickScript(2); // intro.ovl, with its original kept in orig/ as it loads
+        QVERIFY(form.session().original());
+
+        class Watcher : public MessagePresenter {
+        public:
+            explicit Watcher(TForm1& form) : form_(form) {}
+            void showMessage(const QString& text) override
+            {
+                boxes.append(text);
+                const std::vector<PhraseRow> rows = form_.session().phraseRows();
+                QAbstractItemModel& grid = *form_.List->model();
+                whole = whole && form_.windowTitle().startsWith("commands.ovl") && grid.rowCount() == int(rows.size());
+                for (int row = 0; whole && row < grid.rowCount(); ++row) {
+                    const PhraseRow& phrase = rows[size_t(row)];
+                    whole =
+                        grid.index(row, PhraseGridModel::Translation).data().toString() == displayEntry(phrase.text) &&
+                        grid.index(row, PhraseGridModel::Original).data().toString() ==
+                            (phrase.original ? displayEntry(*phrase.original) : QString(QChar(u'\u2014')));
+                }
+            }
+            bool confirm(const QString&) override { return true; }
+            SaveChoice askToSave(const QString&) override { return SaveChoice::Cancel; }
+            QString chooseFolder(const QString&) override { return {}; }
+
+            QStringList boxes;
+            bool whole = true;
+
+        private:
+            TForm1& form_;
+        };
+        auto watcher = std::make_unique<Watcher>(form);
+        Watcher& watching = *watcher;
+        form.setPresenter(std::move(watcher));
+        editor->clickScript(0);
+        QCOMPARE(watching.boxes, QStringList{"ret"}); // as velmora dump lists it
+        QVERIFY(watching.whole);
+    }
+
+    // The status bar speaks of the script shown and its last step: a Generate's line
+    // gives way to a replace's, another script's Discard to the script selected.
+    void theStatusBelongsToTheScriptShown()
+    {
+        editor->start();
+        TForm1& form = *editor->form;
+        editor->clickScript(0);
+        QTest::mouseClick(form.Button3, Qt::LeftButton);
+        QCOMPARE(form.StatusBar1->currentMessage(), QString("Wrote new/intro.ovl"));
+        QTest::keyClick(&form, Qt::Key_H, Qt::ControlModifier);
+        form.ReplaceForm->FindEdit->setText("Hi");
+        form.ReplaceForm->WithEdit->setText("Hello");
+        QTest::mouseClick(form.ReplaceForm->PreviewButton, Qt::LeftButton);
+        QTest::mouseClick(form.ReplaceForm->ReplaceButton, Qt::LeftButton);
+        QVERIFY(form.StatusBar1->currentMessage().startsWith("Replaced 1 phrase"));
+
+        QTest::mouseClick(form.Button2, Qt::LeftButton);
+        QVERIFY(form.StatusBar1->currentMessage().startsWith("Discarded the changes; old/intro.ovl"));
+        editor->clickScript(1);
+        QCOMPARE(form.workspace().CurrentPath, std::string("old/SCENE01.OVL"));
+        QCOMPARE(form.StatusBar1->currentMessage(), QString());
     }
 
 private:

@@ -6,6 +6,7 @@
 // search, and the ways of closing the window.
 
 #include <QCheckBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -101,25 +102,30 @@ private slots:
         QTest::addColumn<QStringList>("rows");
         QTest::addColumn<QString>("status");
 
+        const QString taken = " | will be replaced";
+        // The preview runs the rule: the long phrase would pass 65 characters.
         QTest::newRow("Cyrillic, whatever the case")
             << "кАй"
             << "Гость" << false
-            << QStringList{"0 | Кай: здравствуй | Гость: здравствуй | ", "2 | Ель и КАЙ | Ель и Гость | ",
-                           "3 | " + Long60 + " кай | " + Long60 + " Гость | "}
-            << "3 phrases would change. Replace commits them.";
+            << QStringList{"0 | Кай: здравствуй | Гость: здравствуй" + taken, "2 | Ель и КАЙ | Ель и Гость" + taken,
+                           "3 | " + Long60 + " кай | " + Long60 +
+                               " Гость | refused: line 1 has 66 characters: a line holds at most 65"}
+            << "2 phrases would change, and 1 refused, each with its reason in the list. Replace commits the 2.";
         QTest::newRow("Е does not find Ё") << "ел"
-                                           << "ЕЛ" << false << QStringList{"2 | Ель и КАЙ | ЕЛь и КАЙ | "}
+                                           << "ЕЛ" << false << QStringList{"2 | Ель и КАЙ | ЕЛь и КАЙ" + taken}
                                            << "1 phrase would change. Replace commits them.";
         QTest::newRow("Ё = Е") << "ел"
                                << "ЕЛ" << true
-                               << QStringList{"1 | ёлка у дома | ЕЛка у дома | ", "2 | Ель и КАЙ | ЕЛь и КАЙ | "}
+                               << QStringList{"1 | ёлка у дома | ЕЛка у дома" + taken,
+                                              "2 | Ель и КАЙ | ЕЛь и КАЙ" + taken}
                                << "2 phrases would change. Replace commits them.";
-        QTest::newRow("Ё = Е, the other way round") << "ЁЛКА"
-                                                    << "ель" << true << QStringList{"1 | ёлка у дома | ель у дома | "}
-                                                    << "1 phrase would change. Replace commits them.";
+        QTest::newRow("Ё = Е, the other way round")
+            << "ЁЛКА"
+            << "ель" << true << QStringList{"1 | ёлка у дома | ель у дома" + taken}
+            << "1 phrase would change. Replace commits them.";
         QTest::newRow("typographic marks in their plain forms")
             << "пока"
-            << "«Пока»" << false << QStringList{"4 | Пока | \"Пока\" | "}
+            << "«Пока»" << false << QStringList{"4 | Пока | \"Пока\"" + taken}
             << "1 phrase would change. Replace commits them.";
         QTest::newRow("nothing found") << "снег"
                                        << "дождь" << false << QStringList{} << "No phrase would change.";
@@ -143,6 +149,12 @@ private slots:
         QCOMPARE(rowsOf(form->Changes), rows);
         QCOMPARE(form->Status->text(), status);
         QCOMPARE(form->ReplaceButton->isEnabled(), !rows.isEmpty());
+        // Each cell holds the whole text in its tooltip, however narrow the column.
+        for (int row = 0; row < form->Changes->topLevelItemCount(); ++row) {
+            const QTreeWidgetItem* item = form->Changes->topLevelItem(row);
+            for (int column : {TReplaceForm::BeforeColumn, TReplaceForm::AfterColumn, TReplaceForm::ResultColumn})
+                QCOMPARE(item->toolTip(column), item->text(column));
+        }
         // A preview commits nothing and does not even turn the font codes.
         QCOMPARE(heldTexts(), loaded);
         QVERIFY(!editor->form->session().modified());
@@ -154,7 +166,7 @@ private slots:
         typeInto(form->FindEdit, "пока");
         typeInto(form->WithEdit, "Ага");
         QTest::keyClick(form->WithEdit, Qt::Key_Return);
-        QCOMPARE(rowsOf(form->Changes), QStringList{"4 | Пока | Ага | "});
+        QCOMPARE(rowsOf(form->Changes), QStringList{"4 | Пока | Ага | will be replaced"});
         QTest::keyClick(form->WithEdit, Qt::Key_Return);
         QVERIFY(!editor->form->session().modified());
     }
@@ -177,11 +189,11 @@ private slots:
                                   " Гостья | refused: line 1 has 67 characters: a line holds at most 65"}));
         const QTreeWidgetItem* refused = form->Changes->topLevelItem(2);
         for (int column = 0; column < form->Changes->columnCount(); ++column)
-            QCOMPARE(refused->foreground(column).color(), RedColour);
-        QCOMPARE(form->Changes->topLevelItem(0)->foreground(TReplaceForm::ResultColumn).color(), BlueColour);
+            QCOMPARE(refused->foreground(column).color(), listText(RedColour));
+        QCOMPARE(form->Changes->topLevelItem(0)->foreground(TReplaceForm::ResultColumn).color(), listText(BlueColour));
         QCOMPARE(form->Status->text(), QString("Replaced 2 phrases; 1 refused, each with its reason in the list; the "
                                                "phrases in the game's font codes were turned into letters first."));
-        QCOMPARE(textColour(form->Status), RedColour);
+        QCOMPARE(textColour(form->Status), shownOn(form->Status, RedColour));
 
         // The script holds the taken changes, in letters, and nothing of the refused one.
         QCOMPARE(heldTexts(), (QStringList{"Гостья: здравствуй", Phrases[1], "Ель и Гостья", Phrases[3], Phrases[4]}));
@@ -215,10 +227,13 @@ private slots:
         typeInto(form->WithEdit, with);
         QTest::mouseClick(form->PreviewButton, Qt::LeftButton);
         QCOMPARE(form->Changes->topLevelItemCount(), 3);
+        // The preview says so: there is nothing for Replace to commit.
+        QVERIFY(!form->ReplaceButton->isEnabled());
         QTest::mouseClick(form->ReplaceButton, Qt::LeftButton);
 
         QCOMPARE(replaced.count(), 0);
-        QCOMPARE(form->Status->text(), QString("Nothing was replaced; 3 refused, each with its reason in the list."));
+        QCOMPARE(form->Status->text(), QString("No phrase would change: 3 refused, each with its reason in the list."));
+        QCOMPARE(textColour(form->Status), shownOn(form->Status, RedColour));
         for (const QString& row : rowsOf(form->Changes))
             QVERIFY2(row.contains(" | " + result), qPrintable(row));
         QCOMPARE(heldTexts(), loaded); // not even turned
@@ -327,7 +342,7 @@ private slots:
         QCOMPARE(form->WithEdit->text(), with);
         QTest::mouseClick(form->PreviewButton, Qt::LeftButton);
         QCOMPARE(form->Status->text(), status);
-        QCOMPARE(textColour(form->Status), RedColour);
+        QCOMPARE(textColour(form->Status), shownOn(form->Status, RedColour));
         QCOMPARE(form->Changes->topLevelItemCount(), 0);
         QVERIFY(!form->ReplaceButton->isEnabled());
     }
@@ -365,14 +380,31 @@ private slots:
 
     void opensAtTheSizeItLastHad()
     {
+        QHeaderView& columns = *form->Changes->header();
+        // Wide enough for a phrase at first, and as the translator left them after.
+        QVERIFY(columns.sectionSize(TReplaceForm::BeforeColumn) >= 200);
+        QVERIFY(columns.sectionSize(TReplaceForm::AfterColumn) >= 200);
         form->resize(form->size() + QSize(50, 40));
+        columns.resizeSection(TReplaceForm::BeforeColumn, 150);
+        columns.resizeSection(TReplaceForm::AfterColumn, 260);
         const QSize size = form->size();
+        typeInto(form->FindEdit, "кай");
+        QTest::mouseClick(form->PreviewButton, Qt::LeftButton);
+        QCOMPARE(columns.sectionSize(TReplaceForm::BeforeColumn), 150);
         form->close();
         TReplaceForm again(editor->form->session(), *editor->form);
         QCOMPARE(again.size(), size);
+        QCOMPARE(again.Changes->header()->sectionSize(TReplaceForm::BeforeColumn), 150);
+        QCOMPARE(again.Changes->header()->sectionSize(TReplaceForm::AfterColumn), 260);
     }
 
 private:
+    // A hue as the list shows it: made readable on the list's background.
+    QColor listText(const QColor& hue) const
+    {
+        return readableAgainst(hue, form->Changes->palette().color(QPalette::Base));
+    }
+
     // The texts the script holds, font codes as they are. (The grid is the main
     // window's to show anew once `replaced` tells it.)
     QStringList heldTexts()

@@ -1,6 +1,7 @@
 // Takes the pictures of the editor for the README: the main window with a demo script
-// after "RUS", and the Edit Phrase dialog with a line too long. Works on a scratch
-// copy of the demo scripts.
+// after "RUS", a search, the Edit Phrase dialog with a line too long, and the main
+// window again under a dark desktop's palette. Works on a scratch copy of the demo
+// scripts.
 //
 //   xvfb-run -a -s "-screen 0 1024x768x24" build/bin/velmora_editor_screenshots demo docs
 
@@ -16,6 +17,7 @@
 
 #include <cstdio>
 
+#include "app/dark_palette.h"
 #include "app/edit_phrase_form.h"
 #include "app/main_form.h"
 #include "app/message_presenter.h"
@@ -28,6 +30,7 @@ class SilentPresenter : public velmora::MessagePresenter {
 public:
     void showMessage(const QString&) override {}
     bool confirm(const QString&) override { return true; }
+    velmora::SaveChoice askToSave(const QString&) override { return velmora::SaveChoice::Save; }
     QString chooseFolder(const QString&) override { return {}; }
 };
 
@@ -42,6 +45,32 @@ bool save(QWidget& window, const QString& path)
 
 } // namespace
 
+// The main window over the demo's intro.ovl: RUS, one phrase translated and saved, the
+// next one selected.
+bool showIntro(velmora::TForm1& form)
+{
+    form.setPresenter(std::make_unique<SilentPresenter>());
+    form.show();
+    if (!QTest::qWaitForWindowExposed(&form))
+        return false;
+    const QList<QListWidgetItem*> intro = form.FileList->findItems("intro.ovl", Qt::MatchExactly);
+    if (intro.isEmpty()) {
+        std::fputs("demo/old/intro.ovl is missing\n", stderr);
+        return false;
+    }
+    form.FileList->setCurrentItem(intro.front());
+    form.btChgCPClick->click();
+    form.List->setCurrentIndex(form.List->model()->index(0, 0));
+    form.ListDblClick();
+    form.Form2->Memo1->selectAll();
+    for (QChar c : QString::fromUtf8("Мира: Наконец-то! Я ждала тебя с утра."))
+        QTest::sendKeyEvent(QTest::Click, form.Form2->Memo1, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    form.Form2->Button1->click();
+    form.Button1->click();
+    form.List->setCurrentIndex(form.List->model()->index(1, 0));
+    return true;
+}
+
 int main(int argc, char* argv[])
 {
     QApplication application(argc, argv);
@@ -52,33 +81,15 @@ int main(int argc, char* argv[])
     const QDir demo(QDir::current().absoluteFilePath(QString::fromLocal8Bit(argv[1])));
     const QDir output(QDir::current().absoluteFilePath(QString::fromLocal8Bit(argv[2])));
     const velmora::testing::ScratchFolder scratch(velmora::testing::ScratchFolder::NewFolder::Made);
-    for (const QString& name : QDir(demo.filePath("old")).entryList({"*.ovl"}, QDir::Files))
+    const QStringList scripts = QDir(demo.filePath("old")).entryList({"*.ovl"}, QDir::Files);
+    for (const QString& name : scripts)
         QFile::copy(demo.filePath("old/" + name), "old/" + name);
     // The pictures show the windows at the size they open with, whatever size the user gave them.
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, scratch.path() + "/settings");
 
     velmora::TForm1 form({});
-    form.setPresenter(std::make_unique<SilentPresenter>());
-    form.show();
-    if (!QTest::qWaitForWindowExposed(&form))
-        return 1;
-    const QList<QListWidgetItem*> intro = form.FileList->findItems("intro.ovl", Qt::MatchExactly);
-    if (intro.isEmpty()) {
-        std::fputs("demo/old/intro.ovl is missing\n", stderr);
-        return 1;
-    }
-    form.FileList->setCurrentItem(intro.front());
-    form.btChgCPClick->click();
     // One phrase translated and saved: the grid shows each state, and the counts move.
-    form.List->setCurrentIndex(form.List->model()->index(0, 0));
-    form.ListDblClick();
-    form.Form2->Memo1->selectAll();
-    for (QChar c : QString::fromUtf8("Мира: Наконец-то! Я ждала тебя с утра."))
-        QTest::sendKeyEvent(QTest::Click, form.Form2->Memo1, Qt::Key_unknown, QString(c), Qt::NoModifier);
-    form.Form2->Button1->click();
-    form.Button1->click();
-    form.List->setCurrentIndex(form.List->model()->index(1, 0));
-    if (!save(form, output.filePath("main-window.png")))
+    if (!showIntro(form) || !save(form, output.filePath("main-window.png")))
         return 1;
 
     // A search, and the log marking the selected phrase.
@@ -99,5 +110,18 @@ int main(int argc, char* argv[])
     QTest::keyClicks(dialog.Memo1, " And a few more words than it holds");
     end.movePosition(QTextCursor::Start);
     dialog.Memo1->setTextCursor(end);
-    return save(dialog, output.filePath("edit-phrase.png")) ? 0 : 1;
+    if (!save(dialog, output.filePath("edit-phrase.png")))
+        return 1;
+    dialog.hide();
+    form.hide();
+
+    // The editor started on a dark desktop, over the scripts as the demo has them.
+    for (const QString& name : scripts) {
+        QFile::remove("old/" + name);
+        QFile::copy(demo.filePath("old/" + name), "old/" + name);
+    }
+    QDir("orig").removeRecursively();
+    QApplication::setPalette(velmora::testing::darkPalette());
+    velmora::TForm1 dark({});
+    return showIntro(dark) && save(dark, output.filePath("main-window-dark.png")) ? 0 : 1;
 }

@@ -2,7 +2,9 @@
 // alone, undo and redo back to the loaded script, a phrase's original back, and the
 // log beside the grid.
 
+#include <QAbstractItemView>
 #include <QAction>
+#include <QListWidget>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -16,6 +18,7 @@
 #include "app/replace_form.h"
 #include "session/editor_session.h"
 #include "support/demo_scripts.h"
+#include "support/script_builder.h"
 
 namespace velmora::testing {
 
@@ -61,7 +64,8 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), form.FindText);
         typeInto(form.FindText, QString::fromUtf8("КАЙ")); // in font codes, and in another case
         QCOMPARE(shownRows(), (QList<int>{1, 3}));
-        QCOMPARE(form.FindCount->text(), QString("2 of 5 phrases"));
+        QCOMPARE(form.FindCount->text(), QString("2 of 5"));
+        QCOMPARE(form.FindCount->toolTip(), QString("2 of the script's 5 phrases are shown"));
         QTest::keyClick(form.FindText, Qt::Key_Return);
         QCOMPARE(form.List->currentIndex().row(), 1);
         QTest::keyClick(form.FindText, Qt::Key_Return);
@@ -79,6 +83,7 @@ private slots:
         typeInto(form.FindText, QString::fromUtf8("☺"));
         QCOMPARE(shownRows().size(), 5);
         QVERIFY(form.FindCount->text().contains("Windows-1251"));
+        QVERIFY(form.FindCount->toolTip().contains("Windows-1251"));
         form.FindText->clear();
 
         // Untranslated: a committed phrase leaves the filter; the counts stay the script's.
@@ -181,6 +186,125 @@ private slots:
         QVERIFY(form.info->toPlainText().contains(kai));
         form.ReadableLog->setChecked(false);
         QVERIFY(!form.info->toPlainText().contains(kai));
+    }
+
+    // A committed phrase's line of the log shows its new text at once, and its old one
+    // again when the commit is undone; the rest of the log stays as it was.
+    void theLogShowsACommittedPhraseAtOnce()
+    {
+        TForm1& form = *editor->form;
+        const QString loaded = form.info->toPlainText();
+        const int line = int(*form.session().logLineOf(2));
+        const auto lineShown = [&] { return form.info->document()->findBlockByNumber(line).text(); };
+        const QString before = lineShown();
+        editor->openPhrase(2);
+        editor->typeIntoMemo(QString::fromUtf8("Мира: Тише."));
+        QTest::mouseClick(form.Form2->Button1, Qt::LeftButton);
+        QCOMPARE(lineShown(), QString::fromUtf8("\ttext = Мира: Тише."));
+        QCOMPARE(form.info->document()->blockCount(), loaded.count(u'\n') + 2); // the line of the turn added
+        form.ReadableLog->setChecked(true);
+        QCOMPARE(lineShown(), QString::fromUtf8("\ttext = Мира: Тише."));
+        form.ReadableLog->setChecked(false);
+        QTest::keyClick(form.List, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(lineShown(), before);
+        QVERIFY(form.info->toPlainText().startsWith(loaded));
+    }
+
+    // The grid and the script list mark the row the keyboard is on while they have the focus.
+    void theKeyboardsRowIsMarked()
+    {
+        TForm1& form = *editor->form;
+        form.activateWindow();
+        for (QAbstractItemView* view : std::initializer_list<QAbstractItemView*>{form.List, form.FileList}) {
+            view->setFocus();
+            view->setCurrentIndex(view->model()->index(0, 0));
+            const QColor mark = view->palette().color(QPalette::HighlightedText); // on the selected row
+            const auto marked = [&] {
+                const QImage shown = view->viewport()->grab().toImage();
+                const int top = view->visualRect(view->currentIndex()).top();
+                int pixels = 0;
+                for (int x = 0; x < shown.width(); ++x)
+                    pixels += shown.pixelColor(x, top) == mark;
+                return pixels;
+            };
+            QVERIFY2(marked() > 10, view->objectName().toLatin1());
+            form.FindText->setFocus();
+            QCOMPARE(marked(), 0);
+        }
+    }
+
+    // Tab into the grid leaves the first row current but not selected: Ctrl+Home and
+    // Enter open it all the same.
+    void enterOpensTheCurrentRowSelectedOrNot()
+    {
+        TForm1& form = *editor->form;
+        form.activateWindow();
+        form.FileList->setFocus();
+        QTest::keyClick(form.FileList, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), form.List);
+        QTest::keyClick(form.List, Qt::Key_Home, Qt::ControlModifier);
+        QCOMPARE(form.List->currentIndex().row(), 0);
+        QTest::keyClick(form.List, Qt::Key_Return);
+        QVERIFY(form.Form2->isVisible());
+        QCOMPARE(form.session().openPhraseIndex(), 0);
+    }
+
+    // From the find box: Enter goes to the match, Down into the grid, Enter opens it.
+    void aFoundPhraseOpensFromTheFindBox()
+    {
+        TForm1& form = *editor->form;
+        form.activateWindow();
+        QTest::keyClick(&form, Qt::Key_F, Qt::ControlModifier);
+        typeInto(form.FindText, QString::fromUtf8("постой"));
+        QTest::keyClick(form.FindText, Qt::Key_Return);
+        QTest::keyClick(form.FindText, Qt::Key_Down);
+        QCOMPARE(QApplication::focusWidget(), form.List);
+        QTest::keyClick(form.List, Qt::Key_Return);
+        QVERIFY(form.Form2->isVisible());
+        QCOMPARE(form.session().openPhraseIndex(), 3);
+    }
+
+    // A search cleared leaves the phrase found selected and in view, in a long script.
+    void clearingASearchKeepsThePhraseInView()
+    {
+        std::string text;
+        for (int i = 0; i < 300; ++i)
+            text += (i == 0 ? "" : "\x01") + (i == 250 ? std::string("needle") : "phrase " + std::to_string(i));
+        writeFile("old/long.ovl", ScriptBuilder().text(text).build());
+        editor->start();
+        editor->clickScript(1);
+        TForm1& form = *editor->form;
+        typeInto(form.FindText, "needle");
+        QTest::keyClick(form.FindText, Qt::Key_Return);
+        QCOMPARE(form.List->currentIndex().row(), 250);
+        form.FindText->selectAll();
+        QTest::keyClick(form.FindText, Qt::Key_Backspace);
+        QCOMPARE(form.FindText->text(), QString());
+        QCOMPARE(form.List->currentIndex().row(), 250);
+        QCOMPARE(form.List->selectionModel()->selectedRows().size(), 1);
+        QCOMPARE(form.List->selectionModel()->selectedRows().front().row(), 250);
+        const QRect row = form.List->visualRect(form.List->currentIndex());
+        QVERIFY(form.List->viewport()->rect().contains(row));
+    }
+
+    // The count beside the find box moves nothing as it changes.
+    void theFindCountMovesNothing()
+    {
+        TForm1& form = *editor->form;
+        const auto places = [&] {
+            return QList<QRect>{form.FindText->geometry(), form.YoAsYe->geometry(), form.Filter->geometry(),
+                                form.GoTo->geometry()};
+        };
+        QCoreApplication::processEvents();
+        const QList<QRect> before = places();
+        for (const QString& typed : {QString::fromUtf8("кай"), QString::fromUtf8("☺"), QString("a")}) {
+            form.FindText->clear();
+            typeInto(form.FindText, typed);
+            QCoreApplication::processEvents(); // the layout follows a label's new size once the events run
+            QVERIFY(!form.FindCount->text().isEmpty());
+            QCOMPARE(places(), before);
+            QVERIFY(form.FindCount->width() >= form.FindCount->sizeHint().width());
+        }
     }
 
 private:

@@ -2,6 +2,7 @@
 // Folder and the recent folders change the workspace (asking before changes are
 // lost), whole script names, and the sizes kept between runs.
 
+#include <QAction>
 #include <QDir>
 #include <QHeaderView>
 #include <QLabel>
@@ -68,13 +69,13 @@ private slots:
         editor->typeIntoMemo("Hello");
         QTest::mouseClick(form.Form2->Button1, Qt::LeftButton);
 
-        editor->answer = false;
+        editor->saveChoice = SaveChoice::Cancel;
         form.openFolder(other);
         QCOMPARE(editor->questions, QStringList{QString::fromUtf8(OpenWithChanges.data())});
         QCOMPARE(workspaceRoot(form), here);
         QVERIFY(editor->saveAndDiscardEnabled());
 
-        editor->answer = true;
+        editor->saveChoice = SaveChoice::Discard;
         form.openFolder(other);
         QCOMPARE(workspaceRoot(form), other);
         QCOMPARE(form.FileList->count(), 0);
@@ -88,6 +89,30 @@ private slots:
         QCOMPARE(editor->messages.size(), 1);
         QVERIFY(editor->messages.front().contains("no such folder"));
         QCOMPARE(workspaceRoot(form), other);
+    }
+
+    // File > Recent Folders: the folder the editor started in, and no folder without old/.
+    void recentFoldersHoldTheWorkspacesWithScripts()
+    {
+        const QString start = QDir::currentPath();
+        QDir().mkpath("bare");
+        QDir().mkpath("game/old");
+        const QString bare = QDir("bare").absolutePath();
+        const QString game = QDir("game").absolutePath();
+        const auto listed = [&] {
+            QStringList folders;
+            for (const QAction* action : editor->form->RecentFolders->actions())
+                folders.append(action->text());
+            return folders;
+        };
+        editor->start();
+        QCOMPARE(listed(), QStringList{QDir::toNativeSeparators(start)});
+        editor->form->openFolder(bare);
+        QCOMPARE(editor->form->Pages->currentWidget(), editor->form->NoScriptsPage);
+        QCOMPARE(listed(), QStringList{QDir::toNativeSeparators(start)});
+        editor->form->openFolder(game);
+        QCOMPARE(listed(), (QStringList{QDir::toNativeSeparators(game), QDir::toNativeSeparators(start)}));
+        QDir::setCurrent(start);
     }
 
     void wholeScriptNames()

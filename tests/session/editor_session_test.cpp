@@ -98,17 +98,113 @@ TEST_F(EditorSessionTest, SelectingTheLoadedScriptAgainDoesNotReadIt)
     EXPECT_EQ(ws.Entries.back(), "[002]DE");
 }
 
-TEST_F(EditorSessionTest, UnsavedChangesRefuseAnotherScriptAndPutTheSelectionBack)
+TEST_F(EditorSessionTest, UnsavedChangesKeptRefuseAnotherScriptAndPutTheSelectionBack)
 {
     session.selectScript(0);
     modify();
     int putBack = -1;
+    port.saveChoice = SaveChoice::Cancel;
     EXPECT_EQ(session.selectScript(1, [&](int index) { putBack = index; }), EditorSession::Selection::Refused);
     EXPECT_EQ(putBack, 0);
-    EXPECT_EQ(port.messages, Lines{std::string(SaveOrDiscardFirst)});
+    EXPECT_EQ(port.questions, Lines{std::string(SwitchWithChanges)});
+    EXPECT_TRUE(port.messages.empty());
     EXPECT_EQ(ws.CurrentPath, "old/a.ovl");
     EXPECT_EQ(ws.Entries.back(), "[003]DEF");
     EXPECT_TRUE(session.modified());
+}
+
+// Each step that would lose unsaved changes asks first: Save writes them and the step
+// goes on, Discard drops them and the step goes on, Cancel (or a Save that writes
+// nothing) keeps them and the step is not taken.
+TEST_F(EditorSessionTest, StepsThatWouldLoseChangesAskToSaveDiscardOrCancel)
+{
+    const std::vector<uint8_t> asLoaded = readBack("old/a.ovl");
+    const struct {
+        const char* step;
+        std::string_view question;
+        std::function<bool(EditorSession&)> take; // true when the step was taken
+    } steps[] = {
+        {"another script", SwitchWithChanges,
+         [](EditorSession& s) { return s.selectScript(1) == EditorSession::Selection::Loaded; }},
+        {"Generate", GenerateWithChanges, [](EditorSession& s) { return s.generate().has_value(); }},
+        {"close", CloseWithChanges, [](EditorSession& s) { return s.mayClose(); }},
+        {"another folder", OpenWithChanges, [](EditorSession& s) { return s.openFolder("."); }},
+    };
+    const struct {
+        SaveChoice choice;
+        bool saveFails;
+        bool taken;
+        bool saved;
+    } answers[] = {
+        {SaveChoice::Save, false, true, true},
+        {SaveChoice::Save, true, false, false},
+        {SaveChoice::Discard, false, true, false},
+        {SaveChoice::Cancel, false, false, false},
+    };
+    for (const auto& step : steps) {
+        for (const auto& answer : answers) {
+            const std::string name = std::string(step.step) + ", answer " + std::to_string(int(answer.choice)) +
+                                     (answer.saveFails ? ", the Save fails" : "");
+            writeFile("old/a.ovl", asLoaded);
+            QFile::remove("new/a.ovl");
+            Workspace workspace;
+            RecordingPort asked;
+            EditorSession editor{workspace, asked};
+            editor.start({});
+            ASSERT_EQ(editor.selectScript(0), EditorSession::Selection::Loaded) << name;
+            ASSERT_TRUE(editor.openPhrase(1));
+            ASSERT_EQ(editor.commitPhrase({"DEF"}), std::nullopt);
+            asked.saveChoice = answer.choice;
+            // The Save writes nothing over a script that went missing since the load
+            // when the user keeps it so.
+            asked.answer = false;
+            if (answer.saveFails)
+                QFile::remove("old/a.ovl");
+            const bool taken = step.take(editor);
+            if (answer.saveFails)
+                writeFile("old/a.ovl", asLoaded);
+
+            ASSERT_FALSE(asked.questions.empty()) << name;
+            EXPECT_EQ(asked.questions.front(), step.question) << name;
+            EXPECT_EQ(taken, answer.taken) << name;
+            EXPECT_EQ(editor.modified(), !answer.taken) << name;
+            EXPECT_EQ(readBack("old/a.ovl") != asLoaded, answer.saved) << name;
+            if (!answer.taken) {
+                EXPECT_EQ(workspace.Entries.back(), "[003]DEF") << name;
+            }
+            if (std::string_view(step.step) == "Generate" && answer.taken) {
+                EXPECT_EQ(workspace.Entries.back(), answer.saved ? "[003]DEF" : "[002]DE") << name;
+                EXPECT_EQ(readBack("new/a.ovl"), readBack("old/a.ovl")) << name << ": the copy of the file as it is";
+            }
+        }
+    }
+}
+
+// The log shows each phrase as it stands: a commit's text in its line until it is
+// undone, and the game's font codes in readable letters when asked.
+TEST_F(EditorSessionTest, TheLogShowsThePhrasesAsTheyStand)
+{
+    session.selectScript(0);
+    const size_t line = *session.logLineOf(1);
+    const Lines written = port.log;
+    EXPECT_EQ(session.currentLog(written, false), written);
+    modify();
+    Lines shown = session.currentLog(written, false);
+    EXPECT_EQ(shown[line], "\ttext = DEF");
+    shown[line] = written[line];
+    EXPECT_EQ(shown, written) << "no other line changes";
+    ASSERT_TRUE(session.undo());
+    EXPECT_EQ(session.currentLog(written, false), written);
+
+    session.discard();
+    session.selectScript(1);
+    const Lines font = port.log;
+    const size_t fontLine = *session.logLineOf(0);
+    EXPECT_EQ(session.currentLog(font, true)[fontLine], "\ttext = \xC0\xE0"); // "Аа"
+    ASSERT_TRUE(session.openPhrase(0));
+    ASSERT_EQ(session.commitPhrase({"Hi"}), std::nullopt);
+    EXPECT_EQ(session.currentLog(font, true)[fontLine], "\ttext = Hi");
+    EXPECT_EQ(session.currentLog(font, false)[fontLine], "\ttext = Hi");
 }
 
 TEST_F(EditorSessionTest, DiscardReadsTheScriptAgain)
@@ -226,7 +322,7 @@ TEST_F(EditorSessionTest, GenerateRefusesUnsavedChangesAndAMissingScript)
     modify();
     port.messages.clear();
     EXPECT_EQ(session.generate(), std::nullopt);
-    EXPECT_EQ(port.messages, Lines{std::string(SaveFirst)});
+    EXPECT_EQ(port.questions, Lines{std::string(GenerateWithChanges)});
     EXPECT_TRUE(session.modified());
     EXPECT_TRUE(QDir("new").isEmpty());
 }
@@ -326,9 +422,9 @@ TEST_F(EditorSessionTest, ClosingAsksOnlyWhenChangesWouldBeLost)
     EXPECT_TRUE(port.questions.empty());
 
     modify();
-    port.answer = false;
+    port.saveChoice = SaveChoice::Cancel;
     EXPECT_FALSE(session.mayClose());
-    port.answer = true;
+    port.saveChoice = SaveChoice::Discard;
     EXPECT_TRUE(session.mayClose());
     EXPECT_EQ(port.questions, (Lines(2, std::string(CloseWithChanges))));
 }

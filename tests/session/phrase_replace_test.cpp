@@ -148,7 +148,16 @@ TEST_F(SessionReplace, TheWholeReplaceIsOneStepAndTurnsTheScriptFirst)
     changes.push_back({3, windows1251Text("Нет"), "Hi"}); // the phrase reads otherwise now
     changes.push_back({2, "...", "\x95"});                // a bullet: the game's font has none
 
+    // Tried first, as a preview shows it: the same verdicts, and nothing changed.
+    const ReplaceOutcome tried = session.tryReplace(changes);
+    EXPECT_EQ(ws.Entries, loaded);
+    EXPECT_FALSE(session.modified());
+
     const ReplaceOutcome outcome = session.replace(changes);
+    EXPECT_EQ(tried.replaced, outcome.replaced);
+    ASSERT_EQ(tried.refused.size(), outcome.refused.size());
+    for (size_t i = 0; i < tried.refused.size(); ++i)
+        EXPECT_EQ(tried.refused[i].reason, outcome.refused[i].reason);
     EXPECT_TRUE(outcome.turned);
     // The first change to phrase 0 is taken; the second, made from the same text, is stale then.
     EXPECT_EQ(outcome.replaced, (std::vector<size_t>{0, 1, 3}));
