@@ -26,7 +26,8 @@ namespace velmora {
 // Reads and parses the file at `path`.
 [[nodiscard]] Result<ExchangeContent> readExchangeFile(const QString& path);
 
-// Parses the bytes of a file; `path` is its name for the form and the messages.
+// Parses the bytes of a file; `path` is its name for the form and the messages. A
+// translation memory (*.tmx) is refused: it names no phrases.
 [[nodiscard]] Result<ExchangeContent> readExchangeBytes(const QByteArray& file, const QString& path);
 
 // A refusal that points at a line of the file, as compilers and msgfmt write one:
