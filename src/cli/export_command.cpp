@@ -14,13 +14,14 @@
 #include "cli/script_arguments.h"
 #include "exchange/exchange_formats.h"
 #include "exchange/phrase_export.h"
+#include "exchange/tmx_file.h"
 
 namespace velmora {
 
 namespace {
 
-// The time a PO file's header names: SOURCE_DATE_EPOCH when the environment sets it,
-// so that the same scripts export to the same bytes.
+// The time the header of a PO file or a translation memory names: SOURCE_DATE_EPOCH
+// when the environment sets it, so that the same scripts export to the same bytes.
 std::optional<QDateTime> creationTime()
 {
     if (!qEnvironmentVariableIsSet("SOURCE_DATE_EPOCH"))
@@ -56,6 +57,45 @@ const ExchangeFormatRow& formatOfOutput(const QString& output)
     return exchangeFormats().front();
 }
 
+// A translation memory is no exchange file: its units are pairs of texts, not
+// phrases, and import never reads one.
+constexpr const char* MemoryFormat = "tmx";
+
+// The languages of a memory's two sides, from --source-lang and --target-lang, or
+// nothing after a message when they name no language or the same one: a tool that
+// picks a unit's sides by their language must tell them apart.
+std::optional<MemoryLanguages> memoryLanguages(const QCommandLineParser& parser, bool memory, const char* usage)
+{
+    MemoryLanguages languages;
+    if (!memory) {
+        if (!parser.isSet("source-lang") && !parser.isSet("target-lang"))
+            return languages;
+        std::fprintf(stderr,
+                     "velmora: --source-lang and --target-lang belong to a translation memory (--format %s)\n%s",
+                     MemoryFormat, usage);
+        return std::nullopt;
+    }
+    if (parser.isSet("source-lang"))
+        languages.source = parser.value("source-lang");
+    if (parser.isSet("target-lang"))
+        languages.target = parser.value("target-lang");
+    for (const QString& language : {languages.source, languages.target}) {
+        if (!isLanguageTag(language)) {
+            std::fprintf(stderr, "velmora: '%s' is no language tag such as ru, ru-RU or ru-x-game\n%s",
+                         qPrintable(language), usage);
+            return std::nullopt;
+        }
+    }
+    if (languages.source.compare(languages.target, Qt::CaseInsensitive) == 0) {
+        std::fprintf(stderr,
+                     "velmora: the source and the target language are both %s: a tool could not tell a unit's "
+                     "sides apart\n%s",
+                     qPrintable(languages.source), usage);
+        return std::nullopt;
+    }
+    return languages;
+}
+
 } // namespace
 
 int runExport(const QStringList& arguments)
@@ -65,26 +105,39 @@ int runExport(const QStringList& arguments)
         "Writes every phrase of the scripts into one PO or CSV file for translation, or a template (POT) for "
         "msgmerge: one entry per phrase, in the order of the file list and then of the phrase list. Where a script "
         "has its original in orig/, the source is the original in readable letters and the translation the phrase "
-        "where it is translated. Scripts are named by their file names, as import looks them up in old/.");
+        "where it is translated. Scripts are named by their file names, as import looks them up in old/. A "
+        "translation memory (--format tmx, TMX 1.4b) holds the translated phrases alone: each distinct pair of an "
+        "original and its translation once, for another tool's memory or for tm/.");
     parser.addPositionalArgument("SCRIPT|FOLDER", "Scripts, or folders of scripts (default: old/).",
                                  "[SCRIPT|FOLDER...]");
     parser.addOption({{"o", "output"}, "Write to FILE instead of standard output (- is standard output).", "FILE"});
-    parser.addOption(
-        {"format", "po, pot or csv (default: po, or the form an output file's ending names: *.pot, *.csv).", "FORMAT"});
+    parser.addOption({"format",
+                      "po, pot, csv or tmx (default: po, or the form an output file's ending names: *.pot, *.csv, "
+                      "*.tmx).",
+                      "FORMAT"});
     parser.addOption({"rus", "Decode the phrases of scripts without an original from the game's font codes, as RUS "
                              "does; an original's text is always decoded."});
+    parser.addOption({"source-lang", "The language of a translation memory's originals (default: ru-x-game).", "TAG"});
+    parser.addOption({"target-lang", "The language of a translation memory's translations (default: ru).", "TAG"});
     addCommonOptions(parser);
-    const char* const usage = "usage: velmora export [SCRIPT|FOLDER]... [-o FILE] [--format po|pot|csv] [--rus]\n";
+    const char* const usage = "usage: velmora export [SCRIPT|FOLDER]... [-o FILE] [--format po|pot|csv|tmx] [--rus] "
+                              "[--source-lang TAG] [--target-lang TAG]\n";
     if (auto done = parseCommandLine(parser, arguments, usage, 0, std::numeric_limits<qsizetype>::max()))
         return *done;
     const QString output = parser.isSet("output") ? parser.value("output") : QStringLiteral("-");
     const QString formatName = parser.value("format").toLower();
-    const ExchangeFormatRow* format =
-        parser.isSet("format") ? exchangeFormatNamed(formatName.toStdString()) : &formatOfOutput(output);
-    if (!format) {
+    const bool memory =
+        parser.isSet("format") ? formatName == MemoryFormat : QFileInfo(output).suffix().toLower() == MemoryFormat;
+    const ExchangeFormatRow* format = memory                   ? nullptr
+                                      : parser.isSet("format") ? exchangeFormatNamed(formatName.toStdString())
+                                                               : &formatOfOutput(output);
+    if (!memory && !format) {
         std::fprintf(stderr, "velmora: unknown format '%s'\n%s", qPrintable(formatName), usage);
         return ExitUsage;
     }
+    const std::optional<MemoryLanguages> languages = memoryLanguages(parser, memory, usage);
+    if (!languages)
+        return ExitUsage;
     const std::optional<QDateTime> created = creationTime();
     if (!created) {
         std::fputs("velmora: SOURCE_DATE_EPOCH is not a number of seconds since 1970\n", stderr);
@@ -111,7 +164,8 @@ int runExport(const QStringList& arguments)
     for (const std::string& path : exported.withErrors)
         std::fprintf(stderr, "velmora: %s has an error; its phrases up to it are exported\n", path.c_str());
 
-    const QByteArray file = format->write(exported.entries, *created);
+    const QByteArray file =
+        memory ? writeTmx(exported.entries, *languages, *created) : format->write(exported.entries, *created);
     if (auto error = writeOutputArgument(output, file, folder)) {
         std::fprintf(stderr, "velmora: cannot write %s\n", error->c_str());
         return ExitFileProblem;

@@ -59,6 +59,12 @@ Result<ExchangeContent> readExchangeFile(const QString& path, const WorkspaceFol
 
 Result<ExchangeContent> readExchangeBytes(const QByteArray& file, const QString& path)
 {
+    // Its units are pairs of texts; none of them says which phrase it translates.
+    if (QFileInfo(path).suffix().compare(QStringLiteral("tmx"), Qt::CaseInsensitive) == 0) {
+        return FileError{path.toStdString(),
+                         "a translation memory (TMX) names no phrase to put a translation into; import takes a PO "
+                         "or CSV file"};
+    }
     return exchangeFormatRow(exchangeFormatOf(path, file)).read(file, path.toStdString());
 }
 

@@ -28,7 +28,8 @@ namespace velmora {
 // `path` named in the workspace `folder`, as the file's messages name it.
 [[nodiscard]] Result<ExchangeContent> readExchangeFile(const QString& path, const WorkspaceFolder& folder = {});
 
-// Parses the bytes of a file; `path` is its name for the form and the messages.
+// Parses the bytes of a file; `path` is its name for the form and the messages. A
+// translation memory (*.tmx) is refused: it names no phrases.
 [[nodiscard]] Result<ExchangeContent> readExchangeBytes(const QByteArray& file, const QString& path);
 
 // A refusal that points at a line of the file, as compilers and msgfmt write one:
