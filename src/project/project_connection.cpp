@@ -1,0 +1,192 @@
+#include "project/project_connection.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <sqlite3.h>
+
+#include <array>
+#include <memory>
+
+#include "project/project_schema.h"
+
+namespace velmora {
+
+namespace {
+
+const std::string DatabasePath(ProjectDatabaseName);
+
+QString qPath(const std::string& path)
+{
+    return QString::fromLocal8Bit(path.data(), qsizetype(path.size()));
+}
+
+// The files SQLite keeps beside a database in WAL mode. A -wal file left beside a new
+// database would be read into it, so it moves with the database it belongs to.
+constexpr std::array<std::string_view, 3> Companions = {"-wal", "-shm", ""};
+
+std::string waitText(int ms)
+{
+    return ms % 1000 == 0 ? std::to_string(ms / 1000) + " s" : std::to_string(ms) + " ms";
+}
+
+ProjectOutcome failed(ProjectStatus status, std::string reason)
+{
+    return ProjectOutcome{status, std::move(reason), std::nullopt};
+}
+
+enum class Prepared {
+    Ready,
+    Nothing, // read only, and no schema made yet: nothing to read
+    Newer,
+    Failed,
+};
+
+Prepared prepare(SqliteConnection& db, SqliteConnection::Mode mode)
+{
+    if (mode == SqliteConnection::Mode::ReadWrite) {
+        // A reader beside a writer. A file that is no database fails here already.
+        (void)db.text("PRAGMA journal_mode = WAL");
+        db.execute("PRAGMA synchronous = NORMAL");
+        switch (bringSchemaUpToDate(db)) {
+        case SchemaOutcome::Current:
+            return Prepared::Ready;
+        case SchemaOutcome::Newer:
+            return Prepared::Newer;
+        case SchemaOutcome::Failed:
+            break;
+        }
+        return Prepared::Failed;
+    }
+    // Read only: a schema not yet made cannot be made here.
+    const int64_t version = db.integer("PRAGMA user_version");
+    if (!db.ok())
+        return Prepared::Failed;
+    if (version > projectSchemaVersion())
+        return Prepared::Newer;
+    return version == projectSchemaVersion() ? Prepared::Ready : Prepared::Nothing;
+}
+
+bool cannotWrite(const SqliteError& error)
+{
+    return error.fault == SqliteFault::ReadOnly || (error.code & 0xFF) == SQLITE_CANTOPEN;
+}
+
+// "On doubt": an error that is neither a lock, a read-only file nor a full disk. The
+// file is damaged when SQLite's own check finds it so, or when a statement of this
+// schema fails on it (it is not the database this velmora made); a file the check
+// cannot even open is no proof of damage.
+bool provesDamage(const SqliteError& error, int busyTimeoutMs)
+{
+    if (error.fault == SqliteFault::Damaged || (error.code & 0xFF) == SQLITE_ERROR)
+        return true;
+    if (error.fault != SqliteFault::Other || !QFileInfo(qPath(DatabasePath)).isFile())
+        return false;
+    SqliteConnection check(DatabasePath, SqliteConnection::Mode::ReadOnly, busyTimeoutMs);
+    const std::string verdict = check.text("PRAGMA quick_check");
+    return check.ok() ? verdict != "ok" : check.error()->fault == SqliteFault::Damaged;
+}
+
+bool exists(const std::string& path)
+{
+    const QFileInfo info(qPath(path));
+    return info.exists() || info.isSymLink();
+}
+
+// velmora.db and its companions renamed to the first free velmora.db.damaged[.N];
+// returns why they could not be.
+std::optional<std::string> setAside(std::string& setAsideAs)
+{
+    const std::string base = DatabasePath + std::string(DamagedSuffix);
+    for (int n = 1;; ++n) {
+        setAsideAs = n == 1 ? base : base + "." + std::to_string(n);
+        bool free = true;
+        for (std::string_view companion : Companions)
+            free = free && !exists(setAsideAs + std::string(companion));
+        if (free)
+            break;
+    }
+    for (std::string_view companion : Companions) {
+        const std::string from = DatabasePath + std::string(companion);
+        if (!exists(from))
+            continue;
+        QFile file(qPath(from));
+        if (!file.rename(qPath(setAsideAs + std::string(companion))))
+            return from + ": " + file.errorString().toStdString();
+    }
+    return std::nullopt;
+}
+
+ProjectOutcome outcomeOf(const SqliteError& error, const ProjectOptions& options)
+{
+    const std::string name(ProjectDatabaseName);
+    switch (error.fault) {
+    case SqliteFault::Busy:
+        return failed(ProjectStatus::Busy, name + " is busy: another program has kept it locked for more than " +
+                                               waitText(options.busyTimeoutMs));
+    case SqliteFault::ReadOnly:
+    case SqliteFault::Full:
+        return failed(ProjectStatus::Unwritable, name + " cannot be written: " + error.message);
+    case SqliteFault::Damaged:
+    case SqliteFault::Other:
+        break;
+    }
+    const QFileInfo file(qPath(DatabasePath));
+    const QFileInfo folder(file.absolutePath());
+    if ((error.code & 0xFF) == SQLITE_CANTOPEN && (!folder.isWritable() || (file.exists() && !file.isWritable())))
+        return failed(ProjectStatus::Unwritable, name + " cannot be written: its folder or the file is read-only");
+    return failed(ProjectStatus::Unavailable, name + " cannot be opened: " + error.message);
+}
+
+} // namespace
+
+ProjectOutcome withProject(ProjectAccess access, const ProjectOptions& options,
+                           const std::function<void(SqliteConnection&)>& work)
+{
+    ProjectOutcome outcome;
+    for (int attempt = 0;; ++attempt) {
+        const QFileInfo file(qPath(DatabasePath));
+        if (file.exists() && !file.isFile())
+            return failed(ProjectStatus::Unavailable, DatabasePath + " is not a file, so there is no project database");
+        // Every access is made for writing where it can be: a database not yet there
+        // is made, and an old schema brought up to date.
+        auto db =
+            std::make_unique<SqliteConnection>(DatabasePath, SqliteConnection::Mode::ReadWrite, options.busyTimeoutMs);
+        Prepared prepared = prepare(*db, SqliteConnection::Mode::ReadWrite);
+        if (prepared == Prepared::Failed && access == ProjectAccess::Read && cannotWrite(*db->error())) {
+            if (!file.exists())
+                return outcome; // nothing there, and nothing can be made: nothing to read
+            db = std::make_unique<SqliteConnection>(DatabasePath, SqliteConnection::Mode::ReadOnly,
+                                                    options.busyTimeoutMs);
+            prepared = prepare(*db, SqliteConnection::Mode::ReadOnly);
+        }
+        if (prepared == Prepared::Nothing)
+            return outcome;
+        if (prepared == Prepared::Newer)
+            return failed(ProjectStatus::Unavailable, DatabasePath + " was written by a newer velmora: left as it is");
+        if (prepared == Prepared::Ready)
+            work(*db);
+        if (db->ok())
+            return outcome;
+
+        const SqliteError error = *db->error();
+        db->rollback();
+        db.reset(); // closed before it is renamed
+        if (attempt > 0 || !provesDamage(error, options.busyTimeoutMs)) {
+            ProjectOutcome refused = outcomeOf(error, options);
+            refused.historyLost = outcome.historyLost;
+            return refused;
+        }
+        std::string setAsideAs;
+        if (std::optional<std::string> why = setAside(setAsideAs)) {
+            const ProjectStatus status =
+                QFileInfo(file.absolutePath()).isWritable() ? ProjectStatus::Unavailable : ProjectStatus::Unwritable;
+            return failed(status,
+                          DatabasePath + " is damaged (" + error.message + ") and cannot be set aside: " + *why);
+        }
+        outcome.historyLost = DatabasePath + " was damaged (" + error.message + ") and is set aside as " + setAsideAs +
+                              "; a new one is built from the scripts, and the history of the phrases is lost";
+    }
+}
+
+} // namespace velmora

@@ -1,0 +1,153 @@
+#include "project/script_index.h"
+
+#include <QDateTime>
+#include <QFileInfo>
+
+#include <map>
+#include <set>
+
+#include "project/index_rows.h"
+#include "project/project_connection.h"
+#include "session/script_listing.h"
+#include "workspace/file_names.h"
+
+namespace velmora {
+
+namespace {
+
+bool hasOldFolder()
+{
+    return QFileInfo(QString::fromLatin1(OldFolder.data(), qsizetype(OldFolder.size()))).isDir();
+}
+
+// Every script the index holds, with its files as they were when it was indexed.
+std::map<std::string, ScriptFiles> indexedFiles(SqliteConnection& db)
+{
+    std::map<std::string, ScriptFiles> files;
+    SqliteStatement all = db.prepare("SELECT name, size, modified, original_size, original_modified FROM script");
+    while (all.step()) {
+        ScriptFiles& these = files[all.text(0)];
+        these.script = FileSignature{all.integer(1), all.integer(2)};
+        if (!all.isNull(3))
+            these.original = FileSignature{all.integer(3), all.integer(4)};
+    }
+    return files;
+}
+
+// In the caller's transaction: the script's rows again where its bytes changed.
+void refreshScript(IndexRows& rows, const std::string& name, const std::string& time, IndexRefresh& refresh)
+{
+    const std::optional<StoredScript> stored = rows.stored(name);
+    // Looked at again inside the transaction: another program may have done it meanwhile.
+    if (stored && stored->files == filesOf(name))
+        return;
+    const std::optional<ScriptOnDisk> disk = readScriptOnDisk(name);
+    if (!disk)
+        return; // cannot be read now: tried again at the next refresh
+    if (stored && stored->hash == disk->hash && stored->originalHash == disk->originalHash) {
+        rows.storeFiles(stored->id, disk->files);
+        return;
+    }
+    const IndexedScript indexed = disk->index();
+    if (indexed.loads)
+        refresh.outsideChanges += rows.recordOutside(name, stored, textsOf(indexed), time);
+    rows.store(name, *disk, indexed);
+    ++refresh.reindexed;
+}
+
+} // namespace
+
+IndexRefresh refreshIndex(const std::vector<std::string>& names, const ProjectOptions& options)
+{
+    IndexRefresh refresh;
+    if (!hasOldFolder())
+        return refresh;
+    const std::vector<std::string> listed = listScripts(std::string(OldFolder));
+    const std::set<std::string> inOld(listed.begin(), listed.end());
+    const std::string time = historyTime(QDateTime::currentDateTimeUtc());
+    refresh.outcome = withProject(ProjectAccess::Write, options, [&](SqliteConnection& db) {
+        refresh.reindexed = refresh.outsideChanges = refresh.dropped = 0;
+        IndexRows rows(db);
+        const std::map<std::string, ScriptFiles> indexed = indexedFiles(db);
+        for (const std::string& name : std::set<std::string>(names.begin(), names.end())) {
+            const auto found = indexed.find(name);
+            if (!inOld.count(name) || (found != indexed.end() && found->second == filesOf(name)))
+                continue;
+            db.begin();
+            refreshScript(rows, name, time, refresh);
+            if (!db.commit())
+                return;
+        }
+        std::vector<std::string> gone;
+        for (const auto& [name, files] : indexed) {
+            if (!inOld.count(name))
+                gone.push_back(name);
+        }
+        if (gone.empty())
+            return;
+        db.begin();
+        SqliteStatement dropPhrases =
+            db.prepare("DELETE FROM phrase WHERE script = (SELECT id FROM script WHERE name = ?1)");
+        SqliteStatement dropScript = db.prepare("DELETE FROM script WHERE name = ?1");
+        for (const std::string& name : gone) {
+            dropPhrases.bindText(1, name).run();
+            dropScript.bindText(1, name).run();
+        }
+        if (db.commit())
+            refresh.dropped = gone.size();
+    });
+    return refresh;
+}
+
+IndexRefresh refreshWholeIndex(const ProjectOptions& options)
+{
+    return refreshIndex(listScripts(std::string(OldFolder)), options);
+}
+
+ScriptList listIndexedScripts(const ProjectOptions& options)
+{
+    ScriptList list;
+    for (std::string& name : listScripts(std::string(OldFolder)))
+        list.scripts.push_back({std::move(name), false, std::nullopt});
+    if (list.scripts.empty())
+        return list;
+    list.outcome = withProject(ProjectAccess::Read, options, [&](SqliteConnection& db) {
+        struct Held {
+            ScriptFiles files;
+            bool loads = false;
+            TranslationProgress progress;
+        };
+        std::map<std::string, Held> held;
+        SqliteStatement all = db.prepare("SELECT name, size, modified, original_size, original_modified, loads, "
+                                         "translated, translatable FROM script");
+        while (all.step()) {
+            Held& script = held[all.text(0)];
+            script.files.script = FileSignature{all.integer(1), all.integer(2)};
+            if (!all.isNull(3))
+                script.files.original = FileSignature{all.integer(3), all.integer(4)};
+            script.loads = all.integer(5) != 0;
+            script.progress = {size_t(all.integer(6)), size_t(all.integer(7))};
+        }
+        for (ListedScript& script : list.scripts) {
+            const auto found = held.find(script.name);
+            script.current = found != held.end() && found->second.files == filesOf(script.name);
+            script.progress.reset();
+            if (script.current && found->second.loads)
+                script.progress = found->second.progress;
+        }
+    });
+    return list;
+}
+
+IndexRead readIndexedScript(const std::string& name, const ProjectOptions& options)
+{
+    IndexRead read;
+    read.outcome = withProject(ProjectAccess::Read, options, [&](SqliteConnection& db) {
+        IndexRows rows(db);
+        const std::optional<StoredScript> stored = rows.stored(name);
+        read.script = stored ? std::optional<IndexedScript>(rows.indexed(*stored)) : std::nullopt;
+    });
+    return read;
+}
+
+} // namespace velmora
