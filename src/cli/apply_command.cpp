@@ -1,4 +1,5 @@
 #include <QCommandLineParser>
+#include <QDateTime>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -7,6 +8,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <optional>
+#include <set>
 
 #include "cli/command_line.h"
 #include "cli/commands.h"
@@ -14,8 +16,11 @@
 #include "cli/file_arguments.h"
 #include "cli/json_text.h"
 #include "cli/original_arguments.h"
+#include "cli/project_arguments.h"
 #include "edit/code_page_switch.h"
 #include "format/windows1251.h"
+#include "project/indexed_script.h"
+#include "project/phrase_history.h"
 #include "session/commit_rule.h"
 #include "workspace/file_names.h"
 #include "workspace/recording_port.h"
@@ -122,6 +127,23 @@ void printSince(const std::vector<std::string>& lines, size_t from)
         std::fprintf(stderr, "velmora: %s\n", lines[i].c_str());
 }
 
+// The history of a Save over a script of old/: each phrase an edit names as `apply`,
+// each other phrase that changed (turned into Windows-1251 letters) as `rus`.
+void recordApply(const std::string& name, const std::vector<std::string>& loaded, const std::vector<std::string>& saved,
+                 const std::vector<PhraseEdit>& edits)
+{
+    std::set<size_t> edited;
+    for (const PhraseEdit& edit : edits)
+        edited.insert(edit.index);
+    SavedScript save{name, {}};
+    for (RecordedChange& change : phraseDifferences(entryTexts(loaded), entryTexts(saved))) {
+        const ChangeKind kind = edited.count(change.index) ? ChangeKind::Apply : ChangeKind::Rus;
+        save.changes.push_back({std::move(change), ChangeSource{kind}});
+    }
+    if (!save.changes.empty())
+        tellRecorded(recordSaves({save}, QDateTime::currentDateTimeUtc()));
+}
+
 } // namespace
 
 int runApply(const QStringList& arguments)
@@ -163,6 +185,7 @@ int runApply(const QStringList& arguments)
     RecordingPort port;
     if (loadScriptArgument(workspace, port, file).outcome == LoadOutcome::Unreadable)
         return ExitFileProblem;
+    const std::vector<std::string> loaded = workspace.Entries;
     // A script the loader could not read to its end is not rewritten by a batch; one
     // that failed the header check Save refuses itself.
     if (workspace.ErrorFlag) {
@@ -209,9 +232,11 @@ int runApply(const QStringList& arguments)
 
     const QString output = parser.value("output");
     // Saved over a script of old/ (without -o, or with -o naming it again): the game's
-    // text is kept first.
-    if (const std::string name = oldScriptName(file);
-        !name.empty() && (!parser.isSet("output") || oldScriptName(output) == name)) {
+    // text is kept first, and the changes go into the history after.
+    std::string name = oldScriptName(file);
+    if (parser.isSet("output") && oldScriptName(output) != name)
+        name.clear();
+    if (!name.empty()) {
         OriginalKeeper keeper = keeperTellingStandardError();
         (void)keeper.keep(name, workspace.InputImage);
     }
@@ -223,6 +248,8 @@ int runApply(const QStringList& arguments)
     const SaveOutcome outcome = SaveScript(workspace, port, target);
     if (outcome != SaveOutcome::Saved)
         printSince(port.messages, messagesBefore);
+    if (outcome == SaveOutcome::Saved && !name.empty())
+        recordApply(name, loaded, workspace.Entries, edits);
     if (outcome == SaveOutcome::Saved && isStandardStream(output)) {
         if (auto error = standardOutput.send()) {
             std::fprintf(stderr, "velmora: %s\n", error->c_str());

@@ -11,6 +11,7 @@
 #include "cli/command_line.h"
 #include "cli/commands.h"
 #include "cli/exit_status.h"
+#include "cli/project_arguments.h"
 #include "cli/script_arguments.h"
 #include "exchange/script_check.h"
 #include "workspace/file_names.h"
@@ -158,6 +159,7 @@ int runCheck(const QStringList& arguments)
     std::vector<ScriptFile> scripts;
     if (auto status = scriptArguments(sources, scripts))
         return *status;
+    refreshIndexQuietly(oldScriptNames(scripts));
 
     const bool showProgress = terminalShowsProgress();
     std::vector<ScriptCheck> checks;

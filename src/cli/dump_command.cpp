@@ -11,6 +11,7 @@
 #include "cli/file_arguments.h"
 #include "cli/json_text.h"
 #include "cli/original_arguments.h"
+#include "cli/project_arguments.h"
 #include "session/phrase_states.h"
 #include "workspace/recording_port.h"
 #include "workspace/script_letters.h"
@@ -26,10 +27,13 @@ int runDump(const QStringList& arguments)
     if (auto done = parseCommandLine(parser, arguments, "usage: velmora dump FILE\n", 1, 1))
         return *done;
 
+    const QString file = parser.positionalArguments().first();
     Workspace workspace;
     RecordingPort port;
-    if (loadScriptArgument(workspace, port, parser.positionalArguments().first()).outcome == LoadOutcome::Unreadable)
+    if (loadScriptArgument(workspace, port, file).outcome == LoadOutcome::Unreadable)
         return ExitFileProblem;
+    if (const std::string name = oldScriptName(file); !name.empty())
+        refreshIndexQuietly({name});
 
     QJsonObject dump;
     dump["log"] = jsonTextArray(port.log);
@@ -46,7 +50,7 @@ int runDump(const QStringList& arguments)
         letters.append(QString::fromLatin1(name.data(), qsizetype(name.size())));
     }
     dump["letters"] = letters;
-    const std::optional<ScriptOriginal> original = originalOfArgument(parser.positionalArguments().first());
+    const std::optional<ScriptOriginal> original = originalOfArgument(file);
     QJsonArray states;
     QJsonArray originals;
     const std::vector<PhraseState> phraseState = phraseStates(workspace.Entries, original ? &*original : nullptr);

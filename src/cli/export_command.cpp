@@ -11,6 +11,7 @@
 #include "cli/commands.h"
 #include "cli/exit_status.h"
 #include "cli/file_arguments.h"
+#include "cli/project_arguments.h"
 #include "cli/script_arguments.h"
 #include "exchange/exchange_formats.h"
 #include "exchange/phrase_export.h"
@@ -100,6 +101,7 @@ int runExport(const QStringList& arguments)
                      shared->first.c_str(), shared->second.c_str());
         return ExitUsage;
     }
+    refreshIndexQuietly(oldScriptNames(scripts));
 
     const ExportResult exported = exportScripts(scripts, parser.isSet("rus"));
     for (const std::string& reason : exported.unreadable)

@@ -1,4 +1,5 @@
 #include <QCommandLineParser>
+#include <QDateTime>
 
 #include <algorithm>
 #include <cstdio>
@@ -7,8 +8,10 @@
 #include "cli/commands.h"
 #include "cli/exit_status.h"
 #include "cli/file_arguments.h"
+#include "cli/project_arguments.h"
 #include "exchange/exchange_file.h"
 #include "exchange/translation_import.h"
+#include "project/phrase_history.h"
 
 namespace velmora {
 
@@ -66,6 +69,30 @@ void printReport(const ImportReport& report, const QString& file)
         std::printf("%d fuzzy entr%s not imported\n", report.fuzzy, report.fuzzy == 1 ? "y" : "ies");
 }
 
+// The history of an import: each phrase an entry changed as `import`, with the file,
+// the entry's line and its context; each phrase only the turn into Windows-1251
+// letters changed as `rus`.
+void recordImport(const ImportReport& report, const QString& file)
+{
+    std::vector<SavedScript> saves;
+    for (const ScriptImport& script : report.scripts) {
+        if (script.changes.empty())
+            continue;
+        SavedScript save{script.script.toLocal8Bit().toStdString(), {}};
+        for (const ImportedChange& imported : script.changes) {
+            ChangeSource source{ChangeKind::Rus};
+            if (imported.fileLine > 0) {
+                const QString context = script.script + ':' + QString::number(imported.change.index);
+                source = {ChangeKind::Import, file.toStdString(), imported.fileLine, context.toStdString()};
+            }
+            save.changes.push_back({imported.change, std::move(source)});
+        }
+        saves.push_back(std::move(save));
+    }
+    if (!saves.empty())
+        tellRecorded(recordSaves(saves, QDateTime::currentDateTimeUtc()));
+}
+
 Result<std::vector<ExchangeEntry>> readEntries(const QString& file)
 {
     if (!isStandardStream(file))
@@ -105,7 +132,9 @@ int runImport(const QStringList& arguments)
         return ExitFileProblem;
     }
     const ImportReport report = importTranslations(entries.value(), parser.isSet("rus"));
-    printReport(report, isStandardStream(file) ? QString::fromLatin1(StandardInputName) : file);
+    const QString fileName = isStandardStream(file) ? QString::fromLatin1(StandardInputName) : file;
+    printReport(report, fileName);
+    recordImport(report, fileName);
     if (report.allApplied())
         return ExitOk;
     // A refusal or a script error is the translator's to mend; a file the system

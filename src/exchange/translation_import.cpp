@@ -12,6 +12,7 @@
 #include "format/phrase_entry.h"
 #include "format/windows1251.h"
 #include "load/load_script.h"
+#include "project/indexed_script.h"
 #include "session/commit_rule.h"
 #include "session/original_keeper.h"
 #include "session/phrase_states.h"
@@ -99,10 +100,24 @@ std::string shownText(const QString& exchangeForm)
     return '"' + shown.toStdString() + '"';
 }
 
+std::vector<ImportedChange> savedChanges(const Workspace& loaded, const Workspace& saved,
+                                         const std::vector<const ExchangeEntry*>& entries)
+{
+    std::map<size_t, int> lines;
+    for (const ExchangeEntry* entry : entries)
+        lines[size_t(entry->index)] = entry->fileLine;
+    std::vector<ImportedChange> changes;
+    for (RecordedChange& change : phraseDifferences(entryTexts(loaded.Entries), entryTexts(saved.Entries))) {
+        const auto line = lines.find(change.index);
+        changes.push_back({std::move(change), line == lines.end() ? 0 : line->second});
+    }
+    return changes;
+}
+
 ScriptImport importScript(const QString& script, std::vector<const ExchangeEntry*> entries,
                           const std::vector<std::string>& known, bool rus, OriginalKeeper& keeper)
 {
-    ScriptImport result{script, 0, 0, {}, {}, {}, false};
+    ScriptImport result{script, 0, 0, {}, {}, {}, {}, false};
     const std::string name = script.toLocal8Bit().toStdString();
     if (std::find(known.begin(), known.end(), name) == known.end()) {
         // Only the names of the file list: a name that leads out of old/ is no script of it.
@@ -210,6 +225,7 @@ ScriptImport importScript(const QString& script, std::vector<const ExchangeEntry
         return result;
     }
     result.replaced = int(edits.size());
+    result.changes = savedChanges(ws, turned, editEntries);
     return result;
 }
 
