@@ -44,27 +44,26 @@ enum class Prepared {
 
 Prepared prepare(SqliteConnection& db, SqliteConnection::Mode mode)
 {
-    if (mode == SqliteConnection::Mode::ReadWrite) {
-        // A reader beside a writer. A file that is no database fails here already.
-        (void)db.text("PRAGMA journal_mode = WAL");
-        db.execute("PRAGMA synchronous = NORMAL");
-        switch (bringSchemaUpToDate(db)) {
-        case SchemaOutcome::Current:
-            return Prepared::Ready;
-        case SchemaOutcome::Newer:
-            return Prepared::Newer;
-        case SchemaOutcome::Failed:
-            break;
-        }
-        return Prepared::Failed;
-    }
-    // Read only: a schema not yet made cannot be made here.
+    // The first read of the file: one that is no database fails here.
     const int64_t version = db.integer("PRAGMA user_version");
     if (!db.ok())
         return Prepared::Failed;
     if (version > projectSchemaVersion())
+        return Prepared::Newer; // not a byte of it changed
+    if (mode == SqliteConnection::Mode::ReadOnly)
+        return version == projectSchemaVersion() ? Prepared::Ready : Prepared::Nothing;
+    // A reader beside a writer.
+    (void)db.text("PRAGMA journal_mode = WAL");
+    db.execute("PRAGMA synchronous = NORMAL");
+    switch (bringSchemaUpToDate(db)) {
+    case SchemaOutcome::Current:
+        return Prepared::Ready;
+    case SchemaOutcome::Newer:
         return Prepared::Newer;
-    return version == projectSchemaVersion() ? Prepared::Ready : Prepared::Nothing;
+    case SchemaOutcome::Failed:
+        break;
+    }
+    return Prepared::Failed;
 }
 
 bool cannotWrite(const SqliteError& error)
@@ -85,6 +84,20 @@ bool provesDamage(const SqliteError& error, int busyTimeoutMs)
     SqliteConnection check(DatabasePath, SqliteConnection::Mode::ReadOnly, busyTimeoutMs);
     const std::string verdict = check.text("PRAGMA quick_check");
     return check.ok() ? verdict != "ok" : check.error()->fault == SqliteFault::Damaged;
+}
+
+// A file that does not begin as every SQLite database does is set aside before SQLite
+// opens it: SQLite would delete a -wal file beside it that is not its own.
+std::optional<SqliteError> notADatabase()
+{
+    static constexpr std::string_view Header("SQLite format 3\0", 16);
+    QFile file(qPath(DatabasePath));
+    if (!file.exists() || file.size() == 0 || !file.open(QIODevice::ReadOnly))
+        return std::nullopt; // nothing yet, or for SQLite to tell
+    const QByteArray start = file.read(qint64(Header.size()));
+    if (start.size() == qsizetype(Header.size()) && std::string_view(start.constData(), Header.size()) == Header)
+        return std::nullopt;
+    return SqliteError{SqliteFault::Damaged, SQLITE_NOTADB, "file is not a database"};
 }
 
 bool exists(const std::string& path)
@@ -148,43 +161,50 @@ ProjectOutcome withProject(ProjectAccess access, const ProjectOptions& options,
         const QFileInfo file(qPath(DatabasePath));
         if (file.exists() && !file.isFile())
             return failed(ProjectStatus::Unavailable, DatabasePath + " is not a file, so there is no project database");
-        // Every access is made for writing where it can be: a database not yet there
-        // is made, and an old schema brought up to date.
-        auto db =
-            std::make_unique<SqliteConnection>(DatabasePath, SqliteConnection::Mode::ReadWrite, options.busyTimeoutMs);
-        Prepared prepared = prepare(*db, SqliteConnection::Mode::ReadWrite);
-        if (prepared == Prepared::Failed && access == ProjectAccess::Read && cannotWrite(*db->error())) {
-            if (!file.exists())
-                return outcome; // nothing there, and nothing can be made: nothing to read
-            db = std::make_unique<SqliteConnection>(DatabasePath, SqliteConnection::Mode::ReadOnly,
-                                                    options.busyTimeoutMs);
-            prepared = prepare(*db, SqliteConnection::Mode::ReadOnly);
+        std::optional<SqliteError> damage = notADatabase();
+        if (!damage) {
+            // Every access is made for writing where it can be: a database not yet
+            // there is made, and an old schema brought up to date.
+            auto db = std::make_unique<SqliteConnection>(DatabasePath, SqliteConnection::Mode::ReadWrite,
+                                                         options.busyTimeoutMs);
+            Prepared prepared = prepare(*db, SqliteConnection::Mode::ReadWrite);
+            if (prepared == Prepared::Failed && access == ProjectAccess::Read && cannotWrite(*db->error())) {
+                if (!file.exists())
+                    return outcome; // nothing there, and nothing can be made: nothing to read
+                db = std::make_unique<SqliteConnection>(DatabasePath, SqliteConnection::Mode::ReadOnly,
+                                                        options.busyTimeoutMs);
+                prepared = prepare(*db, SqliteConnection::Mode::ReadOnly);
+            }
+            if (prepared == Prepared::Nothing)
+                return outcome;
+            if (prepared == Prepared::Newer)
+                return failed(ProjectStatus::Unavailable,
+                              DatabasePath + " was written by a newer velmora: left as it is");
+            if (prepared == Prepared::Ready)
+                work(*db);
+            if (db->ok())
+                return outcome;
+            const SqliteError error = *db->error();
+            db->rollback();
+            db.reset(); // closed before it is renamed
+            if (!provesDamage(error, options.busyTimeoutMs)) {
+                ProjectOutcome refused = outcomeOf(error, options);
+                refused.historyLost = outcome.historyLost;
+                return refused;
+            }
+            damage = error;
         }
-        if (prepared == Prepared::Nothing)
-            return outcome;
-        if (prepared == Prepared::Newer)
-            return failed(ProjectStatus::Unavailable, DatabasePath + " was written by a newer velmora: left as it is");
-        if (prepared == Prepared::Ready)
-            work(*db);
-        if (db->ok())
-            return outcome;
-
-        const SqliteError error = *db->error();
-        db->rollback();
-        db.reset(); // closed before it is renamed
-        if (attempt > 0 || !provesDamage(error, options.busyTimeoutMs)) {
-            ProjectOutcome refused = outcomeOf(error, options);
-            refused.historyLost = outcome.historyLost;
-            return refused;
-        }
+        if (attempt > 0)
+            return failed(ProjectStatus::Unavailable, DatabasePath + " is damaged again: " + damage->message);
         std::string setAsideAs;
         if (std::optional<std::string> why = setAside(setAsideAs)) {
             const ProjectStatus status =
                 QFileInfo(file.absolutePath()).isWritable() ? ProjectStatus::Unavailable : ProjectStatus::Unwritable;
             return failed(status,
-                          DatabasePath + " is damaged (" + error.message + ") and cannot be set aside: " + *why);
+                          DatabasePath + " is damaged (" + damage->message + ") and cannot be set aside: " + *why);
         }
-        outcome.historyLost = DatabasePath + " was damaged (" + error.message + ") and is set aside as " + setAsideAs +
+        outcome.historyLost = DatabasePath + " was damaged (" + damage->message + ") and is set aside as " +
+                              setAsideAs +
                               "; a new one is built from the scripts, and the history of the phrases is lost";
     }
 }
