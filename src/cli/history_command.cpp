@@ -74,16 +74,18 @@ QJsonArray historyJson(const std::vector<HistoryRecord>& records)
     return array;
 }
 
-// A text as a terminal shows it: in readable letters (font codes turned as RUS turns
-// them), each line break as ↵.
+// A text as a terminal shows it: in readable letters, each line break as ↵. Font codes
+// are turned as RUS turns them and said, so that a turn by RUS does not read as no
+// change at all.
 std::string shownText(const std::string& text)
 {
-    std::string readable = readableText(text, phraseLetters(text, false));
+    const PhraseLetters letters = phraseLetters(text, false);
+    std::string readable = readableText(text, letters);
     std::replace(readable.begin(), readable.end(), LineSeparator, '\n');
     std::string shown;
     for (char c : windows1251ToUtf8(readable))
         shown += c == '\n' ? std::string("\u21B5") : std::string(1, c);
-    return shown;
+    return letters == PhraseLetters::Font ? shown + " (the game's font codes)" : shown;
 }
 
 std::string sourceText(const ChangeSource& source)
