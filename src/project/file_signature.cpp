@@ -3,26 +3,28 @@
 #include <QByteArrayView>
 #include <QCryptographicHash>
 
-#include <chrono>
-#include <filesystem>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace velmora {
 
-std::optional<FileSignature> signatureOf(const std::string& path)
+FolderSignatures::FolderSignatures(const std::string& folder)
+    : folder_(open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
+{}
+
+FolderSignatures::~FolderSignatures()
 {
-    namespace fs = std::filesystem;
-    std::error_code error;
-    const fs::path file(path);
-    if (!fs::is_regular_file(file, error))
+    if (folder_ >= 0)
+        close(folder_);
+}
+
+std::optional<FileSignature> FolderSignatures::of(const std::string& name) const
+{
+    struct stat file;
+    if (folder_ < 0 || fstatat(folder_, name.c_str(), &file, 0) != 0 || !S_ISREG(file.st_mode))
         return std::nullopt;
-    const uintmax_t size = fs::file_size(file, error);
-    if (error)
-        return std::nullopt;
-    const fs::file_time_type modified = fs::last_write_time(file, error);
-    if (error)
-        return std::nullopt;
-    return FileSignature{int64_t(size),
-                         std::chrono::duration_cast<std::chrono::nanoseconds>(modified.time_since_epoch()).count()};
+    return FileSignature{int64_t(file.st_size), int64_t(file.st_mtim.tv_sec) * 1'000'000'000 + file.st_mtim.tv_nsec};
 }
 
 std::string contentHash(std::span<const uint8_t> bytes)

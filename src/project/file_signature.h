@@ -14,13 +14,28 @@ namespace velmora {
 
 struct FileSignature {
     int64_t size = 0;
-    int64_t modified = 0; // in nanoseconds of the file system's clock, as fine as it keeps them
+    int64_t modified = 0; // nanoseconds since the epoch, as fine as the file system keeps them
 
     bool operator==(const FileSignature&) const = default;
 };
 
-// Nothing when the path names no regular file.
-[[nodiscard]] std::optional<FileSignature> signatureOf(const std::string& path);
+// The signatures of the files of one folder. The folder is opened once and each file
+// looked up in it, one system call per file: the editor's file list asks for two
+// thousand of them at a time.
+class FolderSignatures {
+public:
+    // `folder` with or without its closing "/"; a folder that cannot be opened has no files.
+    explicit FolderSignatures(const std::string& folder);
+    ~FolderSignatures();
+    FolderSignatures(const FolderSignatures&) = delete;
+    FolderSignatures& operator=(const FolderSignatures&) = delete;
+
+    // Nothing when `name` is no regular file of the folder.
+    [[nodiscard]] std::optional<FileSignature> of(const std::string& name) const;
+
+private:
+    int folder_ = -1;
+};
 
 // The SHA-1 of the bytes: twenty bytes, for the index to compare, never to trust.
 [[nodiscard]] std::string contentHash(std::span<const uint8_t> bytes);

@@ -74,15 +74,17 @@ std::optional<FileSignature> signatureColumns(const SqliteStatement& row, int co
 
 } // namespace
 
-ScriptFiles filesOf(const std::string& name)
+WorkspaceFiles::WorkspaceFiles() : old_(std::string(OldFolder)), orig_(std::string(OrigFolder)) {}
+
+ScriptFiles WorkspaceFiles::of(const std::string& name) const
 {
-    return {signatureOf(std::string(OldFolder) + name), signatureOf(originalPath(name))};
+    return {old_.of(name), orig_.of(name)};
 }
 
-std::optional<ScriptOnDisk> readScriptOnDisk(const std::string& name)
+std::optional<ScriptOnDisk> readScriptOnDisk(const WorkspaceFiles& files, const std::string& name)
 {
     ScriptOnDisk disk;
-    disk.files = filesOf(name);
+    disk.files = files.of(name);
     if (!disk.files.script)
         return std::nullopt;
     Result<std::vector<uint8_t>> image = readScriptFile(std::string(OldFolder) + name);

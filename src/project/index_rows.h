@@ -27,7 +27,16 @@ struct ScriptFiles {
     bool operator==(const ScriptFiles&) const = default;
 };
 
-[[nodiscard]] ScriptFiles filesOf(const std::string& name);
+// old/ and orig/ of the workspace, each opened once for the signatures of its files.
+class WorkspaceFiles {
+public:
+    WorkspaceFiles();
+    [[nodiscard]] ScriptFiles of(const std::string& name) const;
+
+private:
+    FolderSignatures old_;
+    FolderSignatures orig_;
+};
 
 // The script read now: the files' signatures taken before their bytes were read, so
 // that a write between the two shows as a change at the next refresh.
@@ -43,7 +52,7 @@ struct ScriptOnDisk {
 };
 
 // Nothing when old/NAME cannot be read (missing, no permission, no script's size).
-[[nodiscard]] std::optional<ScriptOnDisk> readScriptOnDisk(const std::string& name);
+[[nodiscard]] std::optional<ScriptOnDisk> readScriptOnDisk(const WorkspaceFiles& files, const std::string& name);
 
 struct StoredScript {
     int64_t id = 0;

@@ -12,7 +12,7 @@ namespace {
 void recordSave(IndexRows& rows, const SavedScript& saved, const std::string& time)
 {
     const std::optional<StoredScript> stored = rows.stored(saved.script);
-    const std::optional<ScriptOnDisk> disk = readScriptOnDisk(saved.script);
+    const std::optional<ScriptOnDisk> disk = readScriptOnDisk(WorkspaceFiles(), saved.script);
     const IndexedScript indexed = disk ? disk->index() : IndexedScript{};
     std::vector<SourcedChange> changes = saved.changes;
     // Another program indexed the saved file already, and recorded these changes as

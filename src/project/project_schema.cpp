@@ -19,6 +19,7 @@ namespace {
 //          0 unknown, 1 untouched, 2 decoded, 3 translated. text: the bytes the script
 //          holds; readable: the text in readable letters, NULL when that is the text
 //          itself; original: the original in readable letters, NULL while unknown.
+//          Stored in the order of its key, with no second tree for it.
 // history  every change that reached a script, in the order recorded: the time (ISO
 //          8601, UTC), the script's name (the history outlives the script's place in
 //          the index), the phrase's index, the texts before and after as the script
@@ -49,7 +50,7 @@ CREATE TABLE phrase (
     readable BLOB,
     original BLOB,
     PRIMARY KEY (script, phrase_index)
-);
+) WITHOUT ROWID;
 CREATE TABLE history (
     id INTEGER PRIMARY KEY,
     time TEXT NOT NULL,

@@ -5,6 +5,7 @@
 
 #include <map>
 #include <set>
+#include <unordered_map>
 
 #include "project/index_rows.h"
 #include "project/project_connection.h"
@@ -35,13 +36,14 @@ std::map<std::string, ScriptFiles> indexedFiles(SqliteConnection& db)
 }
 
 // In the caller's transaction: the script's rows again where its bytes changed.
-void refreshScript(IndexRows& rows, const std::string& name, const std::string& time, IndexRefresh& refresh)
+void refreshScript(IndexRows& rows, const WorkspaceFiles& files, const std::string& name, const std::string& time,
+                   IndexRefresh& refresh)
 {
     const std::optional<StoredScript> stored = rows.stored(name);
     // Looked at again inside the transaction: another program may have done it meanwhile.
-    if (stored && stored->files == filesOf(name))
+    if (stored && stored->files == files.of(name))
         return;
-    const std::optional<ScriptOnDisk> disk = readScriptOnDisk(name);
+    const std::optional<ScriptOnDisk> disk = readScriptOnDisk(files, name);
     if (!disk)
         return; // cannot be read now: tried again at the next refresh
     if (stored && stored->hash == disk->hash && stored->originalHash == disk->originalHash) {
@@ -52,7 +54,7 @@ void refreshScript(IndexRows& rows, const std::string& name, const std::string& 
     if (indexed.loads)
         refresh.outsideChanges += rows.recordOutside(name, stored, textsOf(indexed), time);
     rows.store(name, *disk, indexed);
-    ++refresh.reindexed;
+    refresh.reindexed.push_back(name);
 }
 
 } // namespace
@@ -66,15 +68,17 @@ IndexRefresh refreshIndex(const std::vector<std::string>& names, const ProjectOp
     const std::set<std::string> inOld(listed.begin(), listed.end());
     const std::string time = historyTime(QDateTime::currentDateTimeUtc());
     refresh.outcome = withProject(ProjectAccess::Write, options, [&](SqliteConnection& db) {
-        refresh.reindexed = refresh.outsideChanges = refresh.dropped = 0;
+        refresh.reindexed.clear();
+        refresh.outsideChanges = refresh.dropped = 0;
         IndexRows rows(db);
+        const WorkspaceFiles files;
         const std::map<std::string, ScriptFiles> indexed = indexedFiles(db);
         for (const std::string& name : std::set<std::string>(names.begin(), names.end())) {
             const auto found = indexed.find(name);
-            if (!inOld.count(name) || (found != indexed.end() && found->second == filesOf(name)))
+            if (!inOld.count(name) || (found != indexed.end() && found->second == files.of(name)))
                 continue;
             db.begin();
-            refreshScript(rows, name, time, refresh);
+            refreshScript(rows, files, name, time, refresh);
             if (!db.commit())
                 return;
         }
@@ -111,29 +115,20 @@ ScriptList listIndexedScripts(const ProjectOptions& options)
         list.scripts.push_back({std::move(name), false, std::nullopt});
     if (list.scripts.empty())
         return list;
+    std::unordered_map<std::string_view, ListedScript*> listed;
+    listed.reserve(list.scripts.size());
+    for (ListedScript& script : list.scripts)
+        listed.emplace(script.name, &script);
     list.outcome = withProject(ProjectAccess::Read, options, [&](SqliteConnection& db) {
-        struct Held {
-            ScriptFiles files;
-            bool loads = false;
-            TranslationProgress progress;
-        };
-        std::map<std::string, Held> held;
-        SqliteStatement all = db.prepare("SELECT name, size, modified, original_size, original_modified, loads, "
-                                         "translated, translatable FROM script");
+        SqliteStatement all = db.prepare("SELECT name, loads, translated, translatable FROM script");
         while (all.step()) {
-            Held& script = held[all.text(0)];
-            script.files.script = FileSignature{all.integer(1), all.integer(2)};
-            if (!all.isNull(3))
-                script.files.original = FileSignature{all.integer(3), all.integer(4)};
-            script.loads = all.integer(5) != 0;
-            script.progress = {size_t(all.integer(6)), size_t(all.integer(7))};
-        }
-        for (ListedScript& script : list.scripts) {
-            const auto found = held.find(script.name);
-            script.current = found != held.end() && found->second.files == filesOf(script.name);
-            script.progress.reset();
-            if (script.current && found->second.loads)
-                script.progress = found->second.progress;
+            const auto found = listed.find(all.text(0));
+            if (found == listed.end())
+                continue;
+            ListedScript& script = *found->second;
+            script.indexed = true;
+            if (all.integer(1) != 0)
+                script.progress = TranslationProgress{size_t(all.integer(2)), size_t(all.integer(3))};
         }
     });
     return list;

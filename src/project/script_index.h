@@ -16,9 +16,9 @@ namespace velmora {
 
 struct IndexRefresh {
     ProjectOutcome outcome;
-    size_t reindexed = 0;      // scripts read and worked out again
-    size_t outsideChanges = 0; // records made for changes that no record explained
-    size_t dropped = 0;        // scripts gone from old/
+    std::vector<std::string> reindexed; // the scripts read and worked out again
+    size_t outsideChanges = 0;          // records made for changes that no record explained
+    size_t dropped = 0;                 // scripts gone from old/
 };
 
 // Brings the named scripts of old/ up to date (a name old/ does not list is left out)
@@ -33,9 +33,8 @@ struct IndexRefresh {
 
 struct ListedScript {
     std::string name;
-    bool current = false; // the index holds the script and its original as the files are now
-    // Its counts, when it is current and loads.
-    std::optional<TranslationProgress> progress;
+    bool indexed = false;                        // the index holds it
+    std::optional<TranslationProgress> progress; // when it is indexed and loads
 };
 
 struct ScriptList {
@@ -44,8 +43,9 @@ struct ScriptList {
 };
 
 // The file list with each script's counts as the index holds them, read in one query
-// and held against each file's size and time; a script that is not current is for the
-// caller to count (or to refresh) itself.
+// and not held against the files again: the editor shows them at once, and a refresh
+// (in the background) names the scripts whose counts it changed. A script the index
+// does not hold yet is for the caller to count, or to refresh.
 [[nodiscard]] ScriptList listIndexedScripts(const ProjectOptions& options = {});
 
 struct IndexRead {

@@ -60,7 +60,7 @@ TEST_F(ProjectDatabase, ADamagedDatabaseIsSetAsideWithItsCompanionsAndBuiltAgain
     EXPECT_NE(refresh.outcome.historyLost->find("history of the phrases is lost"), std::string::npos);
     EXPECT_EQ(readBack(Database + ".damaged"), garbage(5000));
     EXPECT_EQ(readBack(Database + ".damaged-wal"), garbage(300));
-    EXPECT_EQ(refresh.reindexed, 1u);
+    EXPECT_EQ(refresh.reindexed.size(), 1u);
     recordOne();
 
     // A database damaged inside: its first page past the header overwritten. The one

@@ -56,7 +56,7 @@ TEST_F(ScriptIndex, HoldsEachPhraseAsTheGridShowsItAndTheCountsOfTheList)
     writeFile("old/b.ovl", runScript(game)); // no original
     const IndexRefresh refresh = refreshWholeIndex();
     ASSERT_TRUE(refresh.outcome.done()) << refresh.outcome.reason;
-    EXPECT_EQ(refresh.reindexed, 2u);
+    EXPECT_EQ(refresh.reindexed.size(), 2u);
 
     for (const std::string name : {"a.ovl", "b.ovl"}) {
         SCOPED_TRACE(name);
@@ -83,7 +83,7 @@ TEST_F(ScriptIndex, HoldsEachPhraseAsTheGridShowsItAndTheCountsOfTheList)
 
     const ScriptList list = listIndexedScripts();
     ASSERT_EQ(list.scripts.size(), 2u);
-    EXPECT_TRUE(list.scripts[0].current);
+    EXPECT_TRUE(list.scripts[0].indexed);
     ASSERT_TRUE(list.scripts[0].progress);
     EXPECT_EQ(list.scripts[0].progress->translated, 1u);
     EXPECT_EQ(list.scripts[0].progress->translatable, 2u);
@@ -118,15 +118,15 @@ TEST_F(ScriptIndex, AScriptIsReadAgainOnlyWhenItsBytesOrItsOriginalsChanged)
         {"its original taken away", [] { QFile::remove("orig/a.ovl"); }, 1},
     };
     writeFile("old/a.ovl", runScript(translated));
-    ASSERT_EQ(refreshWholeIndex().reindexed, 1u);
+    ASSERT_EQ(refreshWholeIndex().reindexed.size(), 1u);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         c.change();
         const IndexRefresh refresh = refreshWholeIndex();
         EXPECT_TRUE(refresh.outcome.done()) << refresh.outcome.reason;
-        EXPECT_EQ(refresh.reindexed, c.reindexed);
-        // Whatever was read or not, the list finds the index up to date again.
-        EXPECT_TRUE(listIndexedScripts().scripts.at(0).current);
+        EXPECT_EQ(refresh.reindexed.size(), c.reindexed);
+        // Read or not, the list has its counts.
+        EXPECT_TRUE(listIndexedScripts().scripts.at(0).progress);
     }
     // The original came and went, and the states with it; no phrase's text changed but
     // the one written by another program.
@@ -194,7 +194,7 @@ TEST_F(ScriptIndex, AScriptGoneFromOldDropsOutAndKeepsItsHistory)
 {
     writeFile("old/a.ovl", runScript(game));
     writeFile("old/b.ovl", runScript(game));
-    ASSERT_EQ(refreshWholeIndex().reindexed, 2u);
+    ASSERT_EQ(refreshWholeIndex().reindexed.size(), 2u);
     ASSERT_TRUE(recordChanges("a.ovl", {{1, game[1], game[1]}}, ChangeSource{ChangeKind::Apply},
                               QDateTime::currentDateTimeUtc())
                     .done());
@@ -205,7 +205,7 @@ TEST_F(ScriptIndex, AScriptGoneFromOldDropsOutAndKeepsItsHistory)
     EXPECT_FALSE(readIndexedScript("a.ovl").script);
     EXPECT_EQ(history("a.ovl").size(), 1u);
     // A name old/ does not list is not indexed.
-    EXPECT_EQ(refreshIndex({"a.ovl", "../a.ovl"}).reindexed, 0u);
+    EXPECT_EQ(refreshIndex({"a.ovl", "../a.ovl"}).reindexed.size(), 0u);
 }
 
 TEST_F(ScriptIndex, AWorkspaceWithoutOldIsLeftAlone)
