@@ -1,5 +1,7 @@
 #include "project/index_rows.h"
 
+#include <chrono>
+
 #include "session/original_keeper.h"
 #include "workspace/file_names.h"
 #include "workspace/script_file.h"
@@ -74,11 +76,23 @@ std::optional<FileSignature> signatureColumns(const SqliteStatement& row, int co
 
 } // namespace
 
+bool ScriptFiles::unchangedIn(const ScriptFiles& now) const
+{
+    // Coarser than any file system's clock (FAT's two seconds included).
+    constexpr int64_t Settled = 3'000'000'000;
+    const auto settled = [this](const std::optional<FileSignature>& file) {
+        return !file || file->modified < lookedAt - Settled;
+    };
+    return script == now.script && original == now.original && settled(script) && settled(original);
+}
+
 WorkspaceFiles::WorkspaceFiles() : old_(std::string(OldFolder)), orig_(std::string(OrigFolder)) {}
 
 ScriptFiles WorkspaceFiles::of(const std::string& name) const
 {
-    return {old_.of(name), orig_.of(name)};
+    const auto now = std::chrono::system_clock::now().time_since_epoch();
+    const int64_t lookedAt = std::chrono::duration_cast<std::chrono::nanoseconds>(now).count();
+    return {old_.of(name), orig_.of(name), lookedAt};
 }
 
 std::optional<ScriptOnDisk> readScriptOnDisk(const WorkspaceFiles& files, const std::string& name)
@@ -117,19 +131,20 @@ std::string historyTime(const QDateTime& time)
 IndexRows::IndexRows(SqliteConnection& db)
     : db_(db),
       findScript_(db.prepare("SELECT id, size, modified, original_size, original_modified, hash, original_hash, loads, "
-                             "translated, translatable FROM script WHERE name = ?1")),
+                             "translated, translatable, looked_at FROM script WHERE name = ?1")),
       findTexts_(db.prepare("SELECT text FROM phrase WHERE script = ?1 ORDER BY phrase_index")),
       findPhrases_(db.prepare("SELECT kind, state, translatable, text, readable, original FROM phrase "
                               "WHERE script = ?1 ORDER BY phrase_index")),
       storeScript_(db.prepare(
           "INSERT INTO script (name, size, modified, original_size, original_modified, hash, original_hash, loads, "
-          "translated, translatable) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10) "
+          "translated, translatable, looked_at) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11) "
           "ON CONFLICT (name) DO UPDATE SET size = excluded.size, modified = excluded.modified, "
           "original_size = excluded.original_size, original_modified = excluded.original_modified, "
           "hash = excluded.hash, original_hash = excluded.original_hash, loads = excluded.loads, "
-          "translated = excluded.translated, translatable = excluded.translatable RETURNING id")),
-      storeFiles_(db.prepare("UPDATE script SET size = ?2, modified = ?3, original_size = ?4, original_modified = ?5 "
-                             "WHERE id = ?1")),
+          "translated = excluded.translated, translatable = excluded.translatable, looked_at = excluded.looked_at "
+          "RETURNING id")),
+      storeFiles_(db.prepare("UPDATE script SET size = ?2, modified = ?3, original_size = ?4, original_modified = ?5, "
+                             "looked_at = ?6 WHERE id = ?1")),
       dropPhrases_(db.prepare("DELETE FROM phrase WHERE script = ?1")),
       storePhrase_(db.prepare("INSERT INTO phrase (script, phrase_index, kind, state, translatable, text, readable, "
                               "original) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)")),
@@ -196,7 +211,8 @@ void IndexRows::store(const std::string& name, const ScriptOnDisk& disk, const I
         storeScript_.bindNull(7);
     storeScript_.bind(8, indexed.loads)
         .bind(9, int64_t(indexed.progress.translated))
-        .bind(10, int64_t(indexed.progress.translatable));
+        .bind(10, int64_t(indexed.progress.translatable))
+        .bind(11, disk.files.lookedAt);
     const int64_t id = storeScript_.step() ? storeScript_.integer(0) : 0;
     storeScript_.reset();
     if (!indexed.loads || !db_.ok())
@@ -224,7 +240,7 @@ void IndexRows::storeFiles(int64_t id, const ScriptFiles& files)
     storeFiles_.bind(1, id);
     bindSignature(storeFiles_, 2, files.script);
     bindSignature(storeFiles_, 4, files.original);
-    storeFiles_.run();
+    storeFiles_.bind(6, files.lookedAt).run();
 }
 
 void IndexRows::record(const std::string& script, const RecordedChange& change, const ChangeSource& source,

@@ -23,8 +23,13 @@ namespace velmora {
 struct ScriptFiles {
     std::optional<FileSignature> script;
     std::optional<FileSignature> original;
+    int64_t lookedAt = 0; // when the signatures were taken: nanoseconds since the epoch
 
-    bool operator==(const ScriptFiles&) const = default;
+    // `now` shows the same signatures, and these files had been left alone for a while
+    // when they were looked at: a file written again within the tick of the file
+    // system's clock that wrote it before keeps its time, and one of the same size
+    // would pass unseen. A file looked at too soon after its write is read again.
+    [[nodiscard]] bool unchangedIn(const ScriptFiles& now) const;
 };
 
 // old/ and orig/ of the workspace, each opened once for the signatures of its files.

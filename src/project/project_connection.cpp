@@ -52,18 +52,18 @@ Prepared prepare(SqliteConnection& db, SqliteConnection::Mode mode)
         return Prepared::Newer; // not a byte of it changed
     if (mode == SqliteConnection::Mode::ReadOnly)
         return version == projectSchemaVersion() ? Prepared::Ready : Prepared::Nothing;
-    // A reader beside a writer.
-    (void)db.text("PRAGMA journal_mode = WAL");
-    db.execute("PRAGMA synchronous = NORMAL");
     switch (bringSchemaUpToDate(db)) {
     case SchemaOutcome::Current:
-        return Prepared::Ready;
+        break;
     case SchemaOutcome::Newer:
         return Prepared::Newer;
     case SchemaOutcome::Failed:
-        break;
+        return Prepared::Failed;
     }
-    return Prepared::Failed;
+    // Ours, so its journal may be set: a reader beside a writer.
+    (void)db.text("PRAGMA journal_mode = WAL");
+    db.execute("PRAGMA synchronous = NORMAL");
+    return db.ok() ? Prepared::Ready : Prepared::Failed;
 }
 
 bool cannotWrite(const SqliteError& error)
@@ -72,12 +72,12 @@ bool cannotWrite(const SqliteError& error)
 }
 
 // "On doubt": an error that is neither a lock, a read-only file nor a full disk. The
-// file is damaged when SQLite's own check finds it so, or when a statement of this
-// schema fails on it (it is not the database this velmora made); a file the check
-// cannot even open is no proof of damage.
+// file is damaged when SQLite says so, or when its own check finds it so; a file the
+// check cannot open, or finds sound, is no proof of damage and is left as it is (a
+// database some other program made under this name, an I/O error).
 bool provesDamage(const SqliteError& error, int busyTimeoutMs)
 {
-    if (error.fault == SqliteFault::Damaged || (error.code & 0xFF) == SQLITE_ERROR)
+    if (error.fault == SqliteFault::Damaged)
         return true;
     if (error.fault != SqliteFault::Other || !QFileInfo(qPath(DatabasePath)).isFile())
         return false;
@@ -148,7 +148,7 @@ ProjectOutcome outcomeOf(const SqliteError& error, const ProjectOptions& options
     const QFileInfo folder(file.absolutePath());
     if ((error.code & 0xFF) == SQLITE_CANTOPEN && (!folder.isWritable() || (file.exists() && !file.isWritable())))
         return failed(ProjectStatus::Unwritable, name + " cannot be written: its folder or the file is read-only");
-    return failed(ProjectStatus::Unavailable, name + " cannot be opened: " + error.message);
+    return failed(ProjectStatus::Unavailable, name + " cannot be used: " + error.message);
 }
 
 } // namespace

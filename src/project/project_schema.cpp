@@ -13,7 +13,8 @@ namespace {
 //
 // script   one row per script of old/ that the index holds: its file's size,
 //          modification time (ns since the epoch) and SHA-1, the same of orig/NAME
-//          (NULL without one), whether it loads to its end, and its counts.
+//          (NULL without one), whether it loads to its end, its counts, and when the
+//          files' sizes and times were taken (ns since the epoch).
 // phrase   one row per phrase of an indexed script. kind: 0 dialogue phrase, 1 the
 //          phrase after wait_nocleen, 2 menu item, 3 line of a raw text file. state:
 //          0 unknown, 1 untouched, 2 decoded, 3 translated. text: the bytes the script
@@ -38,7 +39,8 @@ CREATE TABLE script (
     original_hash BLOB,
     loads INTEGER NOT NULL,
     translated INTEGER NOT NULL,
-    translatable INTEGER NOT NULL
+    translatable INTEGER NOT NULL,
+    looked_at INTEGER NOT NULL
 );
 CREATE TABLE phrase (
     script INTEGER NOT NULL REFERENCES script (id),

@@ -25,12 +25,14 @@ bool hasOldFolder()
 std::map<std::string, ScriptFiles> indexedFiles(SqliteConnection& db)
 {
     std::map<std::string, ScriptFiles> files;
-    SqliteStatement all = db.prepare("SELECT name, size, modified, original_size, original_modified FROM script");
+    SqliteStatement all =
+        db.prepare("SELECT name, size, modified, original_size, original_modified, looked_at FROM script");
     while (all.step()) {
         ScriptFiles& these = files[all.text(0)];
         these.script = FileSignature{all.integer(1), all.integer(2)};
         if (!all.isNull(3))
             these.original = FileSignature{all.integer(3), all.integer(4)};
+        these.lookedAt = all.integer(5);
     }
     return files;
 }
@@ -41,7 +43,7 @@ void refreshScript(IndexRows& rows, const WorkspaceFiles& files, const std::stri
 {
     const std::optional<StoredScript> stored = rows.stored(name);
     // Looked at again inside the transaction: another program may have done it meanwhile.
-    if (stored && stored->files == files.of(name))
+    if (stored && stored->files.unchangedIn(files.of(name)))
         return;
     const std::optional<ScriptOnDisk> disk = readScriptOnDisk(files, name);
     if (!disk)
@@ -75,7 +77,7 @@ IndexRefresh refreshIndex(const std::vector<std::string>& names, const ProjectOp
         const std::map<std::string, ScriptFiles> indexed = indexedFiles(db);
         for (const std::string& name : std::set<std::string>(names.begin(), names.end())) {
             const auto found = indexed.find(name);
-            if (!inOld.count(name) || (found != indexed.end() && found->second == files.of(name)))
+            if (!inOld.count(name) || (found != indexed.end() && found->second.unchangedIn(files.of(name))))
                 continue;
             db.begin();
             refreshScript(rows, files, name, time, refresh);

@@ -1,6 +1,7 @@
 // velmora.db never blocks the work: a damaged one is set aside with its companions and
-// built again, one that is no file or a newer velmora's is left alone, and one that
-// another program keeps busy is given up after the wait while readers go on reading.
+// built again, one that is no file, another program's or a newer velmora's is left as
+// it is, and one that another program keeps busy is given up after the wait while
+// readers go on reading.
 
 #include <gtest/gtest.h>
 
@@ -90,6 +91,12 @@ TEST_F(ProjectDatabase, WhatIsNoProjectDatabaseOfThisVelmoraIsLeftAsItIs)
     };
     const std::vector<Case> cases = {
         {"a folder in its place", [] { QDir().mkdir(QString::fromStdString(Database)); }},
+        {"another program's database of that name",
+         [] {
+             SqliteConnection db(Database, SqliteConnection::Mode::ReadWrite, 0);
+             db.execute("CREATE TABLE script (x)");
+             ASSERT_TRUE(db.ok());
+         }},
         {"a newer velmora's database",
          [] {
              SqliteConnection db(Database, SqliteConnection::Mode::ReadWrite, 0);
@@ -102,13 +109,14 @@ TEST_F(ProjectDatabase, WhatIsNoProjectDatabaseOfThisVelmoraIsLeftAsItIs)
         ScratchFolder scratch;
         writeFile("old/a.ovl", runScript(game));
         c.make();
+        const std::vector<uint8_t> before = readBack(Database);
         const IndexRefresh refresh = refreshWholeIndex();
         EXPECT_EQ(refresh.outcome.status, ProjectStatus::Unavailable);
         EXPECT_EQ(refresh.outcome.reason.rfind("velmora.db ", 0), 0u) << refresh.outcome.reason;
         EXPECT_FALSE(refresh.outcome.historyLost);
         EXPECT_EQ(readHistory("a.ovl", std::nullopt).outcome.status, ProjectStatus::Unavailable);
         EXPECT_FALSE(QFile::exists(QString::fromStdString(Database + ".damaged")));
-        EXPECT_TRUE(QFile::exists(QString::fromStdString(Database)));
+        EXPECT_EQ(readBack(Database), before);
     }
 }
 

@@ -100,14 +100,15 @@ TEST_F(ScriptIndex, AScriptIsReadAgainOnlyWhenItsBytesOrItsOriginalsChanged)
         {"nothing", [] {}, 0},
         {"touched: a new time, the same bytes", [] { touchLater("old/a.ovl"); }, 0},
         {"copied over with the same bytes", [this] { writeLater("old/a.ovl", runScript(translated)); }, 0},
-        // What the size and time do not show is not looked for.
+        // Written again within the tick of the file system's clock: the time tells
+        // nothing, so a file written that soon before it was looked at is read again.
         {"other bytes of the same size at the same time",
          [] {
              const auto time = std::filesystem::last_write_time("old/a.ovl");
              writeFile("old/a.ovl", runScript({windows1251Text("Мира: Ты пришёл."), "Kai: Yep.", "..."}));
              std::filesystem::last_write_time("old/a.ovl", time);
          },
-         0},
+         1},
         {"other bytes",
          [] {
              writeLater("old/a.ovl", runScript({"Mira: You came.", "Kai: Yes.", "..."}));
@@ -128,13 +129,15 @@ TEST_F(ScriptIndex, AScriptIsReadAgainOnlyWhenItsBytesOrItsOriginalsChanged)
         // Read or not, the list has its counts.
         EXPECT_TRUE(listIndexedScripts().scripts.at(0).progress);
     }
-    // The original came and went, and the states with it; no phrase's text changed but
-    // the one written by another program.
+    // The original came and went, and the states with it; the phrases' texts changed
+    // only where other programs wrote them.
     const std::vector<HistoryRecord> records = history("a.ovl");
-    ASSERT_EQ(records.size(), 1u);
+    ASSERT_EQ(records.size(), 3u);
     EXPECT_EQ(records[0].source.kind, ChangeKind::Outside);
-    EXPECT_EQ(records[0].before, windows1251Text("Мира: Ты пришёл."));
-    EXPECT_EQ(records[0].after, "Mira: You came.");
+    EXPECT_EQ(RecordedChange({records[0].index, records[0].before, records[0].after}),
+              RecordedChange({1, "Kai: Yes.", "Kai: Yep."}));
+    EXPECT_EQ(RecordedChange({records[1].index, records[1].before, records[1].after}),
+              RecordedChange({0, windows1251Text("Мира: Ты пришёл."), "Mira: You came."}));
     EXPECT_EQ(indexed("a.ovl").phrases[0].state, PhraseState::Unknown);
 }
 
