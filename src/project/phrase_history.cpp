@@ -76,10 +76,13 @@ ProjectOutcome recordSaves(const std::vector<SavedScript>& saves, const QDateTim
     const std::string stamp = historyTime(time);
     return withProject(ProjectAccess::Write, options, [&](SqliteConnection& db) {
         IndexRows rows(db);
-        db.begin();
-        for (const SavedScript& saved : saves)
+        // A transaction per script, so that another program waits for one script only.
+        for (const SavedScript& saved : saves) {
+            db.begin();
             recordSave(rows, saved, stamp);
-        (void)db.commit();
+            if (!db.commit())
+                return;
+        }
     });
 }
 

@@ -27,12 +27,14 @@ struct SavedScript {
     std::vector<SourcedChange> changes;
 };
 
-// Records the changes of scripts just saved, all stamped with `time` (the Save's), in
-// one transaction that also brings each script's index rows up to date with its file,
-// so that no refresh takes a recorded change for one from outside. What the index
-// held and the changes do not explain (another program wrote the file before them) is
-// recorded first, as `outside`. A phrase's last change is recorded with the text its
-// file holds, which Save may have written otherwise (a leading я as 0xA4).
+// Records the changes of scripts just saved, all stamped with `time` (the Save's). Each
+// script's records are made in one transaction with its index rows brought up to date
+// with its file, so that no refresh takes a recorded change for one from outside. What
+// the index held and the changes do not explain (another program wrote the file before
+// them) is recorded first, as `outside`. A phrase's last change is recorded with the
+// text its file holds, which Save may have written otherwise (a leading я as 0xA4).
+// A busy database stops the records there: what was not recorded is found as
+// `outside` by a later refresh.
 [[nodiscard]] ProjectOutcome recordSaves(const std::vector<SavedScript>& saves, const QDateTime& time,
                                          const ProjectOptions& options = {});
 

@@ -42,7 +42,7 @@ enum class Prepared {
     Failed,
 };
 
-Prepared prepare(SqliteConnection& db, SqliteConnection::Mode mode)
+Prepared prepare(SqliteConnection& db, SqliteConnection::Mode mode, ProjectAccess access)
 {
     // The first read of the file: one that is no database fails here.
     const int64_t version = db.integer("PRAGMA user_version");
@@ -52,6 +52,10 @@ Prepared prepare(SqliteConnection& db, SqliteConnection::Mode mode)
         return Prepared::Newer; // not a byte of it changed
     if (mode == SqliteConnection::Mode::ReadOnly)
         return version == projectSchemaVersion() ? Prepared::Ready : Prepared::Nothing;
+    // A reader of a current database needs nothing more: the editor's file list reads
+    // its counts this way, and should not pay for what only a writer needs.
+    if (access == ProjectAccess::Read && version == projectSchemaVersion())
+        return Prepared::Ready;
     switch (bringSchemaUpToDate(db)) {
     case SchemaOutcome::Current:
         break;
@@ -167,13 +171,13 @@ ProjectOutcome withProject(ProjectAccess access, const ProjectOptions& options,
             // there is made, and an old schema brought up to date.
             auto db = std::make_unique<SqliteConnection>(DatabasePath, SqliteConnection::Mode::ReadWrite,
                                                          options.busyTimeoutMs);
-            Prepared prepared = prepare(*db, SqliteConnection::Mode::ReadWrite);
+            Prepared prepared = prepare(*db, SqliteConnection::Mode::ReadWrite, access);
             if (prepared == Prepared::Failed && access == ProjectAccess::Read && cannotWrite(*db->error())) {
                 if (!file.exists())
                     return outcome; // nothing there, and nothing can be made: nothing to read
                 db = std::make_unique<SqliteConnection>(DatabasePath, SqliteConnection::Mode::ReadOnly,
                                                         options.busyTimeoutMs);
-                prepared = prepare(*db, SqliteConnection::Mode::ReadOnly);
+                prepared = prepare(*db, SqliteConnection::Mode::ReadOnly, access);
             }
             if (prepared == Prepared::Nothing)
                 return outcome;

@@ -124,7 +124,7 @@ ScriptList listIndexedScripts(const ProjectOptions& options)
     list.outcome = withProject(ProjectAccess::Read, options, [&](SqliteConnection& db) {
         SqliteStatement all = db.prepare("SELECT name, loads, translated, translatable FROM script");
         while (all.step()) {
-            const auto found = listed.find(all.text(0));
+            const auto found = listed.find(all.view(0));
             if (found == listed.end())
                 continue;
             ListedScript& script = *found->second;

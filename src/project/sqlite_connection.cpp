@@ -217,11 +217,16 @@ int64_t SqliteStatement::integer(int column) const
 
 std::string SqliteStatement::text(int column) const
 {
+    return std::string(view(column));
+}
+
+std::string_view SqliteStatement::view(int column) const
+{
     if (!statement_)
         return {};
     const void* bytes = sqlite3_column_blob(statement_, column);
     const int size = sqlite3_column_bytes(statement_, column);
-    return bytes ? std::string(static_cast<const char*>(bytes), size_t(size)) : std::string();
+    return bytes ? std::string_view(static_cast<const char*>(bytes), size_t(size)) : std::string_view();
 }
 
 } // namespace velmora

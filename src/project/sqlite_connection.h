@@ -99,6 +99,8 @@ public:
     [[nodiscard]] bool isNull(int column) const;
     [[nodiscard]] int64_t integer(int column) const;
     [[nodiscard]] std::string text(int column) const; // TEXT and BLOB alike, byte for byte
+    // The same without a copy, good until the next step.
+    [[nodiscard]] std::string_view view(int column) const;
 
 private:
     SqliteConnection& connection_;
