@@ -40,6 +40,10 @@ SqliteConnection::SqliteConnection(const std::string& path, Mode mode, int busyT
     }
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_busy_timeout(db_, busyTimeoutMs);
+    // A file of this name may come from elsewhere (a workspace copied whole): what its
+    // schema holds runs no function, and no statement can damage it on purpose.
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
 }
 
 SqliteConnection::~SqliteConnection()
