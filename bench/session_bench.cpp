@@ -47,7 +47,7 @@ const LargestScript& largestScript()
         (void)LoadImage(loaded.ws, port, image);
         loaded.original = *originalOf(image);
         (void)changeScript(loaded.ws, ChangeRequest{{{0, {windows1251Text("Kai: Hello, traveller.")}}},
-                                                    ChangeSource::Dialog,
+                                                    ChangeKind::Dialog,
                                                     ChangePolicy::AllOrNone,
                                                     true});
         return loaded;

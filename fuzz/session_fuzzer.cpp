@@ -125,7 +125,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     if (input.plan.rus) {
         edited =
-            changeScript(ws, ChangeRequest{{}, ChangeSource::Rus, ChangePolicy::AllOrNone, true}).turned > 0 || edited;
+            changeScript(ws, ChangeRequest{{}, ChangeKind::Rus, ChangePolicy::AllOrNone, true}).turned > 0 || edited;
         // A second press turns nothing, unless every letter left is a capital, which
         // counts as the game's font codes (docs/letters.md).
         Workspace again = ws;

@@ -1,4 +1,5 @@
 #include <QCommandLineParser>
+#include <QDateTime>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -7,6 +8,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <optional>
+#include <set>
 
 #include "cli/command_line.h"
 #include "cli/commands.h"
@@ -14,8 +16,10 @@
 #include "cli/file_arguments.h"
 #include "cli/json_text.h"
 #include "cli/original_arguments.h"
+#include "cli/project_arguments.h"
 #include "edit/code_page_switch.h"
 #include "format/windows1251.h"
+#include "project/phrase_history.h"
 #include "session/script_change.h"
 #include "session/script_original.h"
 #include "workspace/file_names.h"
@@ -94,6 +98,17 @@ void printEditNote(size_t index, const std::string& note)
     std::fprintf(stderr, "velmora: edit of phrase %zu: %s\n", index, windows1251ToUtf8(note).c_str());
 }
 
+// The history of a Save over a script of old/: each phrase an edit named as `apply`,
+// each other phrase the change turned into Windows-1251 letters as `rus`.
+void recordApply(const WorkspaceFolder& folder, const std::string& name, const std::vector<PhraseChange>& changes)
+{
+    SavedScript save{name, {}};
+    for (const PhraseChange& change : changes)
+        save.changes.push_back({change, ChangeSource{change.kind}});
+    if (!save.changes.empty())
+        tellRecorded(recordSaves({save}, QDateTime::currentDateTimeUtc(), ProjectOptions{.folder = folder}));
+}
+
 } // namespace
 
 int runApply(const QStringList& arguments)
@@ -148,7 +163,7 @@ int runApply(const QStringList& arguments)
         std::any_of(edits.begin(), edits.end(), [](const PhraseEdit& e) { return e.text == EditText::Original; })
             ? originalOfArgument(folder, file)
             : std::nullopt;
-    ChangeRequest request{std::move(edits), ChangeSource::Apply, ChangePolicy::AllOrNone, parser.isSet("rus")};
+    ChangeRequest request{std::move(edits), ChangeKind::Apply, ChangePolicy::AllOrNone, parser.isSet("rus")};
     request.original = original ? &*original : nullptr;
     const ChangeOutcome changed = changeScript(workspace, request);
     if (changed.turned > 0 && !request.turn)
@@ -169,9 +184,11 @@ int runApply(const QStringList& arguments)
 
     const QString output = parser.value("output");
     // Saved over a script of old/ (without -o, or with -o naming it again): the game's
-    // text is kept first.
-    if (const std::string name = oldScriptName(folder, file);
-        !name.empty() && (!parser.isSet("output") || oldScriptName(folder, output) == name)) {
+    // text is kept first, and the changes go into the history after.
+    std::string name = oldScriptName(folder, file);
+    if (parser.isSet("output") && oldScriptName(folder, output) != name)
+        name.clear();
+    if (!name.empty()) {
         OriginalKeeper keeper = keeperTellingStandardError(folder);
         (void)keeper.keep(name, workspace.InputImage);
     }
@@ -182,6 +199,8 @@ int runApply(const QStringList& arguments)
     const SaveResult saved = SaveScript(workspace, port, SaveOptions{.target = target});
     if (saved.outcome != SaveOutcome::Saved)
         std::fprintf(stderr, "velmora: %s\n", saved.reason.c_str());
+    if (saved.outcome == SaveOutcome::Saved && !name.empty())
+        recordApply(folder, name, changed.changes);
     if (saved.outcome == SaveOutcome::Saved && isStandardStream(output)) {
         if (auto error = standardOutput.send()) {
             std::fprintf(stderr, "velmora: %s\n", error->c_str());

@@ -11,6 +11,7 @@
 #include "cli/command_line.h"
 #include "cli/commands.h"
 #include "cli/exit_status.h"
+#include "cli/project_arguments.h"
 #include "cli/script_arguments.h"
 #include "exchange/script_check.h"
 #include "workspace/file_names.h"
@@ -159,6 +160,7 @@ int runCheck(const QStringList& arguments)
     const WorkspaceFolder folder = workspaceOf(parser);
     if (auto status = scriptArguments(folder, sources, scripts))
         return *status;
+    refreshIndexQuietly(folder, oldScriptNames(folder, scripts));
 
     const bool showProgress = terminalShowsProgress();
     std::vector<ScriptCheck> checks;

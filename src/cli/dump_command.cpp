@@ -11,6 +11,7 @@
 #include "cli/file_arguments.h"
 #include "cli/json_text.h"
 #include "cli/original_arguments.h"
+#include "cli/project_arguments.h"
 #include "session/phrase_states.h"
 #include "workspace/recording_port.h"
 #include "workspace/script_letters.h"
@@ -26,12 +27,15 @@ int runDump(const QStringList& arguments)
     if (auto done = parseCommandLine(parser, arguments, "usage: velmora dump FILE\n", 1, 1))
         return *done;
 
+    const QString file = parser.positionalArguments().first();
     Workspace workspace;
     RecordingPort port;
-    const LoadResult load = loadScriptArgument(
-        workspace, port, workspaceOf(parser), parser.positionalArguments().first(), LoadOptions{.trace = Trace::Lines});
+    const WorkspaceFolder folder = workspaceOf(parser);
+    const LoadResult load = loadScriptArgument(workspace, port, folder, file, LoadOptions{.trace = Trace::Lines});
     if (load.outcome == LoadOutcome::Unreadable)
         return ExitFileProblem;
+    if (const std::string name = oldScriptName(folder, file); !name.empty())
+        refreshIndexQuietly(folder, {name});
 
     QJsonObject dump;
     dump["log"] = jsonTextArray(port.log);
@@ -48,8 +52,7 @@ int runDump(const QStringList& arguments)
         letters.append(QString::fromLatin1(name.data(), qsizetype(name.size())));
     }
     dump["letters"] = letters;
-    const std::optional<ScriptOriginal> original =
-        originalOfArgument(workspace.Folder, parser.positionalArguments().first());
+    const std::optional<ScriptOriginal> original = originalOfArgument(folder, file);
     QJsonArray states;
     QJsonArray originals;
     const std::vector<PhraseState> phraseState = phraseStates(workspace.Entries, original ? &*original : nullptr);

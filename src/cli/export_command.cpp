@@ -11,6 +11,7 @@
 #include "cli/commands.h"
 #include "cli/exit_status.h"
 #include "cli/file_arguments.h"
+#include "cli/project_arguments.h"
 #include "cli/script_arguments.h"
 #include "exchange/exchange_formats.h"
 #include "exchange/phrase_export.h"
@@ -154,6 +155,7 @@ int runExport(const QStringList& arguments)
                      shared->first.c_str(), shared->second.c_str());
         return ExitUsage;
     }
+    refreshIndexQuietly(folder, oldScriptNames(folder, scripts));
 
     const ExportResult exported = exportScripts(scripts, parser.isSet("rus"), folder);
     for (const std::string& reason : exported.unreadable)

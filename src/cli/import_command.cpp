@@ -1,4 +1,5 @@
 #include <QCommandLineParser>
+#include <QDateTime>
 
 #include <algorithm>
 #include <cstdio>
@@ -9,8 +10,10 @@
 #include "cli/commands.h"
 #include "cli/exit_status.h"
 #include "cli/file_arguments.h"
+#include "cli/project_arguments.h"
 #include "exchange/exchange_file.h"
 #include "exchange/translation_import.h"
+#include "project/phrase_history.h"
 
 namespace velmora {
 
@@ -87,6 +90,30 @@ void printReport(const ImportReport& report, const ExchangeContent& content, con
         std::printf("%d fuzzy entr%s not imported\n", report.fuzzy, report.fuzzy == 1 ? "y" : "ies");
 }
 
+// The history of an import: each phrase an entry changed as `import`, with the file,
+// the entry's line and its context; each phrase only the turn into Windows-1251
+// letters changed as `rus`.
+void recordImport(const WorkspaceFolder& folder, const ImportReport& report, const QString& file)
+{
+    std::vector<SavedScript> saves;
+    for (const ScriptImport& script : report.scripts) {
+        if (script.changes.empty())
+            continue;
+        SavedScript save{script.script.toLocal8Bit().toStdString(), {}};
+        for (const ImportedChange& imported : script.changes) {
+            ChangeSource source{ChangeKind::Rus};
+            if (imported.fileLine > 0) {
+                const QString context = script.script + ':' + QString::number(imported.change.index);
+                source = {ChangeKind::Import, file.toStdString(), imported.fileLine, context.toStdString()};
+            }
+            save.changes.push_back({imported.change, std::move(source)});
+        }
+        saves.push_back(std::move(save));
+    }
+    if (!saves.empty())
+        tellRecorded(recordSaves(saves, QDateTime::currentDateTimeUtc(), ProjectOptions{.folder = folder}));
+}
+
 Result<ExchangeContent> readEntries(const WorkspaceFolder& folder, const QString& file)
 {
     if (!isStandardStream(file))
@@ -134,6 +161,7 @@ int runImport(const QStringList& arguments)
     }
     const ImportReport report = importTranslations(content.value().entries, parser.isSet("rus"), folder);
     printReport(report, content.value(), fileName);
+    recordImport(folder, report, fileName);
     if (report.allApplied())
         return ExitOk;
     // A refusal or a script error is the translator's to mend; a file the system

@@ -33,6 +33,9 @@ const char* const Usage = "usage: velmora [-C DIR] COMMAND [ARGUMENTS]\n"
                           "  originals [--from DIR]\n"
                           "                   keep each script of old/ in orig/ as taken from the game,\n"
                           "                   or from DIR, a folder of the game's own scripts\n"
+                          "  history SCRIPT[:INDEX] [--json]\n"
+                          "                   print how each phrase of a script of old/ got its text:\n"
+                          "                   every change that reached the file, with its source\n"
                           "  version          print the version, as --version and -V do\n"
                           "\n"
                           "-C DIR works in DIR, as if velmora were started there; every command takes it.\n"
@@ -50,9 +53,9 @@ int main(int argc, char* argv[])
     QStringList arguments = QCoreApplication::arguments();
 
     const std::map<QString, std::function<int(const QStringList&)>> commands = {
-        {"dump", velmora::runDump},           {"apply", velmora::runApply},   {"generate", velmora::runGenerate},
-        {"export", velmora::runExport},       {"import", velmora::runImport}, {"check", velmora::runCheck},
-        {"originals", velmora::runOriginals},
+        {"dump", velmora::runDump},           {"apply", velmora::runApply},     {"generate", velmora::runGenerate},
+        {"export", velmora::runExport},       {"import", velmora::runImport},   {"check", velmora::runCheck},
+        {"originals", velmora::runOriginals}, {"history", velmora::runHistory},
     };
     // "velmora -C DIR COMMAND ..." as git takes it: the command's own parser enters DIR.
     qsizetype folderArguments = 0;

@@ -151,7 +151,7 @@ ScriptImport importScript(const WorkspaceFolder& workspace, const QString& scrip
                           const std::vector<const ExchangeEntry*>& fileEntries, const std::vector<std::string>& known,
                           bool rus, OriginalKeeper& keeper)
 {
-    ScriptImport result{script, 0, 0, {}, {}, {}, false};
+    ScriptImport result{script, 0, 0, {}, {}, {}, {}, false};
     const std::string name = script.toLocal8Bit().toStdString();
     if (std::find(known.begin(), known.end(), name) == known.end()) {
         // Only the names of the file list: a name that leads out of old/ is no script of it.
@@ -244,8 +244,9 @@ ScriptImport importScript(const WorkspaceFolder& workspace, const QString& scrip
     }
 
     std::vector<bool> refusedEdit(edits.size());
-    const ChangeRequest request{std::move(edits), ChangeSource::Import, ChangePolicy::EachOnItsOwn, true};
-    for (CommitRefusal& refusal : changeScript(ws, request).refusals) {
+    const ChangeRequest request{std::move(edits), ChangeKind::Import, ChangePolicy::EachOnItsOwn, true};
+    ChangeOutcome changed = changeScript(ws, request);
+    for (CommitRefusal& refusal : changed.refusals) {
         const ExchangeEntry& entry = *taken[refusal.edit].entry;
         result.refused.push_back({entry.fileLine, entry.index, Refusal::NotTaken, std::move(refusal.reason)});
         refusedEdit[refusal.edit] = true;
@@ -266,6 +267,13 @@ ScriptImport importScript(const WorkspaceFolder& workspace, const QString& scrip
             continue;
         for (std::string& note : taken[e].notes)
             result.notes.push_back({taken[e].entry->fileLine, taken[e].entry->index, std::move(note)});
+    }
+    std::map<size_t, int> lines;
+    for (size_t e = 0; e < taken.size(); ++e)
+        lines[size_t(taken[e].entry->index)] = taken[e].entry->fileLine;
+    for (PhraseChange& change : changed.changes) {
+        const int line = change.kind == ChangeKind::Import ? lines[change.index] : 0;
+        result.changes.push_back({std::move(change), line});
     }
     return result;
 }

@@ -15,6 +15,7 @@
 
 #include "exchange/exchange_entry.h"
 #include "exchange/translation_check.h"
+#include "session/script_change.h"
 
 namespace velmora {
 
@@ -32,12 +33,20 @@ struct EntryNote {
     std::string text; // UTF-8, as every detail of the report
 };
 
+// A phrase the Save changed, and the line of the entry that changed it; 0 where only
+// the turn into Windows-1251 letters did.
+struct ImportedChange {
+    PhraseChange change;
+    int fileLine = 0;
+};
+
 struct ScriptImport {
     QString script;
     int replaced = 0;       // phrases committed and saved
     int alreadyApplied = 0; // translations the phrases held already
     std::vector<RefusedEntry> refused;
     std::vector<EntryNote> notes;
+    std::vector<ImportedChange> changes; // once saved: every phrase the Save changed
     // The script could not be loaded, has an error, or Save did not write it: why.
     std::string failure;
     bool fileFailed = false; // the failure was the system's, not the script's

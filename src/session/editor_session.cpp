@@ -107,7 +107,7 @@ std::optional<CommitRefusal> EditorSession::commitPhrase(const std::vector<std::
         return CommitRefusal{0, RuleBreak::NoSuchPhrase, "no phrase is open"};
     const size_t index = size_t(editIndex_);
     OffsetTables before = tablesOf(ws_);
-    ChangeOutcome outcome = change({{{index, lines, EditText::Typed}}, ChangeSource::Dialog});
+    ChangeOutcome outcome = change({{{index, lines, EditText::Typed}}, ChangeKind::Dialog});
     if (outcome.refused())
         return std::move(outcome.refusals.front());
     // Even an unchanged text counts as a change: the entry was rebuilt.
@@ -119,7 +119,7 @@ std::optional<CommitRefusal> EditorSession::commitPhrase(const std::vector<std::
 bool EditorSession::switchCodePage()
 {
     OffsetTables before = tablesOf(ws_);
-    ChangeOutcome outcome = changeScript(ws_, ChangeRequest{{}, ChangeSource::Rus, ChangePolicy::AllOrNone, true});
+    ChangeOutcome outcome = changeScript(ws_, ChangeRequest{{}, ChangeKind::Rus, ChangePolicy::AllOrNone, true});
     const size_t turned = outcome.turned;
     if (turned == 0) {
         // Pressing again must never map Windows-1251 letters a second time; say why nothing moved.

@@ -65,7 +65,7 @@ std::optional<CommitRefusal> EditorSession::revertPhrase(int index)
     if (index < 0)
         return CommitRefusal{0, RuleBreak::NoSuchPhrase, "no phrase is there"};
     OffsetTables before = tablesOf(ws_);
-    ChangeRequest request{{{size_t(index), {}, EditText::Original}}, ChangeSource::Revert};
+    ChangeRequest request{{{size_t(index), {}, EditText::Original}}, ChangeKind::Revert};
     request.original = original();
     ChangeOutcome outcome = change(request);
     if (outcome.refused())

@@ -64,7 +64,7 @@ ReplaceOutcome applyReplace(Workspace& ws, const std::vector<ReplaceChange>& cha
     ReplaceOutcome outcome;
     // A change is made from the text the preview showed, in readable letters.
     const std::vector<std::string> readable = readablePhrases(ws);
-    ChangeRequest request{{}, ChangeSource::Replace, ChangePolicy::EachOnItsOwn};
+    ChangeRequest request{{}, ChangeKind::Replace, ChangePolicy::EachOnItsOwn};
     std::vector<bool> changing(ws.Entries.size(), false);
     for (const ReplaceChange& change : changes) {
         // A second change of the same phrase was made from the text the first one changes.

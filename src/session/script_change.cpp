@@ -1,6 +1,8 @@
 #include "session/script_change.h"
 
 #include <algorithm>
+#include <array>
+#include <utility>
 
 #include "edit/code_page_switch.h"
 #include "edit/phrase_commit.h"
@@ -155,34 +157,47 @@ std::vector<PhraseChange> changesBetween(const PhraseTexts& before, const Phrase
         if (before.Entries[i] == after.Entries[i])
             continue;
         changes.push_back({i, std::string(entryText(before.Entries[i])), std::string(entryText(after.Entries[i])),
-                           edited[i] ? request.source : ChangeSource::Rus});
+                           edited[i] ? request.kind : ChangeKind::Rus});
     }
     return changes;
 }
 
 } // namespace
 
-std::string_view sourceName(ChangeSource source)
+namespace {
+
+// clang-format off
+constexpr std::array<std::pair<ChangeKind, std::string_view>, 9> KindNames = {{
+    {ChangeKind::Dialog,  "dialog"},
+    {ChangeKind::Replace, "replace"},
+    {ChangeKind::Revert,  "revert"},
+    {ChangeKind::Rus,     "rus"},
+    {ChangeKind::Apply,   "apply"},
+    {ChangeKind::Import,  "import"},
+    {ChangeKind::Fill,    "fill"},
+    {ChangeKind::Update,  "update"},
+    {ChangeKind::Outside, "outside"},
+}};
+// clang-format on
+
+} // namespace
+
+std::string_view changeKindName(ChangeKind kind)
 {
-    switch (source) {
-    case ChangeSource::Dialog:
-        return "dialog";
-    case ChangeSource::Replace:
-        return "replace";
-    case ChangeSource::Revert:
-        return "revert";
-    case ChangeSource::Rus:
-        return "rus";
-    case ChangeSource::Apply:
-        return "apply";
-    case ChangeSource::Import:
-        return "import";
-    case ChangeSource::Fill:
-        return "fill";
-    case ChangeSource::Update:
-        return "update";
+    for (const auto& [named, name] : KindNames) {
+        if (named == kind)
+            return name;
     }
-    return {};
+    return "outside";
+}
+
+std::optional<ChangeKind> changeKindNamed(std::string_view name)
+{
+    for (const auto& [kind, named] : KindNames) {
+        if (named == name)
+            return kind;
+    }
+    return std::nullopt;
 }
 
 NewText prepareLines(std::vector<std::string>& lines, std::string_view held)

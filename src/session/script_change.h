@@ -10,6 +10,7 @@
 // commit left them. It returns what changed and what was refused, with reasons a
 // translator understands; undo, the history and the windows listen to that list.
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,10 +24,22 @@ namespace velmora {
 struct ScriptOriginal;
 
 // Where a change comes from, as the phrase's history names it.
-enum class ChangeSource { Dialog, Replace, Revert, Rus, Apply, Import, Fill, Update };
+enum class ChangeKind {
+    Dialog,  // the Edit Phrase dialog's OK
+    Replace, // Edit > Replace
+    Revert,  // a phrase given its original back
+    Rus,     // the turn from the game's font codes into Windows-1251 letters
+    Apply,   // velmora apply
+    Import,  // velmora import of an exchange file
+    Fill,    // filled in from the translation memory
+    Update,  // a newer game taken in
+    Outside, // found in the file, explained by no record: another program, or a record lost
+};
 
-// "dialog", "replace", ...: the history's words.
-[[nodiscard]] std::string_view sourceName(ChangeSource source);
+// "dialog", "replace", "revert", "rus", "apply", "import", "fill", "update", "outside":
+// the history's words.
+[[nodiscard]] std::string_view changeKindName(ChangeKind kind);
+[[nodiscard]] std::optional<ChangeKind> changeKindNamed(std::string_view name);
 
 enum class ChangePolicy {
     AllOrNone,    // one refused edit refuses them all: the dialog, apply
@@ -49,7 +62,7 @@ struct PhraseEdit {
 
 struct ChangeRequest {
     std::vector<PhraseEdit> edits;
-    ChangeSource source = ChangeSource::Dialog;
+    ChangeKind kind = ChangeKind::Dialog;
     ChangePolicy policy = ChangePolicy::AllOrNone;
     // Turn the phrases still in the game's font codes even when no edit asks for it.
     bool turn = false;
@@ -62,7 +75,9 @@ struct PhraseChange {
     size_t index = 0;
     std::string before;
     std::string after;
-    ChangeSource source = ChangeSource::Dialog; // Rus for a phrase only turned along
+    ChangeKind kind = ChangeKind::Dialog; // Rus for a phrase only turned along
+
+    friend bool operator==(const PhraseChange&, const PhraseChange&) = default;
 };
 
 struct CommitRefusal {

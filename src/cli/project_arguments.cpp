@@ -1,0 +1,53 @@
+#include "cli/project_arguments.h"
+
+#include <cstdio>
+
+#include "cli/original_arguments.h"
+#include "project/script_index.h"
+
+namespace velmora {
+
+namespace {
+
+void tellHistoryLost(const ProjectOutcome& outcome)
+{
+    if (outcome.historyLost)
+        std::fprintf(stderr, "velmora: %s\n", outcome.historyLost->c_str());
+}
+
+} // namespace
+
+std::vector<std::string> oldScriptNames(const WorkspaceFolder& workspace, const std::vector<ScriptFile>& scripts)
+{
+    std::vector<std::string> names;
+    for (const ScriptFile& script : scripts) {
+        std::string name =
+            oldScriptName(workspace, QString::fromLocal8Bit(script.path.data(), qsizetype(script.path.size())));
+        if (!name.empty())
+            names.push_back(std::move(name));
+    }
+    return names;
+}
+
+void refreshIndexQuietly(const WorkspaceFolder& workspace, const std::vector<std::string>& names)
+{
+    if (names.empty())
+        return;
+    const IndexRefresh refresh = refreshIndex(names, ProjectOptions{.folder = workspace});
+    tellHistoryLost(refresh.outcome);
+    if (refresh.outcome.status == ProjectStatus::Busy)
+        std::fprintf(stderr, "velmora: %s; the index is brought up to date another time\n",
+                     refresh.outcome.reason.c_str());
+}
+
+void tellRecorded(const ProjectOutcome& outcome)
+{
+    tellHistoryLost(outcome);
+    if (!outcome.done())
+        std::fprintf(stderr,
+                     "velmora: %s; the scripts are written, and their changes will be recorded as changes from "
+                     "outside once %s can be written\n",
+                     outcome.reason.c_str(), ProjectDatabaseName.data());
+}
+
+} // namespace velmora

@@ -1,0 +1,290 @@
+#include "project/index_rows.h"
+
+#include <chrono>
+
+#include "session/original_keeper.h"
+#include "workspace/file_names.h"
+#include "workspace/script_file.h"
+
+namespace velmora {
+
+namespace {
+
+// The numbers the phrase table stores (project_schema.cpp lists them).
+int64_t kindNumber(PhraseKind kind)
+{
+    switch (kind) {
+    case PhraseKind::Dialogue:
+        return 0;
+    case PhraseKind::AfterNoClean:
+        return 1;
+    case PhraseKind::MenuItem:
+        return 2;
+    case PhraseKind::TextLine:
+        return 3;
+    }
+    return 0;
+}
+
+int64_t stateNumber(PhraseState state)
+{
+    switch (state) {
+    case PhraseState::Unknown:
+        return 0;
+    case PhraseState::Untouched:
+        return 1;
+    case PhraseState::Decoded:
+        return 2;
+    case PhraseState::Translated:
+        return 3;
+    }
+    return 0;
+}
+
+PhraseKind kindOfNumber(int64_t number)
+{
+    for (PhraseKind kind :
+         {PhraseKind::Dialogue, PhraseKind::AfterNoClean, PhraseKind::MenuItem, PhraseKind::TextLine}) {
+        if (kindNumber(kind) == number)
+            return kind;
+    }
+    return PhraseKind::Dialogue;
+}
+
+PhraseState stateOfNumber(int64_t number)
+{
+    for (PhraseState state : {PhraseState::Untouched, PhraseState::Decoded, PhraseState::Translated}) {
+        if (stateNumber(state) == number)
+            return state;
+    }
+    return PhraseState::Unknown;
+}
+
+SqliteStatement& bindSignature(SqliteStatement& statement, int parameter, const std::optional<FileSignature>& file)
+{
+    if (!file)
+        return statement.bindNull(parameter).bindNull(parameter + 1);
+    return statement.bind(parameter, file->size).bind(parameter + 1, file->modified);
+}
+
+std::optional<FileSignature> signatureColumns(const SqliteStatement& row, int column)
+{
+    if (row.isNull(column))
+        return std::nullopt;
+    return FileSignature{row.integer(column), row.integer(column + 1)};
+}
+
+} // namespace
+
+bool ScriptFiles::unchangedIn(const ScriptFiles& now) const
+{
+    // Coarser than any file system's clock (FAT's two seconds included).
+    constexpr int64_t Settled = 3'000'000'000;
+    const auto settled = [this](const std::optional<FileSignature>& file) {
+        return !file || file->modified < lookedAt - Settled;
+    };
+    return script == now.script && original == now.original && settled(script) && settled(original);
+}
+
+WorkspaceFiles::WorkspaceFiles(const WorkspaceFolder& workspace)
+    : workspace_(workspace), old_(workspace.path(OldFolder)), orig_(workspace.path(OrigFolder))
+{}
+
+ScriptFiles WorkspaceFiles::of(const std::string& name) const
+{
+    const auto now = std::chrono::system_clock::now().time_since_epoch();
+    const int64_t lookedAt = std::chrono::duration_cast<std::chrono::nanoseconds>(now).count();
+    return {old_.of(name), orig_.of(name), lookedAt};
+}
+
+std::optional<ScriptOnDisk> readScriptOnDisk(const WorkspaceFiles& files, const std::string& name)
+{
+    ScriptOnDisk disk;
+    disk.files = files.of(name);
+    if (!disk.files.script)
+        return std::nullopt;
+    Result<std::vector<uint8_t>> image = readScriptFile(std::string(OldFolder) + name, files.workspace());
+    if (!image.ok())
+        return std::nullopt;
+    disk.image = std::move(image.value());
+    disk.hash = contentHash(disk.image);
+    if (disk.files.original) {
+        // An original that cannot be read is none, as it is for the phrase states.
+        Result<std::vector<uint8_t>> original = readScriptFile(originalPath(name), files.workspace());
+        if (original.ok()) {
+            disk.originalHash = contentHash(original.value());
+            disk.originalImage = std::move(original.value());
+        }
+    }
+    return disk;
+}
+
+IndexedScript ScriptOnDisk::index() const
+{
+    const std::optional<ScriptOriginal> original = originalImage ? originalOf(*originalImage) : std::nullopt;
+    return indexScript(image, original ? &*original : nullptr);
+}
+
+std::string historyTime(const QDateTime& time)
+{
+    return time.toUTC().toString(Qt::ISODate).toStdString();
+}
+
+IndexRows::IndexRows(SqliteConnection& db)
+    : db_(db),
+      findScript_(db.prepare("SELECT id, size, modified, original_size, original_modified, hash, original_hash, loads, "
+                             "translated, translatable, looked_at FROM script WHERE name = ?1")),
+      findTexts_(db.prepare("SELECT text FROM phrase WHERE script = ?1 ORDER BY phrase_index")),
+      findPhrases_(db.prepare("SELECT kind, state, translatable, text, readable, original FROM phrase "
+                              "WHERE script = ?1 ORDER BY phrase_index")),
+      storeScript_(db.prepare(
+          "INSERT INTO script (name, size, modified, original_size, original_modified, hash, original_hash, loads, "
+          "translated, translatable, looked_at) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11) "
+          "ON CONFLICT (name) DO UPDATE SET size = excluded.size, modified = excluded.modified, "
+          "original_size = excluded.original_size, original_modified = excluded.original_modified, "
+          "hash = excluded.hash, original_hash = excluded.original_hash, loads = excluded.loads, "
+          "translated = excluded.translated, translatable = excluded.translatable, looked_at = excluded.looked_at "
+          "RETURNING id")),
+      storeFiles_(db.prepare("UPDATE script SET size = ?2, modified = ?3, original_size = ?4, original_modified = ?5, "
+                             "looked_at = ?6 WHERE id = ?1")),
+      dropPhrases_(db.prepare("DELETE FROM phrase WHERE script = ?1")),
+      storePhrase_(db.prepare("INSERT INTO phrase (script, phrase_index, kind, state, translatable, text, readable, "
+                              "original) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)")),
+      record_(db.prepare("INSERT INTO history (time, script, phrase_index, before, after, source, file, line, "
+                         "context) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)")),
+      claim_(db.prepare("UPDATE history SET source = ?6, file = ?7, line = ?8, context = ?9 WHERE id = "
+                        "(SELECT max(id) FROM history WHERE script = ?1 AND phrase_index = ?2) "
+                        "AND source = 'outside' AND before = ?3 AND after = ?4"))
+{}
+
+std::optional<StoredScript> IndexRows::stored(const std::string& name)
+{
+    findScript_.bindText(1, name);
+    std::optional<StoredScript> found;
+    if (findScript_.step()) {
+        found = StoredScript{
+            findScript_.integer(0),      {signatureColumns(findScript_, 1), signatureColumns(findScript_, 3)},
+            findScript_.text(5),         findScript_.text(6),
+            findScript_.integer(7) != 0, {size_t(findScript_.integer(8)), size_t(findScript_.integer(9))}};
+    }
+    findScript_.reset();
+    return found;
+}
+
+std::vector<std::string> IndexRows::texts(int64_t id)
+{
+    std::vector<std::string> texts;
+    findTexts_.bind(1, id);
+    while (findTexts_.step())
+        texts.push_back(findTexts_.text(0));
+    findTexts_.reset();
+    return texts;
+}
+
+IndexedScript IndexRows::indexed(const StoredScript& stored)
+{
+    IndexedScript script{stored.loads, {}, stored.progress};
+    findPhrases_.bind(1, stored.id);
+    while (findPhrases_.step()) {
+        IndexedPhrase phrase{kindOfNumber(findPhrases_.integer(0)),
+                             stateOfNumber(findPhrases_.integer(1)),
+                             findPhrases_.integer(2) != 0,
+                             findPhrases_.text(3),
+                             {},
+                             std::nullopt};
+        phrase.readable = findPhrases_.isNull(4) ? phrase.text : findPhrases_.text(4);
+        if (!findPhrases_.isNull(5))
+            phrase.original = findPhrases_.text(5);
+        script.phrases.push_back(std::move(phrase));
+    }
+    findPhrases_.reset();
+    return script;
+}
+
+void IndexRows::store(const std::string& name, const ScriptOnDisk& disk, const IndexedScript& indexed)
+{
+    storeScript_.bindText(1, name);
+    bindSignature(storeScript_, 2, disk.files.script);
+    bindSignature(storeScript_, 4, disk.files.original);
+    storeScript_.bindBlob(6, disk.hash);
+    if (disk.originalImage)
+        storeScript_.bindBlob(7, disk.originalHash);
+    else
+        storeScript_.bindNull(7);
+    storeScript_.bind(8, indexed.loads)
+        .bind(9, int64_t(indexed.progress.translated))
+        .bind(10, int64_t(indexed.progress.translatable))
+        .bind(11, disk.files.lookedAt);
+    const int64_t id = storeScript_.step() ? storeScript_.integer(0) : 0;
+    storeScript_.reset();
+    if (!indexed.loads || !db_.ok())
+        return;
+    dropPhrases_.bind(1, id).run();
+    for (size_t i = 0; i < indexed.phrases.size(); ++i) {
+        const IndexedPhrase& phrase = indexed.phrases[i];
+        storePhrase_.bind(1, id)
+            .bind(2, int64_t(i))
+            .bind(3, kindNumber(phrase.kind))
+            .bind(4, stateNumber(phrase.state))
+            .bind(5, phrase.translatable)
+            .bindBlob(6, phrase.text);
+        // Most phrases are in readable letters already: stored once.
+        if (phrase.readable != phrase.text)
+            storePhrase_.bindBlob(7, phrase.readable);
+        if (phrase.original)
+            storePhrase_.bindBlob(8, *phrase.original);
+        storePhrase_.run();
+    }
+}
+
+void IndexRows::storeFiles(int64_t id, const ScriptFiles& files)
+{
+    storeFiles_.bind(1, id);
+    bindSignature(storeFiles_, 2, files.script);
+    bindSignature(storeFiles_, 4, files.original);
+    storeFiles_.bind(6, files.lookedAt).run();
+}
+
+void IndexRows::record(const std::string& script, const PhraseChange& change, const ChangeSource& source,
+                       const std::string& time)
+{
+    record_.bindText(1, time)
+        .bindText(2, script)
+        .bind(3, int64_t(change.index))
+        .bindBlob(4, change.before)
+        .bindBlob(5, change.after)
+        .bindText(6, changeKindName(source.kind));
+    if (source.kind == ChangeKind::Import)
+        record_.bindText(7, source.file).bind(8, source.line).bindText(9, source.context);
+    record_.run();
+}
+
+bool IndexRows::claimOutside(const std::string& script, const PhraseChange& change, const ChangeSource& source)
+{
+    claim_.bindText(1, script)
+        .bind(2, int64_t(change.index))
+        .bindBlob(3, change.before)
+        .bindBlob(4, change.after)
+        .bindText(6, changeKindName(source.kind));
+    if (source.kind == ChangeKind::Import)
+        claim_.bindText(7, source.file).bind(8, source.line).bindText(9, source.context);
+    (void)claim_.step();
+    claim_.reset();
+    return db_.changedRows() > 0;
+}
+
+size_t IndexRows::recordOutside(const std::string& name, const std::optional<StoredScript>& stored,
+                                const std::vector<std::string>& texts, const std::string& time)
+{
+    if (!stored)
+        return 0;
+    const std::vector<std::string> known = this->texts(stored->id);
+    if (!stored->loads && known.empty())
+        return 0;
+    const std::vector<PhraseChange> changes = phraseDifferences(known, texts);
+    for (const PhraseChange& change : changes)
+        record(name, change, ChangeSource{}, time);
+    return changes.size();
+}
+
+} // namespace velmora

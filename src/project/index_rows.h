@@ -1,0 +1,115 @@
+#pragma once
+
+// The rows of velmora.db that belong to one script, read and written inside the
+// caller's transaction through statements prepared once per connection: the script's
+// row (its files' signatures and hashes, its counts), its phrases' rows and the
+// records of its history.
+
+#include <QDateTime>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "project/file_signature.h"
+#include "project/indexed_script.h"
+#include "project/recorded_change.h"
+#include "project/sqlite_connection.h"
+
+namespace velmora {
+
+// old/NAME and orig/NAME as the file system tells them, without reading them.
+struct ScriptFiles {
+    std::optional<FileSignature> script;
+    std::optional<FileSignature> original;
+    int64_t lookedAt = 0; // when the signatures were taken: nanoseconds since the epoch
+
+    // `now` shows the same signatures, and these files had been left alone for a while
+    // when they were looked at: a file written again within the tick of the file
+    // system's clock that wrote it before keeps its time, and one of the same size
+    // would pass unseen. A file looked at too soon after its write is read again.
+    [[nodiscard]] bool unchangedIn(const ScriptFiles& now) const;
+};
+
+// old/ and orig/ of the workspace, each opened once for the signatures of its files.
+class WorkspaceFiles {
+public:
+    explicit WorkspaceFiles(const WorkspaceFolder& workspace);
+    [[nodiscard]] ScriptFiles of(const std::string& name) const;
+    [[nodiscard]] const WorkspaceFolder& workspace() const { return workspace_; }
+
+private:
+    WorkspaceFolder workspace_;
+    FolderSignatures old_;
+    FolderSignatures orig_;
+};
+
+// The script read now: the files' signatures taken before their bytes were read, so
+// that a write between the two shows as a change at the next refresh.
+struct ScriptOnDisk {
+    ScriptFiles files;
+    std::vector<uint8_t> image;
+    std::string hash;
+    std::optional<std::vector<uint8_t>> originalImage;
+    std::string originalHash; // empty without an original
+
+    // The rows as the session works them out from these bytes.
+    [[nodiscard]] IndexedScript index() const;
+};
+
+// Nothing when old/NAME cannot be read (missing, no permission, no script's size).
+[[nodiscard]] std::optional<ScriptOnDisk> readScriptOnDisk(const WorkspaceFiles& files, const std::string& name);
+
+struct StoredScript {
+    int64_t id = 0;
+    ScriptFiles files;
+    std::string hash;
+    std::string originalHash;
+    bool loads = false;
+    TranslationProgress progress;
+};
+
+// How the history writes a time: ISO 8601 in UTC, to the second ("2025-03-01T10:00:00Z").
+[[nodiscard]] std::string historyTime(const QDateTime& time);
+
+class IndexRows {
+public:
+    explicit IndexRows(SqliteConnection& db);
+
+    [[nodiscard]] std::optional<StoredScript> stored(const std::string& name);
+    // The texts of the script's phrase rows, in index order.
+    [[nodiscard]] std::vector<std::string> texts(int64_t id);
+    // The script's rows as stored.
+    [[nodiscard]] IndexedScript indexed(const StoredScript& stored);
+    // The script's row and its phrases' rows as `indexed` has them. A script that
+    // does not load keeps the phrase rows it had, so that once it loads again only
+    // what really changed is found changed.
+    void store(const std::string& name, const ScriptOnDisk& disk, const IndexedScript& indexed);
+    // The files changed but their bytes did not: only their signatures.
+    void storeFiles(int64_t id, const ScriptFiles& files);
+    void record(const std::string& script, const PhraseChange& change, const ChangeSource& source,
+                const std::string& time);
+    // The phrase's last record is this change, found as `outside` by a refresh that
+    // came between the Save and its record: it takes `source`. True when it did.
+    [[nodiscard]] bool claimOutside(const std::string& script, const PhraseChange& change, const ChangeSource& source);
+    // Each change that takes the stored texts to `texts`, recorded as `outside`;
+    // returns how many. Nothing is compared while the index has no phrases of the
+    // script to compare against (a script never indexed, or never loaded).
+    size_t recordOutside(const std::string& name, const std::optional<StoredScript>& stored,
+                         const std::vector<std::string>& texts, const std::string& time);
+
+private:
+    SqliteConnection& db_;
+    SqliteStatement findScript_;
+    SqliteStatement findTexts_;
+    SqliteStatement findPhrases_;
+    SqliteStatement storeScript_;
+    SqliteStatement storeFiles_;
+    SqliteStatement dropPhrases_;
+    SqliteStatement storePhrase_;
+    SqliteStatement record_;
+    SqliteStatement claim_;
+};
+
+} // namespace velmora

@@ -1,0 +1,122 @@
+#include "project/phrase_history.h"
+
+#include <functional>
+
+#include "project/index_rows.h"
+#include "project/project_connection.h"
+
+namespace velmora {
+
+namespace {
+
+void recordSave(IndexRows& rows, const WorkspaceFiles& files, const SavedScript& saved, const std::string& time)
+{
+    const std::optional<StoredScript> stored = rows.stored(saved.script);
+    const std::optional<ScriptOnDisk> disk = readScriptOnDisk(files, saved.script);
+    const IndexedScript indexed = disk ? disk->index() : IndexedScript{};
+    std::vector<SourcedChange> changes = saved.changes;
+    // Another program indexed the saved file already, and recorded these changes as
+    // its own findings: they are claimed, not recorded twice.
+    const bool foundAlready = stored && disk && stored->hash == disk->hash;
+    if (indexed.loads) {
+        const std::vector<std::string> now = textsOf(indexed);
+        std::vector<bool> last(now.size(), true);
+        std::vector<std::string> before = now;
+        for (auto change = changes.rbegin(); change != changes.rend(); ++change) {
+            const size_t index = change->change.index;
+            if (index >= now.size())
+                continue;
+            if (last[index])
+                change->change.after = now[index];
+            last[index] = false;
+            before[index] = change->change.before;
+        }
+        if (!foundAlready)
+            (void)rows.recordOutside(saved.script, stored, before, time);
+    }
+    for (const SourcedChange& change : changes) {
+        if (!foundAlready || !rows.claimOutside(saved.script, change.change, change.source))
+            rows.record(saved.script, change.change, change.source, time);
+    }
+    if (disk)
+        rows.store(saved.script, *disk, indexed);
+}
+
+// The columns each query of the history reads, the order of the records last.
+constexpr std::string_view HistoryColumns =
+    "SELECT time, script, phrase_index, before, after, source, file, line, context, id FROM history ";
+
+HistoryRead readRecords(const std::string& sql, const std::function<void(SqliteStatement&)>& bind,
+                        const ProjectOptions& options)
+{
+    HistoryRead read;
+    read.outcome = withProject(ProjectAccess::Read, options, [&](SqliteConnection& db) {
+        read.records.clear();
+        SqliteStatement query = db.prepare(sql);
+        bind(query);
+        while (query.step()) {
+            HistoryRecord record{query.text(0), query.text(1), size_t(query.integer(2)),
+                                 query.text(3), query.text(4), {}};
+            record.source.kind = changeKindNamed(query.text(5)).value_or(ChangeKind::Outside);
+            record.source.file = query.text(6);
+            record.source.line = int(query.integer(7));
+            record.source.context = query.text(8);
+            read.records.push_back(std::move(record));
+        }
+    });
+    return read;
+}
+
+} // namespace
+
+ProjectOutcome recordSaves(const std::vector<SavedScript>& saves, const QDateTime& time, const ProjectOptions& options)
+{
+    if (saves.empty())
+        return {};
+    const std::string stamp = historyTime(time);
+    return withProject(ProjectAccess::Write, options, [&](SqliteConnection& db) {
+        IndexRows rows(db);
+        const WorkspaceFiles files(options.folder);
+        // A transaction per script, so that another program waits for one script only.
+        for (const SavedScript& saved : saves) {
+            db.begin();
+            recordSave(rows, files, saved, stamp);
+            if (!db.commit())
+                return;
+        }
+    });
+}
+
+ProjectOutcome recordChanges(const std::string& script, const std::vector<PhraseChange>& changes,
+                             const ChangeSource& source, const QDateTime& time, const ProjectOptions& options)
+{
+    SavedScript saved{script, {}};
+    for (const PhraseChange& change : changes)
+        saved.changes.push_back({change, source});
+    return recordSaves({saved}, time, options);
+}
+
+HistoryRead readHistory(const std::string& script, std::optional<size_t> index, const ProjectOptions& options)
+{
+    const std::string sql =
+        std::string(HistoryColumns) + "WHERE script = ?1" + (index ? " AND phrase_index = ?2" : "") + " ORDER BY id";
+    return readRecords(
+        sql,
+        [&](SqliteStatement& query) {
+            query.bindText(1, script);
+            if (index)
+                query.bind(2, int64_t(*index));
+        },
+        options);
+}
+
+HistoryRead lastChanges(const std::string& script, size_t index, size_t count, const ProjectOptions& options)
+{
+    const std::string sql = "SELECT * FROM (" + std::string(HistoryColumns) +
+                            "WHERE script = ?1 AND phrase_index = ?2 ORDER BY id DESC LIMIT ?3) ORDER BY id";
+    return readRecords(
+        sql, [&](SqliteStatement& query) { query.bindText(1, script).bind(2, int64_t(index)).bind(3, int64_t(count)); },
+        options);
+}
+
+} // namespace velmora

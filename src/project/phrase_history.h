@@ -1,0 +1,69 @@
+#pragma once
+
+// Each phrase's history: every change that reached a script of old/, with its time and
+// source, recorded after the file is in place. What a file shows that no record
+// explains is recorded as `outside` (see script_index.h).
+
+#include <QDateTime>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "project/project_database.h"
+#include "project/recorded_change.h"
+
+namespace velmora {
+
+struct SourcedChange {
+    PhraseChange change;
+    ChangeSource source;
+};
+
+// A script of old/ just saved, and every change that reached its file, in the order
+// they were made (several commits of one phrase before the Save: one change each).
+struct SavedScript {
+    std::string script; // its name in old/
+    std::vector<SourcedChange> changes;
+};
+
+// Records the changes of scripts just saved, all stamped with `time` (the Save's). Each
+// script's records are made in one transaction with its index rows brought up to date
+// with its file, so that no refresh takes a recorded change for one from outside. What
+// the index held and the changes do not explain (another program wrote the file before
+// them) is recorded first, as `outside`. A phrase's last change is recorded with the
+// text its file holds, which Save may have written otherwise (a leading я as 0xA4).
+// A busy database stops the records there: what was not recorded is found as
+// `outside` by a later refresh.
+[[nodiscard]] ProjectOutcome recordSaves(const std::vector<SavedScript>& saves, const QDateTime& time,
+                                         const ProjectOptions& options = {});
+
+// The same for the changes of one script from one source.
+[[nodiscard]] ProjectOutcome recordChanges(const std::string& script, const std::vector<PhraseChange>& changes,
+                                           const ChangeSource& source, const QDateTime& time,
+                                           const ProjectOptions& options = {});
+
+struct HistoryRecord {
+    std::string time; // ISO 8601, UTC
+    std::string script;
+    size_t index = 0;
+    std::string before; // 8-bit, as the script held it
+    std::string after;
+    ChangeSource source;
+};
+
+struct HistoryRead {
+    ProjectOutcome outcome;
+    std::vector<HistoryRecord> records; // oldest first
+};
+
+// The history of a script, or of its phrase `index`, as recorded so far.
+[[nodiscard]] HistoryRead readHistory(const std::string& script, std::optional<size_t> index,
+                                      const ProjectOptions& options = {});
+
+// The last `count` changes of phrase `index` (the Edit Phrase dialog shows five),
+// oldest first.
+[[nodiscard]] HistoryRead lastChanges(const std::string& script, size_t index, size_t count,
+                                      const ProjectOptions& options = {});
+
+} // namespace velmora
