@@ -4,6 +4,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <array>
+
 #include "largest_script.h"
 #include "load/load_script.h"
 #include "workspace/workspace.h"
@@ -65,13 +67,13 @@ void loadBenchmark(benchmark::State& state, const std::vector<uint8_t>& image)
     for (auto _ : state) {
         const LoadResult load = LoadImage(workspace, port, image);
         benchmark::DoNotOptimize(load.phrases);
-        if (load.outcome != LoadOutcome::Loaded)
+        if (!load.complete())
             state.SkipWithError("the script did not load cleanly");
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(image.size()));
     state.counters["phrases"] = double(workspace.Entries.size());
     state.counters["address_words"] = double(workspace.AddressTable.size());
-    state.counters["instructions"] = double(workspace.TraceList.size());
+    state.counters["control_bytes"] = double(workspace.ControlTrail.size());
 }
 
 void LoadCompiledScript(benchmark::State& state)
@@ -87,6 +89,26 @@ void LoadRawTextFile(benchmark::State& state)
     loadBenchmark(state, image);
 }
 BENCHMARK(LoadRawTextFile)->Unit(benchmark::kMicrosecond);
+
+// The yardstick of the loader: one pass over the same bytes, each mapped through a
+// table of 256 into a buffer, as the least any reading of every byte costs.
+void ByteMapPass(benchmark::State& state)
+{
+    static const std::vector<uint8_t> image = worstCaseScript();
+    std::array<uint8_t, 256> table{};
+    for (size_t b = 0; b < table.size(); ++b)
+        table[b] = uint8_t(255 - b);
+    std::vector<uint8_t> out(image.size());
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(table.data());
+        for (size_t i = 0; i < image.size(); ++i)
+            out[i] = table[image[i]];
+        benchmark::DoNotOptimize(out.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(image.size()));
+}
+BENCHMARK(ByteMapPass)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 } // namespace velmora

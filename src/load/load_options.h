@@ -13,7 +13,8 @@ enum class Trace {
 struct LoadOptions {
     Trace trace = Trace::None;
     // The log's lines and each phrase's line in it. A trial load, whose outcome and
-    // phrases are all that matter, formats none.
+    // phrases are all that matter, formats none, nor does a load to a port that keeps
+    // no log.
     bool log = true;
 };
 

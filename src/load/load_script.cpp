@@ -65,8 +65,10 @@ void ForgetScript(Workspace& ws)
     ws.HasMenu = false;
 }
 
-LoadResult LoadImage(Workspace& ws, WindowPort& window, std::vector<uint8_t> image, const LoadOptions& options)
+LoadResult LoadImage(Workspace& ws, WindowPort& window, std::vector<uint8_t> image, const LoadOptions& asked)
 {
+    LoadOptions options = asked;
+    options.log = asked.log && window.keepsLog();
     LogLineCount port(window);
     resetCounters(ws);
     ws.InputImage = std::move(image);

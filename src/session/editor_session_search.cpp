@@ -30,9 +30,9 @@ std::vector<std::string> EditorSession::currentLog(std::vector<std::string> log,
     const std::vector<PhraseLetters> letters = scriptLetters(asRead).phrases;
     const std::vector<PhraseLetters> lettersNow = scriptLetters(ws_).phrases;
     const size_t phrases = std::min(
-        {asRead.PhraseLogLines.size(), asRead.Entries.size(), ws_.Entries.size(), letters.size(), lettersNow.size()});
+        {ws_.PhraseLogLines.size(), asRead.Entries.size(), ws_.Entries.size(), letters.size(), lettersNow.size()});
     for (size_t i = 0; i < phrases; ++i) {
-        const size_t line = asRead.PhraseLogLines[i];
+        const size_t line = ws_.PhraseLogLines[i];
         if (line >= log.size())
             continue;
         // A phrase's line ends with its text.

@@ -33,6 +33,7 @@ public:
     void setGauge(int percent) override { port_.setGauge(percent); }
     void showStatus(std::string_view line) override { port_.showStatus(line); }
     void phraseListChanged() override { port_.phraseListChanged(); }
+    [[nodiscard]] bool keepsLog() const override { return port_.keepsLog(); }
 
 private:
     WindowPort& port_;

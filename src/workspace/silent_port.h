@@ -17,6 +17,7 @@ public:
     void setGauge(int) override {}
     void showStatus(std::string_view) override {}
     void phraseListChanged() override {}
+    [[nodiscard]] bool keepsLog() const override { return false; }
 };
 
 } // namespace velmora

@@ -33,6 +33,9 @@ public:
     virtual void showStatus(std::string_view line) = 0;
     // The phrase entries changed (added, replaced or cleared).
     virtual void phraseListChanged() = 0;
+    // Someone reads the log's lines: a port that drops them spares the walks their
+    // formatting.
+    [[nodiscard]] virtual bool keepsLog() const { return true; }
 };
 
 } // namespace velmora
