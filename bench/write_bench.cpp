@@ -90,12 +90,19 @@ void BM_GenerateCopy(benchmark::State& state)
 }
 BENCHMARK(BM_GenerateCopy)->Unit(benchmark::kMicrosecond);
 
-// The load of the script the commit below commits into, as a selection loads it: the
-// yardstick of the commit, which saves and loads the whole script once on trial.
+// A window that shows its log, and no more.
+class LogShowingPort : public SilentPort {
+public:
+    [[nodiscard]] bool keepsLog() const override { return true; }
+};
+
+// The load of the script the commit below commits into, as a selection loads it, its
+// log lines made for the window: the yardstick of the commit, which saves and loads the
+// whole script once on trial.
 void BM_LoadTheSameScript(benchmark::State& state)
 {
     const Workspace loaded = loadedWorstCase();
-    SilentPort port;
+    LogShowingPort port;
     for (auto _ : state) {
         Workspace workspace;
         workspace.CurrentPath = loaded.CurrentPath;
