@@ -18,22 +18,10 @@ namespace {
 using testing::gameFontText;
 using testing::ScriptBuilder;
 
-// A scene as the game has it: a picture, three phrases in the font's codes, a jump.
-void addScene(ScriptBuilder& builder, int scene)
-{
-    const std::string here = "scene" + std::to_string(scene);
-    builder.label(here)
-        .bytes({0x06, uint8_t(scene)})
-        .text(gameFontText("Кай: Здравствуй, путник.\nДорога была длинной?") + "\x01" +
-              gameFontText("Путник: Да, очень.") + "\x01" + gameFontText("ВЫ УСТАЛИ"))
-        .bytes({0x00, 0x0B, 0x36})
-        .address(here);
-}
-
 void ImportEveryPhrase(benchmark::State& state, bool oneTooLong)
 {
     const testing::ScratchFolder scratch;
-    const std::vector<uint8_t> image = largestScript(ScriptBuilder(), addScene);
+    const std::vector<uint8_t> image = largestScript(ScriptBuilder(), addGameScene);
     testing::writeFile("old/big.ovl", image);
     std::vector<ExchangeEntry> entries = exportScripts(scriptsOfFolder(std::string(OldFolder)), false).entries;
     for (ExchangeEntry& entry : entries)

@@ -18,4 +18,16 @@ std::vector<uint8_t> largestScript(testing::ScriptBuilder builder, const AddScen
     }
 }
 
+void addGameScene(testing::ScriptBuilder& builder, int scene)
+{
+    using testing::gameFontText;
+    const std::string here = "scene" + std::to_string(scene);
+    builder.label(here)
+        .bytes({0x06, uint8_t(scene)})
+        .text(gameFontText("Кай: Здравствуй, путник.\nДорога была длинной?") + "\x01" +
+              gameFontText("Путник: Да, очень.") + "\x01" + gameFontText("ВЫ УСТАЛИ"))
+        .bytes({0x00, 0x0B, 0x36})
+        .address(here);
+}
+
 } // namespace velmora

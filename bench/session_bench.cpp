@@ -19,18 +19,6 @@ using testing::gameFontText;
 using testing::ScriptBuilder;
 using testing::windows1251Text;
 
-// A scene as the game has it: a picture, three phrases in the font's codes, a jump.
-void addScene(ScriptBuilder& builder, int scene)
-{
-    const std::string here = "scene" + std::to_string(scene);
-    builder.label(here)
-        .bytes({0x06, uint8_t(scene)})
-        .text(gameFontText("Кай: Здравствуй, путник.\nДорога была длинной?") + "\x01" +
-              gameFontText("Путник: Да, очень.") + "\x01" + gameFontText("ВЫ УСТАЛИ"))
-        .bytes({0x00, 0x0B, 0x36})
-        .address(here);
-}
-
 struct LargestScript {
     Workspace ws;
     ScriptOriginal original;
@@ -41,7 +29,7 @@ struct LargestScript {
 const LargestScript& largestScript()
 {
     static const LargestScript script = [] {
-        const std::vector<uint8_t> image = velmora::largestScript(ScriptBuilder(), addScene);
+        const std::vector<uint8_t> image = velmora::largestScript(ScriptBuilder(), addGameScene);
         LargestScript loaded;
         SilentPort port;
         (void)LoadImage(loaded.ws, port, image);

@@ -39,10 +39,7 @@ private slots:
     void init()
     {
         editor = std::make_unique<EditorFixture>();
-        for (const DemoScript& script : demoScripts()) {
-            if (script.fileName == "intro.ovl")
-                writeFile("old/intro.ovl", script.bytes);
-        }
+        writeFile("old/intro.ovl", demoScript("intro.ovl"));
         editor->start();
         editor->clickScript(0);
     }

@@ -30,10 +30,7 @@ class PhraseKinds : public ExchangeWorkspace {
 protected:
     void SetUp() override
     {
-        for (const DemoScript& demo : demoScripts()) {
-            if ("old/" + demo.fileName == Crossroads)
-                writeFile(Crossroads, demo.bytes);
-        }
+        writeFile(Crossroads, demoScript("crossroads.ovl"));
         loaded = readBack(Crossroads);
     }
 

@@ -154,4 +154,13 @@ std::vector<DemoScript> demoScripts()
     };
 }
 
+std::vector<uint8_t> demoScript(std::string_view fileName)
+{
+    for (DemoScript& script : demoScripts()) {
+        if (script.fileName == fileName)
+            return std::move(script.bytes);
+    }
+    return {};
+}
+
 } // namespace velmora::testing

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace velmora::testing {
@@ -17,5 +18,8 @@ struct DemoScript {
 };
 
 [[nodiscard]] std::vector<DemoScript> demoScripts();
+
+// The bytes of the demo script `fileName` ("intro.ovl"); empty when there is none.
+[[nodiscard]] std::vector<uint8_t> demoScript(std::string_view fileName);
 
 } // namespace velmora::testing
