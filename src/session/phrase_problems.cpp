@@ -40,16 +40,6 @@ std::optional<std::string> limitProblem(const std::vector<size_t>& lengths)
     return std::nullopt;
 }
 
-std::vector<std::string> phraseProblems(std::string_view text, PhraseKind kind, PhraseLetters letters)
-{
-    std::vector<std::string> problems;
-    if (auto limit = limitProblem(lineLengths(text, kind)))
-        problems.push_back(std::move(*limit));
-    for (std::string& hazard : phraseHazards(text, kind, letters))
-        problems.push_back(std::move(hazard));
-    return problems;
-}
-
 std::optional<std::string> leadingYaHazard(const std::vector<uint8_t>& image, std::string_view text, uint32_t offset,
                                            PhraseKind kind)
 {

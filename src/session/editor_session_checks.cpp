@@ -1,0 +1,46 @@
+// The editor session's part in the checks: the phrases the "With problems" filter
+// keeps, the checks of the text typed into the dialog, and the acceptance of a warning.
+
+#include "edit/phrase_commit.h"
+#include "session/editor_session.h"
+#include "workspace/file_names.h"
+
+namespace velmora {
+
+std::vector<size_t> EditorSession::problemPhrases(std::string_view check) const
+{
+    const std::string name = scriptNameInOld(ws_.CurrentPath);
+    return velmora::problemPhrases(ws_, original(), name, acceptances_->accepted(name), check);
+}
+
+std::vector<CheckFinding> EditorSession::checkTypedPhrase(const std::vector<std::string>& lines) const
+{
+    if (editIndex_ < 0 || size_t(editIndex_) >= ws_.Entries.size())
+        return {};
+    // Judged as OK will commit it: typographic marks in their plain forms.
+    std::vector<std::string> typed = lines;
+    (void)prepareLines(typed, openedText_);
+    const std::string name = scriptNameInOld(ws_.CurrentPath);
+    return typedFindings(ws_, original(), size_t(editIndex_), joinPhraseLines(typed), name,
+                         acceptances_->accepted(name));
+}
+
+AcceptOutcome EditorSession::acceptWarning(int index, std::string_view check)
+{
+    const std::string name = scriptNameInOld(ws_.CurrentPath);
+    AcceptOutcome outcome =
+        velmora::acceptWarning(*acceptances_, ws_, original(), name, index < 0 ? ws_.Entries.size() : size_t(index),
+                               check);
+    port_.showStatus(outcome.message);
+    if (outcome.verdict == AcceptVerdict::Accepted)
+        port_.phraseListChanged();
+    return outcome;
+}
+
+void EditorSession::keepAcceptancesIn(std::unique_ptr<CheckAcceptances> acceptances)
+{
+    acceptances_ = std::move(acceptances);
+    port_.phraseListChanged();
+}
+
+} // namespace velmora
