@@ -14,5 +14,6 @@ int runExport(const QStringList& arguments);
 int runImport(const QStringList& arguments);
 int runCheck(const QStringList& arguments);
 int runOriginals(const QStringList& arguments);
+int runAccept(const QStringList& arguments);
 
 } // namespace velmora

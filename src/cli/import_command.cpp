@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "cli/acceptance_store.h"
 #include "cli/command_line.h"
 #include "cli/commands.h"
 #include "cli/exit_status.h"
@@ -47,8 +49,8 @@ std::string entryName(const QString& script, int index)
     return script.toStdString() + ", phrase " + std::to_string(index) + ": ";
 }
 
-// The refusals are errors; the replacements, the hazards and the fuzzy entries left
-// out are warnings. All in the order of their lines; the summary stays on standard
+// The refusals are errors; the replacements, the hazards, the checks' warnings and the
+// fuzzy entries left out are warnings. All in the order of their lines; the summary stays on standard
 // output.
 void printReport(const ImportReport& report, const ExchangeContent& content, const QString& file)
 {
@@ -85,6 +87,18 @@ void printReport(const ImportReport& report, const ExchangeContent& content, con
         std::printf("%d entr%s without a translation\n", report.untranslated, report.untranslated == 1 ? "y" : "ies");
     if (report.fuzzy > 0)
         std::printf("%d fuzzy entr%s not imported\n", report.fuzzy, report.fuzzy == 1 ? "y" : "ies");
+}
+
+// The translator's acceptances of the scripts the file names.
+AcceptedChecks acceptancesOf(const std::vector<ExchangeEntry>& entries)
+{
+    std::set<QString> scripts;
+    for (const ExchangeEntry& entry : entries)
+        scripts.insert(entry.script);
+    AcceptedChecks accepted;
+    for (const QString& script : scripts)
+        accepted.merge(workspaceAcceptances().accepted(script.toLocal8Bit().toStdString()));
+    return accepted;
 }
 
 Result<ExchangeContent> readEntries(const QString& file)
@@ -131,7 +145,8 @@ int runImport(const QStringList& arguments)
         std::fprintf(stderr, "velmora: no entries in %s\n", fileName.toUtf8().constData());
         return ExitFileProblem;
     }
-    const ImportReport report = importTranslations(content.value().entries, parser.isSet("rus"));
+    const ImportReport report =
+        importTranslations(content.value().entries, parser.isSet("rus"), acceptancesOf(content.value().entries));
     printReport(report, content.value(), fileName);
     if (report.allApplied())
         return ExitOk;

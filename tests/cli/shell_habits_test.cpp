@@ -23,7 +23,7 @@
 namespace velmora::testing {
 namespace {
 
-const QStringList Commands = {"dump", "apply", "generate", "export", "import", "check", "originals"};
+const QStringList Commands = {"dump", "apply", "generate", "export", "import", "check", "accept", "originals"};
 
 class ShellHabits : public ExchangeWorkspace {
 protected:
