@@ -84,6 +84,7 @@ TForm1::TForm1(const std::vector<std::string>& arguments) : QWidget(nullptr)
     phrases_ = std::make_unique<PhraseGridModel>();
     List->setModel(phrases_.get());
     configureGrid();
+    buildPhraseMenu();
     connect(List->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) { followLog(current.row()); });
     port_ = std::make_unique<QtWindowPort>(

@@ -27,6 +27,15 @@ QString lengthsText(const PhraseRow& row)
     return lengths.join(u" \u00B7 ");
 }
 
+// "Warning (end-punctuation): ends without punctuation ... - accepted"
+QString warningText(const CheckFinding& warning)
+{
+    const QString text = QString("Warning (%1): %2")
+                             .arg(QString::fromLatin1(warning.check->id.data(), qsizetype(warning.check->id.size())),
+                                  QString::fromStdString(warning.message));
+    return warning.accepted ? text + " \u2014 accepted" : text;
+}
+
 // The whole text, each line on a line of its own: what a cell cut short with "…" holds.
 QString fullText(const std::string& text)
 {
@@ -45,6 +54,8 @@ QString toolTip(const PhraseRow& row, int column)
             notes.append("The phrase after wait_nocleen: the screen is not cleared before it.");
         for (const std::string& problem : row.problems)
             notes.append(QString::fromUtf8(problem.data(), qsizetype(problem.size())));
+        for (const CheckFinding& warning : row.warnings)
+            notes.append(warningText(warning));
         return notes.join(u'\n');
     }
     case PhraseGridModel::Original:
@@ -54,6 +65,12 @@ QString toolTip(const PhraseRow& row, int column)
     default:
         return {};
     }
+}
+
+// The mark's colour: red for a problem, maroon for warnings alone.
+QColor markColour(const PhraseRow& row)
+{
+    return row.problems.empty() ? MaroonColour : RedColour;
 }
 
 QColor stateColour(PhraseState state)
@@ -95,7 +112,7 @@ QVariant PhraseGridModel::data(const QModelIndex& index, int role) const
             return index.row();
         case Marks: {
             QString marks;
-            if (!row.problems.empty())
+            if (row.marked())
                 marks += QChar(ProblemMark);
             if (row.noClean)
                 marks += QChar(NoCleanMark);
@@ -116,7 +133,9 @@ QVariant PhraseGridModel::data(const QModelIndex& index, int role) const
     case Qt::ForegroundRole:
         if (index.column() == State)
             return QBrush(stateColour(row.state));
-        if (index.column() == Marks || (index.column() == Lengths && !row.problems.empty()))
+        if (index.column() == Marks)
+            return QBrush(markColour(row));
+        if (index.column() == Lengths && !row.problems.empty())
             return QBrush(RedColour);
         break;
     case Qt::TextAlignmentRole:

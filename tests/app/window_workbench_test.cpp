@@ -84,7 +84,8 @@ private slots:
         // Untranslated: a committed phrase leaves the filter; the counts stay the script's.
         form.Filter->setCurrentIndex(1);
         editor->openPhrase(0);
-        editor->typeIntoMemo(QString::fromUtf8("Мира: Наконец-то!"));
+        // Two lines ending in "." as the original's do: no check warns of it.
+        editor->typeIntoMemo(QString::fromUtf8("Мира: Наконец-то.\nЯ ждала тебя."));
         QTest::mouseClick(form.Form2->Button1, Qt::LeftButton);
         QCOMPARE(shownRows(), (QList<int>{1, 2, 3, 4}));
         QCOMPARE(form.Progress->text(), QString("1 of 5 translated"));
