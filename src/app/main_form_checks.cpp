@@ -29,7 +29,8 @@ void TForm1::showPhraseMenu(const QPoint& at)
         if (warning.accepted)
             continue;
         const QString id = QString::fromLatin1(warning.check->id.data(), qsizetype(warning.check->id.size()));
-        QAction* accept = PhraseMenu->addAction(QString("Accept \"%1\": %2").arg(id, QString::fromStdString(warning.message)));
+        QAction* accept =
+            PhraseMenu->addAction(QString("Accept \"%1\": %2").arg(id, QString::fromStdString(warning.message)));
         connect(accept, &QAction::triggered, this, [this, row, id] {
             (void)session_->acceptWarning(row, id.toStdString());
             finishHandler();

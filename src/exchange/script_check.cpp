@@ -101,7 +101,7 @@ ScriptCheck checkScript(const std::string& folder, const std::string& name, cons
     check.letters = letters.form;
     const std::optional<ScriptOriginal> original = readOriginal(name);
     std::vector<std::vector<CheckFinding>> findings =
-        phraseFindings(ws, original ? &*original : nullptr, name, accepted, ScriptBytes::AsRead);
+        phraseFindings(ws, letters.phrases, original ? &*original : nullptr, name, accepted, ScriptBytes::AsRead);
     for (size_t i = 0; i < ws.Entries.size(); ++i) {
         const uint32_t offset = i < ws.PhraseOffsets.size() ? ws.PhraseOffsets[i] : 0;
         if (auto problem = limitProblem(lineLengths(entryText(ws.Entries[i]), phraseKindOf(ws, i))))

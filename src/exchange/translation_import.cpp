@@ -20,6 +20,7 @@
 #include "session/script_listing.h"
 #include "workspace/file_names.h"
 #include "workspace/recording_port.h"
+#include "workspace/script_letters.h"
 #include "write/save_script.h"
 
 namespace velmora {
@@ -270,7 +271,7 @@ ScriptImport importScript(const QString& script, const std::vector<const Exchang
     const int committed = int(std::count(refusedEdit.begin(), refusedEdit.end(), false));
     if (committed == 0)
         return result;
-    addWarnings(taken, refusedEdit, phraseFindings(ws, against, name, accepted));
+    addWarnings(taken, refusedEdit, phraseFindings(ws, scriptLetters(ws).phrases, against, name, accepted));
     (void)keeper.keep(name, ws.InputImage);
     const SaveResult saved = SaveScript(ws, port);
     if (saved.outcome != SaveOutcome::Saved) {

@@ -53,9 +53,13 @@ struct CheckedPhrase {
     uint32_t offset = 0;
 };
 
-// Whether the check fails on `phrase`; what it adds to `said` (UTF-8, one sentence
-// each) names what fails, and where it adds nothing the row's message says it.
-using CheckLook = bool (*)(const CheckedPhrase& phrase, std::vector<std::string>& said);
+// What one reading of a translation and its original found, for the checks to share.
+struct PhraseScan;
+struct CheckFinding;
+
+// Whether the check fails on `phrase`. Each finding it adds to `said` says in its
+// message (UTF-8, one sentence) what fails; where it adds none, the row's message does.
+using CheckLook = bool (*)(const CheckedPhrase& phrase, const PhraseScan& scan, std::vector<CheckFinding>& said);
 
 struct CheckRow {
     std::string_view id; // "double-space": what `velmora accept` and the JSON name
@@ -73,7 +77,7 @@ struct CheckRow {
 
 struct CheckFinding {
     const CheckRow* check = nullptr;
-    std::string message; // UTF-8: what fails, in words
+    std::string message;   // UTF-8: what fails, in words
     bool accepted = false; // a warning the translator accepted for the phrase's text as it is
 };
 

@@ -5,6 +5,7 @@
 #include "session/phrase_findings.h"
 #include "session/phrase_problems.h"
 #include "session/phrase_states.h"
+#include "workspace/script_letters.h"
 
 namespace velmora {
 
@@ -24,7 +25,8 @@ std::vector<PhraseProblem> phraseProblems(const Workspace& ws, const ScriptOrigi
                                           const AcceptedChecks& accepted)
 {
     std::vector<PhraseProblem> problems;
-    const std::vector<std::vector<CheckFinding>> findings = phraseFindings(ws, original, script, accepted);
+    const std::vector<std::vector<CheckFinding>> findings =
+        phraseFindings(ws, scriptLetters(ws).phrases, original, script, accepted);
     for (size_t i = 0; i < ws.Entries.size(); ++i) {
         if (auto limit = limitProblem(lineLengths(entryText(ws.Entries[i]), phraseKindOf(ws, i))))
             problems.push_back({i, std::move(*limit)});

@@ -46,11 +46,10 @@ std::string checkedText(const Workspace& ws, size_t index, PhraseLetters letters
     return std::string(readableView(entryText(ws.Entries[index]), letters, isBodyEntry(ws, index), spare));
 }
 
-std::vector<std::vector<CheckFinding>> phraseFindings(const Workspace& ws, const ScriptOriginal* original,
-                                                      std::string_view script, const AcceptedChecks& accepted,
-                                                      ScriptBytes bytes)
+std::vector<std::vector<CheckFinding>> phraseFindings(const Workspace& ws, const std::vector<PhraseLetters>& letters,
+                                                      const ScriptOriginal* original, std::string_view script,
+                                                      const AcceptedChecks& accepted, ScriptBytes bytes)
 {
-    const std::vector<PhraseLetters> letters = scriptLetters(ws).phrases;
     const std::vector<PhraseState> states = phraseStates(ws.Entries, original);
     std::vector<std::vector<CheckFinding>> findings(ws.Entries.size());
     std::string readableSpare, originalSpare;
@@ -73,8 +72,7 @@ std::vector<std::vector<CheckFinding>> phraseFindings(const Workspace& ws, const
 }
 
 std::vector<CheckFinding> typedFindings(const Workspace& ws, const ScriptOriginal* original, size_t index,
-                                        std::string_view typed, std::string_view script,
-                                        const AcceptedChecks& accepted)
+                                        std::string_view typed, std::string_view script, const AcceptedChecks& accepted)
 {
     const PhraseKind kind = phraseKindOf(ws, index);
     // Typed text is Windows-1251: OK turns a script still in the font's codes.
@@ -82,9 +80,8 @@ std::vector<CheckFinding> typedFindings(const Workspace& ws, const ScriptOrigina
     std::string readableSpare, originalSpare;
     phrase.readable = readableView(typed, PhraseLetters::Windows1251, isBodyPhrase(kind), readableSpare);
     if (original && original->decoded.size() == ws.Entries.size()) {
-        const std::string_view decoded =
-            readableView(entryText(original->decoded[index]), PhraseLetters::Windows1251, isBodyPhrase(kind),
-                         originalSpare);
+        const std::string_view decoded = readableView(entryText(original->decoded[index]), PhraseLetters::Windows1251,
+                                                      isBodyPhrase(kind), originalSpare);
         // The original typed back is no translation.
         if (phrase.readable != decoded)
             phrase.original = decoded;
@@ -106,18 +103,19 @@ AcceptOutcome acceptWarning(CheckAcceptances& acceptances, const Workspace& ws, 
     }
     const std::string phrase = std::string(script) + ", phrase " + std::to_string(index);
     if (index >= ws.Entries.size()) {
-        return {AcceptVerdict::NoSuchPhrase,
-                "there is no phrase " + std::to_string(index) + ": the script has " + std::to_string(ws.Entries.size())};
+        return {AcceptVerdict::NoSuchPhrase, "there is no phrase " + std::to_string(index) + ": the script has " +
+                                                 std::to_string(ws.Entries.size())};
     }
     const AcceptedChecks accepted = acceptances.accepted(script);
-    const std::vector<CheckFinding> findings = phraseFindings(ws, original, script, accepted)[index];
+    const std::vector<PhraseLetters> letters = scriptLetters(ws).phrases;
+    const std::vector<CheckFinding> findings = phraseFindings(ws, letters, original, script, accepted)[index];
     const auto failing =
         std::find_if(findings.begin(), findings.end(), [&](const CheckFinding& f) { return f.check == row; });
     if (failing == findings.end())
         return {AcceptVerdict::Passes, phrase + " passes " + quotedId(check) + ": nothing to accept"};
     if (failing->accepted)
         return {AcceptVerdict::AlreadyAccepted, phrase + ": " + quotedId(check) + " is accepted already"};
-    const std::string text = checkedText(ws, index, scriptLetters(ws).phrases[index]);
+    const std::string text = checkedText(ws, index, letters[index]);
     if (std::optional<FileError> error = acceptances.accept({std::string(script), index, std::string(check), text}))
         return {AcceptVerdict::NotKept, "the acceptance was not kept: " + error->message()};
     return {AcceptVerdict::Accepted,

@@ -28,13 +28,12 @@ enum class ScriptBytes {
 [[nodiscard]] std::string checkedText(const Workspace& workspace, size_t index, PhraseLetters letters);
 
 // Every failing check of each entry of the phrase list, in the table's order; a
-// warning accepted for the phrase's text as it is now is marked so. `script`: the
-// script's name in old/, as the acceptances name it.
-[[nodiscard]] std::vector<std::vector<CheckFinding>> phraseFindings(const Workspace& workspace,
-                                                                    const ScriptOriginal* original,
-                                                                    std::string_view script,
-                                                                    const AcceptedChecks& accepted,
-                                                                    ScriptBytes bytes = ScriptBytes::AsSaved);
+// warning accepted for the phrase's text as it is now is marked so. `letters`: the
+// phrases' letters in the script (scriptLetters), which the caller has at hand;
+// `script`: the script's name in old/, as the acceptances name it.
+[[nodiscard]] std::vector<std::vector<CheckFinding>>
+phraseFindings(const Workspace& workspace, const std::vector<PhraseLetters>& letters, const ScriptOriginal* original,
+               std::string_view script, const AcceptedChecks& accepted, ScriptBytes bytes = ScriptBytes::AsSaved);
 
 // The failing checks of `typed` (Windows-1251, lines parted by LineSeparator) as
 // entry `index`'s text: what the Edit Phrase dialog shows as the translator types.
@@ -48,8 +47,8 @@ enum class AcceptVerdict {
     UnknownCheck,    // no check has the id
     NotAWarning,     // a problem is mended, not accepted
     NoSuchPhrase,
-    Passes,   // the phrase does not fail the check: nothing to accept
-    NotKept,  // the store refused it
+    Passes,  // the phrase does not fail the check: nothing to accept
+    NotKept, // the store refused it
 };
 
 struct AcceptOutcome {

@@ -19,8 +19,8 @@ bool PhraseRow::marked() const
 std::vector<PhraseRow> phraseRows(const Workspace& ws, const ScriptOriginal* original, std::string_view script,
                                   const AcceptedChecks& accepted)
 {
-    std::vector<std::vector<CheckFinding>> findings = phraseFindings(ws, original, script, accepted);
     const std::vector<PhraseLetters> letters = scriptLetters(ws).phrases;
+    std::vector<std::vector<CheckFinding>> findings = phraseFindings(ws, letters, original, script, accepted);
     const std::vector<PhraseState> states = phraseStates(ws.Entries, original);
     const std::vector<bool> needs = translatablePhrases(ws, original);
     std::vector<PhraseRow> rows(ws.Entries.size());
