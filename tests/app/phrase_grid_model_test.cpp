@@ -1,12 +1,16 @@
-// The phrase grid shows the rows the session works out, and follows them through
-// loads, commits and clears with Qt's model checker watching every signal.
+// The phrase grid shows the rows the session works out, its mark telling a problem
+// from a warning, and follows them through loads, commits and clears with Qt's model
+// checker watching every signal.
 
 #include <QAbstractItemModelTester>
+#include <QBrush>
 #include <QTest>
 
 #include "app/display_text.h"
+#include "app/form_style.h"
 #include "app/phrase_grid_model.h"
 #include "format/game_text.h"
+#include "session/phrase_checks.h"
 
 namespace velmora {
 
@@ -54,6 +58,38 @@ private slots:
         QCOMPARE(shown(1, PhraseGridModel::Original), QString::fromUtf8("—"));
         QCOMPARE(shown(1, PhraseGridModel::Marks), QString("~"));
         QCOMPARE(shown(1, PhraseGridModel::State), QString("unknown"));
+    }
+
+    // A warning alone marks the phrase in maroon, a problem in red; an accepted warning
+    // leaves no mark but is still said in the tooltip.
+    void marksWarningsApartFromProblems()
+    {
+        PhraseGridModel model;
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        const CheckRow* doubleSpace = findCheck("double-space");
+        PhraseRow warned = row("a  b", "a b", PhraseState::Translated, {4});
+        warned.warnings = {{doubleSpace, "two spaces in a row where the original has none"}};
+        PhraseRow accepted = warned;
+        accepted.warnings[0].accepted = true;
+        PhraseRow both = warned;
+        both.problems = {"line 1 has 66 characters"};
+        model.setRows({warned, accepted, both});
+
+        const auto data = [&](int r, int role) { return model.index(r, PhraseGridModel::Marks).data(role); };
+        QCOMPARE(data(0, Qt::DisplayRole).toString(), QString::fromUtf8("⚠"));
+        QCOMPARE(data(0, Qt::ForegroundRole).value<QBrush>().color(), MaroonColour);
+        QCOMPARE(data(0, Qt::ToolTipRole).toString(),
+                 QString("Warning (double-space): two spaces in a row where the original has none"));
+        QCOMPARE(data(1, Qt::DisplayRole).toString(), QString());
+        QCOMPARE(data(1, Qt::ToolTipRole).toString(),
+                 QString::fromUtf8("Warning (double-space): two spaces in a row where the original has none — "
+                                   "accepted"));
+        QCOMPARE(data(2, Qt::ForegroundRole).value<QBrush>().color(), RedColour);
+        QCOMPARE(data(2, Qt::ToolTipRole).toString(),
+                 QString("line 1 has 66 characters\nWarning (double-space): two spaces in a row where the original "
+                         "has none"));
+        QCOMPARE(model.index(0, PhraseGridModel::Lengths).data(Qt::ForegroundRole), QVariant());
+        QCOMPARE(model.index(2, PhraseGridModel::Lengths).data(Qt::ForegroundRole).value<QBrush>().color(), RedColour);
     }
 
     void followsTheRows()
