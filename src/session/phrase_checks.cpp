@@ -225,12 +225,22 @@ std::string linesText(size_t lines)
     return std::to_string(lines) + (lines == 1 ? " line" : " lines");
 }
 
-bool lineCount(const CheckedPhrase&, const PhraseScan& scan, Said& said)
+// Lines as the dialog counts them: a line break at the very end opens none, but the
+// text box shows the next text lower, so it counts too.
+bool lineCount(const CheckedPhrase& phrase, const PhraseScan& scan, Said& said)
 {
-    if (scan.mine.lineBreaks == scan.theirs.lineBreaks)
+    const bool mineEnds = phrase.readable.ends_with(LineSeparator);
+    const bool theirsEnd = phrase.original->ends_with(LineSeparator);
+    const size_t mine = scan.mine.lineBreaks + 1 - mineEnds, theirs = scan.theirs.lineBreaks + 1 - theirsEnd;
+    if (mine != theirs) {
+        say(said,
+            linesText(mine) + " where the original has " + std::to_string(theirs) + ": the text box's layout changes");
+        return true;
+    }
+    if (mineEnds == theirsEnd)
         return false;
-    say(said, linesText(scan.mine.lineBreaks + 1) + " where the original has " +
-                  std::to_string(scan.theirs.lineBreaks + 1) + ": the text box's layout changes");
+    say(said, mineEnds ? "ends with a line break where the original does not"
+                       : "ends without the line break that ends the original");
     return true;
 }
 

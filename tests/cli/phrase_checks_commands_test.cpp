@@ -101,12 +101,10 @@ TEST_F(PhraseChecksCommands, CheckListsEachCaseAndFailsOnAProblem)
     const std::vector<CheckCase>& cases = checkCases();
     for (size_t i = 0; i < cases.size(); ++i) {
         const auto phrase = found.find(phraseName("cases.ovl", int(i)));
-        EXPECT_EQ(phrase != found.end() && phrase->second.contains(cases[i].check), cases[i].flagged)
-            << cases[i].what;
+        EXPECT_EQ(phrase != found.end() && phrase->second.contains(cases[i].check), cases[i].flagged) << cases[i].what;
     }
     for (const QJsonValue check : script["checks"].toArray()) {
-        EXPECT_EQ(check.toObject().keys(),
-                  (QStringList{"accepted", "id", "index", "message", "offset", "severity"}));
+        EXPECT_EQ(check.toObject().keys(), (QStringList{"accepted", "id", "index", "message", "offset", "severity"}));
         const CheckRow* row = findCheck(check["id"].toString().toStdString());
         ASSERT_NE(row, nullptr);
         EXPECT_EQ(check["severity"].toString().toStdString(), severityName(row->severity));
@@ -117,7 +115,8 @@ TEST_F(PhraseChecksCommands, CheckListsEachCaseAndFailsOnAProblem)
     const QJsonArray hazards = script["hazards"].toArray();
     ASSERT_EQ(hazards.size(), 1);
     EXPECT_EQ(hazards[0].toObject().keys(), (QStringList{"index", "offset", "problem"}));
-    EXPECT_EQ(hazards[0]["problem"].toString(), QString::fromUtf8("holds \"#\" or \"@\", which the game draws as щ and ъ"));
+    EXPECT_EQ(hazards[0]["problem"].toString(),
+              QString::fromUtf8("holds \"#\" or \"@\", which the game draws as щ and ъ"));
 
     const QByteArray listed = runVelmora({"check"}).out;
     EXPECT_TRUE(listed.contains("): warning: end-punctuation: ends with \"...\" where the original ends with \".\"\n"))
@@ -167,7 +166,7 @@ TEST_F(PhraseChecksCommands, AcceptTakesAFailingWarningAlone)
 
 // pofilter's tests and the checks that do their work.
 const std::map<std::string, std::string> PofilterTests = {
-    {"endpunc", "end-punctuation"},       {"doublewords", "doubled-word"},   {"doublespacing", "double-space"},
+    {"endpunc", "end-punctuation"},       {"doublewords", "doubled-word"},     {"doublespacing", "double-space"},
     {"startwhitespace", "leading-space"}, {"endwhitespace", "trailing-space"}, {"newlines", "line-count"},
 };
 

@@ -84,6 +84,8 @@ TEST(PhraseCheckTable, SaysWhatFails)
         {"Конец.", "Конец главы", "end-punctuation", "ends without punctuation where the original ends with \".\""},
         {"Эй", "Эй!", "end-punctuation", "ends with \"!\" where the original ends without"},
         {"А.\nБ.", "В.", "line-count", "1 line where the original has 2: the text box's layout changes"},
+        {"А.\nБ.", "В.\nГ.\n", "line-count", "ends with a line break where the original does not"},
+        {"А.\n", "В.", "line-count", "ends without the line break that ends the original"},
         {"Я не знаю.", "Я Не не знаю.", "doubled-word", "the word \"не\" twice in a row"},
         {"Ставка 10 на 10 и 7.", "Ставка 10.", "numbers", "the original's numbers 10, 7 are missing"},
         {"Прошло 3 дня.", "Прошло три дня.", "numbers", "the original's number 3 is missing"},
@@ -92,6 +94,7 @@ TEST(PhraseCheckTable, SaysWhatFails)
     for (const auto& c : cases) {
         std::string original = windows1251Text(c.original), text = windows1251Text(c.translation);
         std::replace(original.begin(), original.end(), '\n', LineSeparator);
+        std::replace(text.begin(), text.end(), '\n', LineSeparator);
         const CheckedPhrase phrase{text, text, original, PhraseKind::Dialogue, PhraseLetters::Windows1251};
         const std::vector<CheckFinding> findings = runChecks(phrase);
         const auto found = std::find_if(findings.begin(), findings.end(),
