@@ -28,8 +28,9 @@ std::vector<CheckFinding> EditorSession::checkTypedPhrase(const std::vector<std:
 AcceptOutcome EditorSession::acceptWarning(int index, std::string_view check)
 {
     const std::string name = scriptNameInOld(ws_.CurrentPath);
-    AcceptOutcome outcome = velmora::acceptWarning(*acceptances_, ws_, original(), name,
-                                                   index < 0 ? ws_.Entries.size() : size_t(index), check);
+    AcceptOutcome outcome = index < 0
+                                ? AcceptOutcome{AcceptVerdict::NoSuchPhrase, "no phrase is there"}
+                                : velmora::acceptWarning(*acceptances_, ws_, original(), name, size_t(index), check);
     port_.showStatus(outcome.message);
     if (outcome.verdict == AcceptVerdict::Accepted)
         port_.phraseListChanged();

@@ -32,9 +32,9 @@ enum ByteClass : uint8_t {
     Space = 1,     // a space, a tab, a no-break space
     LineBreak = 2, // the editor's line separator
     WordByte = 4,  // a letter of Windows-1251 (Latin, Russian, Ё, ё) or a digit: what words are made of
-    Digit = 8,     //
-    Bracket = 16,  // ( ) [ ] { } « » or a straight double quote
-    EndMark = 32,  // . ! ? : , - and …, which may end a sentence
+    Digit = 8,
+    Bracket = 16, // ( ) [ ] { } « » or a straight double quote
+    EndMark = 32, // . ! ? : , - and …, which may end a sentence
 };
 
 constexpr std::array<uint8_t, 256> byteClasses()
