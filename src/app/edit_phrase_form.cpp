@@ -96,6 +96,12 @@ TForm2::TForm2(EditorSession& session, QWidget& mainWindow)
     Label4->setAlignment(Qt::AlignCenter);
     // A status of many replacements takes more lines, never more width: the dialog keeps its size.
     Label4->setWordWrap(true);
+    CheckStatus = new QLabel(this);
+    CheckStatus->setObjectName("CheckStatus");
+    CheckStatus->setAlignment(Qt::AlignCenter);
+    // One line, whether or not a check fails: the memo keeps its height as the text changes.
+    CheckStatus->setMinimumHeight(CheckStatus->fontMetrics().height());
+    setTextColour(*CheckStatus, MaroonColour);
 
     Button1 = new QPushButton("OK", this);
     Button1->setObjectName("Button1");
@@ -123,6 +129,7 @@ TForm2::TForm2(EditorSession& session, QWidget& mainWindow)
     form->addWidget(Original, 2);
     form->addLayout(memoRow, 3);
     form->addWidget(Label4);
+    form->addWidget(CheckStatus);
     form->addLayout(buttonRow);
 
     Original->setMinimumHeight(heightForLines(*Original, 1));
@@ -186,6 +193,22 @@ void TForm2::Memo1Change()
     Button1->setEnabled(check.ok());
     if (check.ok())
         showTypedNotice();
+    showChecks(lines);
+}
+
+void TForm2::showChecks(const std::vector<std::string>& lines)
+{
+    QStringList failing, said;
+    for (const CheckFinding& finding : session_.checkTypedPhrase(lines)) {
+        QString id = QString::fromLatin1(finding.check->id.data(), qsizetype(finding.check->id.size()));
+        if (finding.accepted)
+            id += " (accepted)";
+        if (!failing.contains(id))
+            failing.append(id);
+        said.append(id + ": " + QString::fromStdString(finding.message));
+    }
+    CheckStatus->setText(failing.isEmpty() ? QString() : "Checks: " + failing.join(", "));
+    CheckStatus->setToolTip(said.join(u'\n'));
 }
 
 void TForm2::showTypedNotice()

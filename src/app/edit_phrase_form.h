@@ -1,7 +1,8 @@
 #pragma once
 
 // The Edit Phrase dialog: one phrase as up to three lines under the phrase's original,
-// the length of each line beside it, and a status line; OK commits it, Cancel or Esc
+// the length of each line beside it, a status line and under it the checks the text
+// fails (phrase_checks.h), as the translator types; OK commits it, Cancel or Esc
 // leaves it as it was, asking first when the text was changed. The neighbour keys
 // commit as OK does and ask for the phrase next to it. The main window is disabled
 // while the dialog is shown, so the dialog is a window of its own rather than a child
@@ -39,6 +40,9 @@ public:
     PhraseMemo* Memo1;
     LineLengthColumn* LineLengths; // the length of each line, beside it
     QLabel* Label4;
+    // Under the status line: the checks the text fails as it is typed, its tooltip
+    // saying each in words.
+    QLabel* CheckStatus;
     QPushButton* Button1; // OK
     QPushButton* Button2; // Cancel
     QLabel* Shape1;       // the red circle: the memo has a fourth line
@@ -66,6 +70,8 @@ private:
     // What the text typed or pasted replaced or kept out, or the "#"/"@" warning, as far
     // as the memo still holds it: the status line when the lines themselves are in order.
     void showTypedNotice();
+    // The checks `lines` fail, under the status line, which they never take the place of.
+    void showChecks(const std::vector<std::string>& lines);
     // The keys of the whole dialog, whichever control has the focus; true when taken.
     bool dialogKey(const QKeyEvent& key);
     // OK's work: true when the commit rule took the text; otherwise the reason stays in

@@ -91,6 +91,7 @@ TForm1::TForm1(const std::vector<std::string>& arguments) : QWidget(nullptr)
     phrases_ = std::make_unique<PhraseGridModel>();
     List->setModel(phrases_.get());
     configureGrid();
+    buildPhraseMenu();
     connect(List->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& current) {
         List->viewport()->update(); // the focus mark goes with the current row
         followLog(current.row());

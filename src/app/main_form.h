@@ -25,6 +25,7 @@ class QListWidget;
 class QMenu;
 class QMenuBar;
 class QPlainTextEdit;
+class QPoint;
 class QProgressBar;
 class QPushButton;
 class QSplitter;
@@ -82,9 +83,11 @@ public:
     QLineEdit* FindText;
     QCheckBox* YoAsYe;
     QComboBox* Filter;
+    QComboBox* FilterCheck; // "With problems": any, or one check
     QLabel* FindCount;
     QLineEdit* GoTo;
     QTableView* List;
+    QMenu* PhraseMenu; // the grid's context menu: accept a warning of the phrase
     QFrame* panel;
     QProgressBar* Gauge1;
     QPushButton* Button1; // Save
@@ -157,6 +160,9 @@ private:
     // Selects the next (or previous) row the search left, from the current one.
     void findNext(bool backwards);
     void goToPhrase();
+    // The grid's context menu, and its actions for the warnings of the phrase at `at`.
+    void buildPhraseMenu();
+    void showPhraseMenu(const QPoint& at);
     // Scrolls the log to the instruction that holds the phrase and marks it.
     void followLog(int row);
     // The log pane as the phrases stand now, in readable letters when asked: the lines

@@ -1,7 +1,8 @@
 // The main window's find bar: a search through the originals and the translations in
-// readable letters, the filters of untranslated phrases and of phrases with problems,
-// and going to a phrase by its index. The session finds; the window hides the rows it
-// did not find, so the grid's rows stay the phrase list's indices.
+// readable letters, the filters of untranslated phrases and of phrases with problems
+// (any, or those failing one check), and going to a phrase by its index. The session
+// finds; the window hides the rows it did not find, so the grid's rows stay the
+// phrase list's indices.
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -19,6 +20,7 @@
 #include "app/main_form.h"
 #include "app/phrase_grid_model.h"
 #include "session/editor_session.h"
+#include "session/phrase_checks.h"
 
 namespace velmora {
 
@@ -77,6 +79,20 @@ void TForm1::buildFindBar()
     Filter->addItems({"All phrases", "Untranslated", "With problems"});
     // Squeezed before the script list is: a narrow window still shows whole script names.
     Filter->setMinimumWidth(Filter->fontMetrics().horizontalAdvance("Untransl") + 24);
+    FilterCheck = new QComboBox(FindBar);
+    FilterCheck->setObjectName("FilterCheck");
+    FilterCheck->addItem("any check");
+    for (const CheckRow& check : phraseCheckTable()) {
+        FilterCheck->addItem(QString::fromLatin1(check.id.data(), qsizetype(check.id.size())));
+        FilterCheck->setItemData(FilterCheck->count() - 1,
+                                 QString::fromLatin1(check.message.data(), qsizetype(check.message.size())),
+                                 Qt::ToolTipRole);
+    }
+    // Shown only beside "With problems": the find box keeps its width otherwise. As
+    // narrow as a short id; the list that drops down shows every id whole.
+    FilterCheck->hide();
+    FilterCheck->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    FilterCheck->setMinimumContentsLength(9);
     FindCount = new QLabel(FindBar);
     FindCount->setObjectName("FindCount");
     // As wide as the widest count, so that a count of another width moves nothing beside it.
@@ -89,7 +105,7 @@ void TForm1::buildFindBar()
     GoTo->setValidator(new QIntValidator(0, 65535, GoTo));
     GoTo->setMaximumWidth(GoTo->fontMetrics().horizontalAdvance("Go to # (Ctrl+G)") + 16);
     // Reached by their keys and the mouse: Tab goes from the scripts to the grid and the buttons.
-    for (QWidget* widget : std::initializer_list<QWidget*>{FindText, YoAsYe, Filter, GoTo})
+    for (QWidget* widget : std::initializer_list<QWidget*>{FindText, YoAsYe, Filter, FilterCheck, GoTo})
         widget->setFocusPolicy(Qt::ClickFocus);
 
     auto* row = new QHBoxLayout(FindBar);
@@ -98,12 +114,14 @@ void TForm1::buildFindBar()
     row->addWidget(FindText, 1);
     row->addWidget(YoAsYe);
     row->addWidget(Filter);
+    row->addWidget(FilterCheck);
     row->addWidget(FindCount);
     row->addWidget(GoTo);
 
     connect(FindText, &QLineEdit::textChanged, this, &TForm1::applyFind);
     connect(YoAsYe, &QCheckBox::toggled, this, &TForm1::applyFind);
     connect(Filter, &QComboBox::currentIndexChanged, this, &TForm1::applyFind);
+    connect(FilterCheck, &QComboBox::currentIndexChanged, this, &TForm1::applyFind);
     connect(GoTo, &QLineEdit::returnPressed, this, &TForm1::goToPhrase);
     FindText->installEventFilter(new FindKeys(
         this, [this](bool backwards) { findNext(backwards); },
@@ -129,10 +147,13 @@ void TForm1::applyFind()
         for (size_t found : session_->findPhrases(*query, SearchOptions{.yoAsYe = YoAsYe->isChecked()}))
             shown[found] = true;
     }
+    FilterCheck->setVisible(Filter->currentIndex() == WithProblems);
     if (Filter->currentIndex() != AllPhrases) {
+        // "any check" keeps every phrase the grid marks.
+        const std::string check = FilterCheck->currentIndex() > 0 ? FilterCheck->currentText().toStdString() : "";
         std::vector<bool> kept(size_t(rows), false);
         for (size_t index :
-             Filter->currentIndex() == Untranslated ? session_->untranslatedPhrases() : session_->problemPhrases())
+             Filter->currentIndex() == Untranslated ? session_->untranslatedPhrases() : session_->problemPhrases(check))
             kept[index] = true;
         for (size_t i = 0; i < shown.size(); ++i)
             shown[i] = shown[i] && kept[i];

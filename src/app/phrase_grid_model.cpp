@@ -27,6 +27,15 @@ QString lengthsText(const PhraseRow& row)
     return lengths.join(u" \u00B7 ");
 }
 
+// "Warning (end-punctuation): ends without punctuation ... - accepted"
+QString warningText(const CheckFinding& warning)
+{
+    const QString text = QString("Warning (%1): %2")
+                             .arg(QString::fromLatin1(warning.check->id.data(), qsizetype(warning.check->id.size())),
+                                  QString::fromStdString(warning.message));
+    return warning.accepted ? text + " \u2014 accepted" : text;
+}
+
 QString toolTip(const PhraseRow& row, int column)
 {
     switch (column) {
@@ -36,6 +45,8 @@ QString toolTip(const PhraseRow& row, int column)
             notes.append("The phrase after wait_nocleen: the screen is not cleared before it.");
         for (const std::string& problem : row.problems)
             notes.append(QString::fromUtf8(problem.data(), qsizetype(problem.size())));
+        for (const CheckFinding& warning : row.warnings)
+            notes.append(warningText(warning));
         return notes.join(u'\n');
     }
     case PhraseGridModel::Original:
@@ -46,6 +57,12 @@ QString toolTip(const PhraseRow& row, int column)
     default:
         return {};
     }
+}
+
+// The mark's colour: red for a problem, maroon for warnings alone.
+QColor markColour(const PhraseRow& row)
+{
+    return row.problems.empty() ? MaroonColour : RedColour;
 }
 
 QColor stateHue(PhraseState state)
@@ -93,7 +110,7 @@ QVariant PhraseGridModel::data(const QModelIndex& index, int role) const
             return index.row();
         case Marks: {
             QString marks;
-            if (!row.problems.empty())
+            if (row.marked())
                 marks += QChar(ProblemMark);
             if (row.noClean)
                 marks += QChar(NoCleanMark);
@@ -114,7 +131,9 @@ QVariant PhraseGridModel::data(const QModelIndex& index, int role) const
     case Qt::ForegroundRole:
         if (index.column() == State)
             return gridText(stateHue(row.state));
-        if (index.column() == Marks || (index.column() == Lengths && !row.problems.empty()))
+        if (index.column() == Marks)
+            return gridText(markColour(row));
+        if (index.column() == Lengths && !row.problems.empty())
             return gridText(RedColour);
         break;
     case Qt::TextAlignmentRole:

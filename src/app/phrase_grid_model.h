@@ -2,9 +2,10 @@
 
 // The phrase grid: one row per entry of the phrase list, with its index, what the
 // phrase is held against and what it says now, in readable letters, the lengths of
-// its lines, its state and a mark for what is wrong with it. The session works the
-// rows out; the model only shows them, and keeps the rows the view knows about in
-// step when their number changes.
+// its lines, its state and a mark for what is wrong with it: red for a problem, maroon
+// for a warning not accepted, and every failing check in words in its tooltip. The
+// session works the rows out; the model only shows them, and keeps the rows the view
+// knows about in step when their number changes.
 
 #include <QAbstractTableModel>
 

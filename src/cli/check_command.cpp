@@ -4,10 +4,12 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <algorithm>
 #include <cstdio>
 #include <limits>
 #include <unistd.h>
 
+#include "cli/acceptance_store.h"
 #include "cli/command_line.h"
 #include "cli/commands.h"
 #include "cli/exit_status.h"
@@ -34,6 +36,22 @@ QJsonArray findingsJson(const std::vector<PhraseFinding>& findings)
     return array;
 }
 
+// Each failing check of the script's phrases, accepted warnings among them.
+QJsonArray checksJson(const std::vector<PhraseCheckFinding>& checks)
+{
+    QJsonArray array;
+    for (const PhraseCheckFinding& check : checks) {
+        const CheckRow& row = *check.finding.check;
+        array.append(QJsonObject{{"index", int(check.index)},
+                                 {"offset", int(check.offset)},
+                                 {"id", utf8(std::string(row.id))},
+                                 {"severity", utf8(std::string(severityName(row.severity)))},
+                                 {"message", utf8(check.finding.message)},
+                                 {"accepted", check.finding.accepted}});
+    }
+    return array;
+}
+
 QJsonValue optionalText(const std::optional<std::string>& text)
 {
     return text ? QJsonValue(utf8(*text)) : QJsonValue();
@@ -55,6 +73,7 @@ QJsonObject checkJson(const ScriptCheck& check)
                                      {"detail", optionalText(check.generateFault)}};
     object["over_limits"] = findingsJson(check.overLimits);
     object["hazards"] = findingsJson(check.hazards);
+    object["checks"] = checksJson(check.checks);
     object["letters"] = utf8(std::string(letterName(check.letters)));
     object["ambiguous"] = findingsJson(check.ambiguous);
     object["phrases"] = int(check.phrases);
@@ -85,25 +104,51 @@ const char* verdict(bool ok, bool checked)
     return !checked ? "-" : ok ? "ok" : "FAILED";
 }
 
+// The phrases over the limits and each failing check, phrase by phrase: "phrase 3
+// (0x0033): warning: double-space: two spaces in a row ... (accepted)".
+void printPhraseFindings(const ScriptCheck& check)
+{
+    std::vector<std::pair<size_t, std::string>> lines;
+    const auto where = [](size_t index, uint32_t offset) {
+        char text[40];
+        std::snprintf(text, sizeof text, "  phrase %zu (0x%04X): ", index, offset);
+        return std::string(text);
+    };
+    for (const PhraseFinding& finding : check.overLimits)
+        lines.emplace_back(finding.index, where(finding.index, finding.offset) + "over the limit: " + finding.problem);
+    for (const PhraseCheckFinding& found : check.checks) {
+        const CheckRow& row = *found.finding.check;
+        lines.emplace_back(found.index, where(found.index, found.offset) + std::string(severityName(row.severity)) +
+                                            ": " + std::string(row.id) + ": " + found.finding.message +
+                                            (found.finding.accepted ? " (accepted)" : ""));
+    }
+    std::stable_sort(lines.begin(), lines.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& line : lines)
+        std::printf("%s\n", line.second.c_str());
+}
+
 void printTable(const std::vector<ScriptCheck>& checks)
 {
-    std::printf("%-20s %-6s %5s  %-10s %-8s %6s %7s  %-12s %-9s %s\n", "script", "load", "log", "round trip",
-                "generate", "limits", "hazards", "letters", "cyrillic", "translated");
-    size_t phrases = 0, cyrillic = 0, withProblems = 0;
+    std::printf("%-20s %-6s %5s  %-10s %-8s %6s %7s %8s  %-12s %-9s %s\n", "script", "load", "log", "round trip",
+                "generate", "limits", "hazards", "warnings", "letters", "cyrillic", "translated");
+    size_t phrases = 0, cyrillic = 0, withProblems = 0, warnings = 0, accepted = 0;
     for (const ScriptCheck& check : checks) {
         const std::string progress = std::to_string(check.cyrillicPhrases) + "/" + std::to_string(check.phrases);
-        std::printf("%-20s %-6s %5zu  %-10s %-8s %6zu %7zu  %-12s %-9s %s\n", check.script.c_str(),
+        std::printf("%-20s %-6s %5zu  %-10s %-8s %6zu %7zu %8zu  %-12s %-9s %s\n", check.script.c_str(),
                     check.loaded() ? "ok" : "ERROR", check.logLines, verdict(!check.roundTrip, check.loaded()),
                     verdict(check.generateMismatches == 0 && !check.generateFault, check.loaded()),
-                    check.overLimits.size(), check.hazards.size(), std::string(letterName(check.letters)).c_str(),
-                    progress.c_str(), translatedText(check.progress).c_str());
+                    check.overLimits.size(), check.hazards.size(), check.warnings() - check.acceptedWarnings(),
+                    std::string(letterName(check.letters)).c_str(), progress.c_str(),
+                    translatedText(check.progress).c_str());
         phrases += check.phrases;
 
         cyrillic += check.cyrillicPhrases;
         withProblems += check.hasProblem();
+        warnings += check.warnings();
+        accepted += check.acceptedWarnings();
     }
     for (const ScriptCheck& check : checks) {
-        if (!check.hasProblem())
+        if (!check.hasProblem() && check.checks.empty())
             continue;
         std::printf("\n%s:\n", check.script.c_str());
         if (!check.unreadable.empty())
@@ -117,18 +162,16 @@ void printTable(const std::vector<ScriptCheck>& checks)
                         check.generateMismatches == 1 ? "" : "es");
         if (check.generateFault)
             std::printf("  generate: %s\n", check.generateFault->c_str());
-        for (const PhraseFinding& finding : check.overLimits)
-            std::printf("  phrase %zu (0x%04X): over the limit: %s\n", finding.index, finding.offset,
-                        finding.problem.c_str());
-        for (const PhraseFinding& finding : check.hazards)
-            std::printf("  phrase %zu (0x%04X): %s\n", finding.index, finding.offset, finding.problem.c_str());
+        printPhraseFindings(check);
         if (!check.ambiguous.empty())
             std::printf("  letters: mixed; Generate maps these as Windows-1251 letters:\n");
         for (const PhraseFinding& finding : check.ambiguous)
             std::printf("  phrase %zu (0x%04X): %s\n", finding.index, finding.offset, finding.problem.c_str());
     }
-    std::printf("\n%zu of %zu scripts with problems; %zu of %zu phrases in Cyrillic letters (Windows-1251); %s\n",
-                withProblems, checks.size(), cyrillic, phrases, translatedText(folderProgress(checks)).c_str());
+    std::printf("\n%zu of %zu scripts with problems; %zu warning%s, %zu of them accepted; %zu of %zu phrases in "
+                "Cyrillic letters (Windows-1251); %s\n",
+                withProblems, checks.size(), warnings, warnings == 1 ? "" : "s", accepted, cyrillic, phrases,
+                translatedText(folderProgress(checks)).c_str());
 }
 
 // A progress line that rewrites itself needs a terminal that can move its cursor.
@@ -142,12 +185,14 @@ bool terminalShowsProgress()
 int runCheck(const QStringList& arguments)
 {
     QCommandLineParser parser;
-    parser.setApplicationDescription("Checks scripts before they ship, writing nothing: each loads without error, "
-                                     "an unchanged Save reproduces it, Generate finds no control-byte mismatch, its "
-                                     "phrases keep the dialog's limits and hold nothing the game reads otherwise; "
-                                     "which letters each script holds (font, windows-1251, mixed or none); and how "
-                                     "many phrases are in Windows-1251 letters, and how many are translated against "
-                                     "their originals in orig/.");
+    parser.setApplicationDescription(QString::fromStdString(
+        "Checks scripts before they ship, writing nothing: each loads without error, an unchanged Save reproduces "
+        "it, Generate finds no control-byte mismatch, its phrases keep the dialog's limits and fail no check that "
+        "is a problem; which letters each script holds (font, windows-1251, mixed or none); and how many phrases "
+        "are in Windows-1251 letters, and how many are translated against their originals in orig/. Each phrase "
+        "translated from an original is held against it; a warning is listed, and exit 0 when nothing else is "
+        "wrong; velmora accept marks one accepted. The checks:\n" +
+        checkListText()));
     parser.addPositionalArgument("SCRIPT|FOLDER", "Scripts, or folders of scripts (default: old/).",
                                  "[SCRIPT|FOLDER...]");
     parser.addOption({"json", "Print the findings as JSON."});
@@ -162,6 +207,7 @@ int runCheck(const QStringList& arguments)
         return *status;
     refreshIndexQuietly(folder, oldScriptNames(folder, scripts));
 
+    const ProjectAcceptances acceptances = workspaceAcceptances(folder);
     const bool showProgress = terminalShowsProgress();
     std::vector<ScriptCheck> checks;
     for (size_t i = 0; i < scripts.size(); ++i) {
@@ -169,7 +215,8 @@ int runCheck(const QStringList& arguments)
         if (showProgress)
             std::fprintf(stderr, "\r\033[Kchecking %zu/%zu %s", i + 1, scripts.size(), name.c_str());
         const std::string& path = scripts[i].path;
-        checks.push_back(checkScript(path.substr(0, path.size() - name.size()), name, folder));
+        checks.push_back(
+            checkScript(path.substr(0, path.size() - name.size()), name, folder, acceptances.accepted(name)));
     }
     if (showProgress && !scripts.empty())
         std::fprintf(stderr, "\r\033[K");

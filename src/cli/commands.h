@@ -15,5 +15,6 @@ int runImport(const QStringList& arguments);
 int runCheck(const QStringList& arguments);
 int runOriginals(const QStringList& arguments);
 int runHistory(const QStringList& arguments);
+int runAccept(const QStringList& arguments);
 
 } // namespace velmora

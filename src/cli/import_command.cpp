@@ -3,9 +3,11 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "cli/acceptance_store.h"
 #include "cli/command_line.h"
 #include "cli/commands.h"
 #include "cli/exit_status.h"
@@ -50,8 +52,8 @@ std::string entryName(const QString& script, int index)
     return script.toStdString() + ", phrase " + std::to_string(index) + ": ";
 }
 
-// The refusals are errors; the replacements, the hazards and the fuzzy entries left
-// out are warnings. All in the order of their lines; the summary stays on standard
+// The refusals are errors; the replacements, the hazards, the checks' warnings and the
+// fuzzy entries left out are warnings. All in the order of their lines; the summary stays on standard
 // output.
 void printReport(const ImportReport& report, const ExchangeContent& content, const QString& file)
 {
@@ -114,6 +116,19 @@ void recordImport(const WorkspaceFolder& folder, const ImportReport& report, con
         tellRecorded(recordSaves(saves, QDateTime::currentDateTimeUtc(), ProjectOptions{.folder = folder}));
 }
 
+// The translator's acceptances of the scripts the file names.
+AcceptedChecks acceptancesOf(const WorkspaceFolder& folder, const std::vector<ExchangeEntry>& entries)
+{
+    std::set<QString> scripts;
+    for (const ExchangeEntry& entry : entries)
+        scripts.insert(entry.script);
+    const ProjectAcceptances acceptances = workspaceAcceptances(folder);
+    AcceptedChecks accepted;
+    for (const QString& script : scripts)
+        accepted.merge(acceptances.accepted(script.toLocal8Bit().toStdString()));
+    return accepted;
+}
+
 Result<ExchangeContent> readEntries(const WorkspaceFolder& folder, const QString& file)
 {
     if (!isStandardStream(file))
@@ -159,7 +174,8 @@ int runImport(const QStringList& arguments)
         std::fprintf(stderr, "velmora: no entries in %s\n", fileName.toUtf8().constData());
         return ExitFileProblem;
     }
-    const ImportReport report = importTranslations(content.value().entries, parser.isSet("rus"), folder);
+    const ImportReport report = importTranslations(content.value().entries, parser.isSet("rus"), folder,
+                                                   acceptancesOf(folder, content.value().entries));
     printReport(report, content.value(), fileName);
     recordImport(folder, report, fileName);
     if (report.allApplied())

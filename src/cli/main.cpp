@@ -30,6 +30,8 @@ const char* const Usage = "usage: velmora [-C DIR] COMMAND [ARGUMENTS]\n"
                           "                   commit the translations of a PO or CSV file to old/\n"
                           "  check [SCRIPT|FOLDER]... [--json]\n"
                           "                   check scripts before they ship, writing nothing\n"
+                          "  accept SCRIPT:INDEX ID\n"
+                          "                   accept a warning that a phrase fails, while its text stays\n"
                           "  originals [--from DIR]\n"
                           "                   keep each script of old/ in orig/ as taken from the game,\n"
                           "                   or from DIR, a folder of the game's own scripts\n"
@@ -55,7 +57,7 @@ int main(int argc, char* argv[])
     const std::map<QString, std::function<int(const QStringList&)>> commands = {
         {"dump", velmora::runDump},           {"apply", velmora::runApply},     {"generate", velmora::runGenerate},
         {"export", velmora::runExport},       {"import", velmora::runImport},   {"check", velmora::runCheck},
-        {"originals", velmora::runOriginals}, {"history", velmora::runHistory},
+        {"originals", velmora::runOriginals}, {"history", velmora::runHistory}, {"accept", velmora::runAccept},
     };
     // "velmora -C DIR COMMAND ..." as git takes it: the command's own parser enters DIR.
     qsizetype folderArguments = 0;

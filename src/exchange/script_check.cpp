@@ -6,6 +6,7 @@
 #include "format/hex_text.h"
 #include "format/phrase_entry.h"
 #include "load/load_script.h"
+#include "session/phrase_findings.h"
 #include "session/phrase_problems.h"
 #include "workspace/recording_port.h"
 #include "workspace/script_letters.h"
@@ -58,11 +59,28 @@ void checkGameCopy(const Workspace& ws, ScriptCheck& check)
 
 bool ScriptCheck::hasProblem() const
 {
+    const bool failedProblem = std::any_of(checks.begin(), checks.end(), [](const PhraseCheckFinding& c) {
+        return c.finding.check->severity == CheckSeverity::Problem;
+    });
     return !loaded() || roundTrip || generateMismatches > 0 || generateFault || !overLimits.empty() ||
-           !hazards.empty() || !ambiguous.empty();
+           !hazards.empty() || !ambiguous.empty() || failedProblem;
 }
 
-ScriptCheck checkScript(const std::string& folder, const std::string& name, const WorkspaceFolder& workspace)
+size_t ScriptCheck::warnings() const
+{
+    return size_t(std::count_if(checks.begin(), checks.end(), [](const PhraseCheckFinding& c) {
+        return c.finding.check->severity == CheckSeverity::Warning;
+    }));
+}
+
+size_t ScriptCheck::acceptedWarnings() const
+{
+    return size_t(
+        std::count_if(checks.begin(), checks.end(), [](const PhraseCheckFinding& c) { return c.finding.accepted; }));
+}
+
+ScriptCheck checkScript(const std::string& folder, const std::string& name, const WorkspaceFolder& workspace,
+                        const AcceptedChecks& accepted)
 {
     ScriptCheck check;
     check.script = name;
@@ -83,22 +101,23 @@ ScriptCheck checkScript(const std::string& folder, const std::string& name, cons
 
     const ScriptLetters letters = scriptLetters(ws);
     check.letters = letters.form;
+    const std::optional<ScriptOriginal> original = readOriginal(name, workspace);
+    std::vector<std::vector<CheckFinding>> findings =
+        phraseFindings(ws, letters.phrases, original ? &*original : nullptr, name, accepted, ScriptBytes::AsRead);
     for (size_t i = 0; i < ws.Entries.size(); ++i) {
-        const std::string_view text = entryText(ws.Entries[i]);
-        const PhraseKind kind = phraseKindOf(ws, i);
         const uint32_t offset = i < ws.PhraseOffsets.size() ? ws.PhraseOffsets[i] : 0;
-        if (auto problem = limitProblem(lineLengths(text, kind)))
+        if (auto problem = limitProblem(lineLengths(entryText(ws.Entries[i]), phraseKindOf(ws, i))))
             check.overLimits.push_back({i, offset, *problem});
-        if (auto hazard = leadingYaHazard(ws.InputImage, text, offset, kind))
-            check.hazards.push_back({i, offset, std::move(*hazard)});
-        for (std::string& hazard : phraseHazards(text, kind, letters.phrases[i]))
-            check.hazards.push_back({i, offset, std::move(hazard)});
+        for (CheckFinding& finding : findings[i]) {
+            if (finding.check->subject == CheckSubject::GameBytes)
+                check.hazards.push_back({i, offset, finding.message});
+            check.checks.push_back({i, offset, std::move(finding)});
+        }
         if (letters.phrases[i] == PhraseLetters::Ambiguous)
             check.ambiguous.push_back({i, offset, "capitals only: font codes or Windows-1251 letters?"});
         check.cyrillicPhrases += letters.phrases[i] == PhraseLetters::Windows1251;
     }
     check.phrases = ws.Entries.size();
-    const std::optional<ScriptOriginal> original = readOriginal(name, workspace);
     check.progress = translationProgress(ws, original ? &*original : nullptr);
     if (!load.complete())
         return check; // Save and Generate stop where the load stopped

@@ -3,7 +3,8 @@
 // The check of a script before it ships: it loads without error; an unchanged Save
 // would reproduce it byte for byte; Generate finds no control-byte mismatch; its
 // phrases keep the Edit Phrase dialog's limits; none of them holds what the game
-// reads otherwise than the editor shows it; which letters it holds (docs/letters.md),
+// reads otherwise than the editor shows it, nor fails another check of
+// phrase_checks.h that is a problem (a warning is listed); which letters it holds (docs/letters.md),
 // with the phrases a mixed script leaves in doubt; and how many of its phrases are in
 // Windows-1251 letters already, and how many are translated against the original
 // in orig/. Nothing is written. One script is one step, so a caller can show progress.
@@ -14,6 +15,8 @@
 #include <vector>
 
 #include "format/letter_form.h"
+#include "session/check_acceptances.h"
+#include "session/phrase_checks.h"
 #include "session/phrase_states.h"
 
 namespace velmora {
@@ -22,6 +25,13 @@ struct PhraseFinding {
     size_t index = 0;
     uint32_t offset = 0; // of the phrase in the script; 0 for a raw text file
     std::string problem;
+};
+
+// A check of phrase_checks.h that a phrase fails.
+struct PhraseCheckFinding {
+    size_t index = 0;
+    uint32_t offset = 0;
+    CheckFinding finding;
 };
 
 struct ScriptCheck {
@@ -35,7 +45,9 @@ struct ScriptCheck {
     size_t generateMismatches = 0;
     std::optional<std::string> generateFault;
     std::vector<PhraseFinding> overLimits;
-    std::vector<PhraseFinding> hazards;
+    std::vector<PhraseFinding> hazards; // what the check "game-letters" says, one line each
+    // Every failing check of every phrase, in list order, the accepted warnings marked.
+    std::vector<PhraseCheckFinding> checks;
     LetterForm letters = LetterForm::None;
     // The ambiguous phrases of a mixed script: Generate maps them as Windows-1251
     // letters, which may be wrong.
@@ -46,11 +58,14 @@ struct ScriptCheck {
 
     [[nodiscard]] bool loaded() const { return unreadable.empty() && scriptError.empty(); }
     [[nodiscard]] bool hasProblem() const;
+    // The failing warnings, and those of them the translator accepted.
+    [[nodiscard]] size_t warnings() const;
+    [[nodiscard]] size_t acceptedWarnings() const;
 };
 
 // Checks folder + name; `folder` ends with "/". The original is orig/ + name, wherever
-// the script is.
+// the script is; `accepted` holds the translator's acceptances of the script `name`.
 [[nodiscard]] ScriptCheck checkScript(const std::string& folder, const std::string& name,
-                                      const WorkspaceFolder& workspace = {});
+                                      const WorkspaceFolder& workspace = {}, const AcceptedChecks& accepted = {});
 
 } // namespace velmora

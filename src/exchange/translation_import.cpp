@@ -12,6 +12,7 @@
 #include "format/phrase_entry.h"
 #include "format/windows1251.h"
 #include "load/load_script.h"
+#include "session/phrase_findings.h"
 #include "session/script_change.h"
 #include "session/original_keeper.h"
 #include "session/phrase_states.h"
@@ -19,6 +20,7 @@
 #include "session/script_listing.h"
 #include "workspace/file_names.h"
 #include "workspace/recording_port.h"
+#include "workspace/script_letters.h"
 #include "write/save_script.h"
 
 namespace velmora {
@@ -144,12 +146,29 @@ std::vector<const ExchangeEntry*> withoutDuplicates(std::vector<const ExchangeEn
 // An edit the checks take, with the notes that are reported once it is committed.
 struct TakenEntry {
     const ExchangeEntry* entry;
-    std::vector<std::string> notes;
+    std::vector<EntryNote> notes;
 };
+
+// The warnings of the checks that each committed translation fails, after its other
+// notes: import takes a translation the checks warn of, as the dialog's OK does. What
+// the game would draw otherwise the typed-text step has noted, or kept out.
+void addWarnings(std::vector<TakenEntry>& taken, const std::vector<bool>& refusedEdit,
+                 const std::vector<std::vector<CheckFinding>>& findings)
+{
+    for (size_t e = 0; e < taken.size(); ++e) {
+        if (refusedEdit[e])
+            continue;
+        for (const CheckFinding& finding : findings[size_t(taken[e].entry->index)]) {
+            if (finding.check->severity == CheckSeverity::Warning && !finding.accepted)
+                taken[e].notes.push_back({taken[e].entry->fileLine, taken[e].entry->index,
+                                          std::string(finding.check->id) + ": " + finding.message, finding.check});
+        }
+    }
+}
 
 ScriptImport importScript(const WorkspaceFolder& workspace, const QString& script,
                           const std::vector<const ExchangeEntry*>& fileEntries, const std::vector<std::string>& known,
-                          bool rus, OriginalKeeper& keeper)
+                          bool rus, OriginalKeeper& keeper, const AcceptedChecks& accepted)
 {
     ScriptImport result{script, 0, 0, {}, {}, {}, {}, false};
     const std::string name = script.toLocal8Bit().toStdString();
@@ -236,9 +255,9 @@ ScriptImport importScript(const WorkspaceFolder& workspace, const QString& scrip
         }
         TakenEntry take{entry, {}};
         if (!reports.replaced.empty())
-            take.notes.push_back(windows1251ToUtf8(replacementText(reports.replaced)));
+            take.notes.push_back({entry->fileLine, entry->index, windows1251ToUtf8(replacementText(reports.replaced))});
         if (reports.drawnAsOtherLetters)
-            take.notes.push_back(windows1251ToUtf8(DrawnAsOtherLetters));
+            take.notes.push_back({entry->fileLine, entry->index, windows1251ToUtf8(DrawnAsOtherLetters)});
         edits.push_back(std::move(*prepared));
         taken.push_back(std::move(take));
     }
@@ -254,6 +273,7 @@ ScriptImport importScript(const WorkspaceFolder& workspace, const QString& scrip
     const int committed = int(std::count(refusedEdit.begin(), refusedEdit.end(), false));
     if (committed == 0)
         return result;
+    addWarnings(taken, refusedEdit, phraseFindings(ws, scriptLetters(ws).phrases, against, name, accepted));
     (void)keeper.keep(name, ws.InputImage);
     const SaveResult saved = SaveScript(ws, port);
     if (saved.outcome != SaveOutcome::Saved) {
@@ -265,8 +285,8 @@ ScriptImport importScript(const WorkspaceFolder& workspace, const QString& scrip
     for (size_t e = 0; e < taken.size(); ++e) {
         if (refusedEdit[e])
             continue;
-        for (std::string& note : taken[e].notes)
-            result.notes.push_back({taken[e].entry->fileLine, taken[e].entry->index, std::move(note)});
+        for (EntryNote& note : taken[e].notes)
+            result.notes.push_back(std::move(note));
     }
     std::map<size_t, int> lines;
     for (size_t e = 0; e < taken.size(); ++e)
@@ -285,7 +305,8 @@ bool ImportReport::allApplied() const
     return std::all_of(scripts.begin(), scripts.end(), [](const ScriptImport& s) { return s.applied(); });
 }
 
-ImportReport importTranslations(const std::vector<ExchangeEntry>& entries, bool rus, const WorkspaceFolder& workspace)
+ImportReport importTranslations(const std::vector<ExchangeEntry>& entries, bool rus, const WorkspaceFolder& workspace,
+                                const AcceptedChecks& accepted)
 {
     ImportReport report;
     std::vector<QString> order;
@@ -308,7 +329,7 @@ ImportReport importTranslations(const std::vector<ExchangeEntry>& entries, bool 
     const std::vector<std::string> known = listScripts(workspace.path(OldFolder));
     OriginalKeeper keeper([&report](const std::string& line) { report.originalNotes.push_back(line); }, workspace);
     for (const QString& script : order)
-        report.scripts.push_back(importScript(workspace, script, byScript[script], known, rus, keeper));
+        report.scripts.push_back(importScript(workspace, script, byScript[script], known, rus, keeper, accepted));
     return report;
 }
 

@@ -15,6 +15,8 @@
 
 #include "exchange/exchange_entry.h"
 #include "exchange/translation_check.h"
+#include "session/check_acceptances.h"
+#include "session/phrase_checks.h"
 #include "session/script_change.h"
 
 namespace velmora {
@@ -26,11 +28,13 @@ struct RefusedEntry {
     std::string detail;
 };
 
-// Typographic marks of a translation that took their plain forms, or a warning.
+// Typographic marks of a translation that took their plain forms, or a warning: of
+// "#" and "@", or of a check the committed translation fails.
 struct EntryNote {
     int fileLine = 0;
     int index = -1;
-    std::string text; // UTF-8, as every detail of the report
+    std::string text;                // UTF-8, as every detail of the report
+    const CheckRow* check = nullptr; // the check whose warning it is
 };
 
 // A phrase the Save changed, and the line of the entry that changed it; 0 where only
@@ -80,8 +84,10 @@ struct ImportReport {
 // original, the phrase's text; without an original only the phrase's text in the
 // form the export wrote it with `rus` or without counts. Whether the phrase changed
 // since the export is told by the entry's record of it (ExportedPhrase), or, in a
-// file without one, by its source.
+// file without one, by its source. A committed translation that fails a check's
+// warning (not in `accepted`) is noted with the check's id; a warning never refuses.
 [[nodiscard]] ImportReport importTranslations(const std::vector<ExchangeEntry>& entries, bool rus,
-                                              const WorkspaceFolder& workspace = {});
+                                              const WorkspaceFolder& workspace = {},
+                                              const AcceptedChecks& accepted = {});
 
 } // namespace velmora

@@ -26,7 +26,10 @@ namespace {
 //          the index), the phrase's index, the texts before and after as the script
 //          holds them, and the source; an import adds its file, the entry's line in it
 //          and the entry's context.
-constexpr std::array<std::string_view, 1> Migrations = {
+// acceptance  a translator's acceptance of a check's warning for one phrase, with the
+//          phrase's text in readable letters when it was accepted (it lapses when the
+//          text changes); one per script, phrase and check.
+constexpr std::array<std::string_view, 2> Migrations = {
     R"sql(
 CREATE TABLE script (
     id INTEGER PRIMARY KEY,
@@ -66,6 +69,15 @@ CREATE TABLE history (
     context TEXT
 );
 CREATE INDEX history_of_phrase ON history (script, phrase_index, id);
+)sql",
+    R"sql(
+CREATE TABLE acceptance (
+    script TEXT NOT NULL,
+    phrase_index INTEGER NOT NULL,
+    check_id TEXT NOT NULL,
+    text BLOB NOT NULL,
+    PRIMARY KEY (script, phrase_index, check_id)
+) WITHOUT ROWID;
 )sql",
 };
 

@@ -63,6 +63,7 @@ std::string EditorSession::loadedScriptName() const
 void EditorSession::loaded()
 {
     history_.clear();
+    readAcceptances();
     keepOriginal();
 }
 

@@ -6,18 +6,21 @@
 // the state that results.
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "format/letter_form.h"
+#include "session/check_acceptances.h"
 #include "session/script_change.h"
 #include "session/edit_history.h"
 #include "session/original_cache.h"
 #include "session/original_keeper.h"
 #include "session/phrase_rows.h"
 #include "session/phrase_filters.h"
+#include "session/phrase_findings.h"
 #include "session/phrase_replace.h"
 #include "session/phrase_search.h"
 #include "session/phrase_states.h"
@@ -156,10 +159,20 @@ public:
     [[nodiscard]] const ScriptOriginal* original() const { return original_.get(); }
 
     // Find and the filters, each the phrases' indices in list order: the search looks
-    // through each phrase's original and translation in readable letters.
+    // through each phrase's original and translation in readable letters; the phrases
+    // the grid marks, or with `check` those that fail it, not accepted.
     [[nodiscard]] std::vector<size_t> findPhrases(std::string_view query, SearchOptions options = {}) const;
     [[nodiscard]] std::vector<size_t> untranslatedPhrases() const;
-    [[nodiscard]] std::vector<size_t> problemPhrases() const;
+    [[nodiscard]] std::vector<size_t> problemPhrases(std::string_view check = {}) const;
+
+    // The checks of phrase_checks.h on `lines` typed for the phrase open in the dialog,
+    // as its text once OK commits them; none when no phrase is open.
+    [[nodiscard]] std::vector<CheckFinding> checkTypedPhrase(const std::vector<std::string>& lines) const;
+    // Accepts the failing warning `check` of entry `index` for its text as it is now,
+    // and says so in the status bar (or why not).
+    AcceptOutcome acceptWarning(int index, std::string_view check);
+    // Where the acceptances are kept; held in memory until this is called.
+    void keepAcceptancesIn(std::unique_ptr<CheckAcceptances> acceptances);
 
     // Replace: the preview's changes, then those the commit rule takes, as one step of
     // the history; a log line when the script was turned from font codes first.
@@ -188,6 +201,8 @@ public:
 private:
     // A script was loaded (or its load failed): no step before it can be undone.
     void loaded();
+    // The loaded script's acceptances, read from where they are kept.
+    void readAcceptances();
     // One step of the history: what a change reported, from the tables `before` to the
     // workspace as it is now.
     void changed(std::string description, std::vector<PhraseChange> changes, OffsetTables before);
@@ -219,6 +234,8 @@ private:
     OriginalCache originals_;
     std::shared_ptr<const ScriptOriginal> original_;
     WrittenCopies writtenCopies_;
+    std::unique_ptr<CheckAcceptances> acceptances_ = std::make_unique<MemoryAcceptances>();
+    AcceptedChecks accepted_; // those of the loaded script, read once per load and acceptance
 };
 
 } // namespace velmora

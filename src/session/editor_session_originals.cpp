@@ -31,7 +31,8 @@ std::vector<PhraseState> EditorSession::phraseStates() const
 
 std::vector<PhraseRow> EditorSession::phraseRows() const
 {
-    return velmora::phraseRows(ws_, original());
+    const std::string name = scriptNameInOld(ws_.CurrentPath);
+    return velmora::phraseRows(ws_, original(), name, accepted_);
 }
 
 std::optional<std::vector<std::string>> EditorSession::openPhraseOriginal() const

@@ -64,11 +64,6 @@ std::vector<size_t> EditorSession::untranslatedPhrases() const
     return velmora::untranslatedPhrases(ws_, original());
 }
 
-std::vector<size_t> EditorSession::problemPhrases() const
-{
-    return velmora::problemPhrases(ws_);
-}
-
 std::vector<ReplaceChange> EditorSession::previewReplace(std::string_view find, std::string_view with,
                                                          SearchOptions options) const
 {

@@ -2,6 +2,7 @@
 
 #include "format/phrase_entry.h"
 #include "session/phrase_kind.h"
+#include "session/phrase_findings.h"
 #include "session/phrase_problems.h"
 #include "session/phrase_states.h"
 #include "workspace/script_letters.h"
@@ -20,23 +21,30 @@ std::vector<size_t> untranslatedPhrases(const Workspace& ws, const ScriptOrigina
     return untranslated;
 }
 
-std::vector<PhraseProblem> phraseProblems(const Workspace& ws)
+std::vector<PhraseProblem> phraseProblems(const Workspace& ws, const ScriptOriginal* original, std::string_view script,
+                                          const AcceptedChecks& accepted)
 {
     std::vector<PhraseProblem> problems;
-    const std::vector<PhraseLetters> letters = scriptLetters(ws).phrases;
+    const std::vector<std::vector<CheckFinding>> findings =
+        phraseFindings(ws, scriptLetters(ws).phrases, original, script, accepted);
     for (size_t i = 0; i < ws.Entries.size(); ++i) {
-        const std::string_view text = entryText(ws.Entries[i]);
-        const PhraseKind kind = phraseKindOf(ws, i);
-        for (std::string& problem : velmora::phraseProblems(text, kind, letters[i]))
-            problems.push_back({i, std::move(problem)});
+        if (auto limit = limitProblem(lineLengths(entryText(ws.Entries[i]), phraseKindOf(ws, i))))
+            problems.push_back({i, std::move(*limit)});
+        for (const CheckFinding& finding : findings[i]) {
+            if (!finding.accepted)
+                problems.push_back({i, finding.message, finding.check});
+        }
     }
     return problems;
 }
 
-std::vector<size_t> problemPhrases(const Workspace& ws)
+std::vector<size_t> problemPhrases(const Workspace& ws, const ScriptOriginal* original, std::string_view script,
+                                   const AcceptedChecks& accepted, std::string_view check)
 {
     std::vector<size_t> indices;
-    for (const PhraseProblem& problem : phraseProblems(ws)) {
+    for (const PhraseProblem& problem : phraseProblems(ws, original, script, accepted)) {
+        if (!check.empty() && (!problem.check || problem.check->id != check))
+            continue;
         if (indices.empty() || indices.back() != problem.index)
             indices.push_back(problem.index);
     }

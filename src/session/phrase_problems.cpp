@@ -40,16 +40,6 @@ std::optional<std::string> limitProblem(const std::vector<size_t>& lengths)
     return std::nullopt;
 }
 
-std::vector<std::string> phraseProblems(std::string_view text, PhraseKind kind, PhraseLetters letters)
-{
-    std::vector<std::string> problems;
-    if (auto limit = limitProblem(lineLengths(text, kind)))
-        problems.push_back(std::move(*limit));
-    for (std::string& hazard : phraseHazards(text, kind, letters))
-        problems.push_back(std::move(hazard));
-    return problems;
-}
-
 std::optional<std::string> leadingYaHazard(const std::vector<uint8_t>& image, std::string_view text, uint32_t offset,
                                            PhraseKind kind)
 {
@@ -66,7 +56,9 @@ std::vector<std::string> phraseHazards(std::string_view text, PhraseKind kind, P
 {
     std::vector<std::string> hazards;
     // In font codes "#" and "@" are the letters щ and ъ already.
-    if (letters == PhraseLetters::Windows1251 && text.find_first_of("#@") != std::string_view::npos)
+    // Not find_first_of, which calls memchr on "#@" for every byte: check reads every phrase.
+    if (letters == PhraseLetters::Windows1251 &&
+        std::any_of(text.begin(), text.end(), [](char c) { return c == '#' || c == '@'; }))
         hazards.push_back("holds \"#\" or \"@\", which the game draws as щ and ъ");
     // The font draws A0..BF as letters of its own and has none at 80..9F; only Ё and ё
     // come through as themselves, and a body phrase's leading 0xA4 is я either way.

@@ -1,8 +1,8 @@
 #pragma once
 
 // What is wrong with a phrase as it stands: a text over the Edit Phrase dialog's
-// limits, and what the game would read otherwise than the editor shows it. The check
-// of a script reports these, and the editor's phrase grid marks them.
+// limits, and what the game would read otherwise than the editor shows it, which the
+// check "game-letters" of phrase_checks.h reports.
 
 #include <cstdint>
 #include <optional>
@@ -26,10 +26,6 @@ namespace velmora {
 // What the game would draw otherwise than the editor shows it; `letters`: the phrase's
 // letters in its script.
 [[nodiscard]] std::vector<std::string> phraseHazards(std::string_view text, PhraseKind kind, PhraseLetters letters);
-
-// Everything wrong with a phrase in the editor: over the dialog's limits first, then
-// what the game would draw otherwise. One sentence each; none for a phrase in order.
-[[nodiscard]] std::vector<std::string> phraseProblems(std::string_view text, PhraseKind kind, PhraseLetters letters);
 
 // A body phrase of a script file that begins with я (0xFF), which the game reads as
 // "return". Only a file can hold one: Save writes a leading я as 0xA4, so in the

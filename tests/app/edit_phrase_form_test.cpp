@@ -158,6 +158,37 @@ private slots:
         QCOMPARE(form->Button1->isEnabled(), ok);
     }
 
+    // The checks against the original ("abc" + line break + "de") stand under the status
+    // line and never take its place.
+    void theChecksUnderTheStatusLine_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<QString>("checks");
+        QTest::newRow("the original") << "abc" + Sep + "de"
+                                      << "Status: OK"
+                                      << "";
+        QTest::newRow("a space at the end") << "abc" + Sep + "de "
+                                            << "Status: OK"
+                                            << "Checks: trailing-space";
+        QTest::newRow("one line over the limit") << QString(66, u'w') << "Status: Line's length too big! "
+                                                 << "Checks: line-count";
+        QTest::newRow("a mark replaced") << QString::fromUtf8("«abc»") + Sep + "de"
+                                         << QString::fromUtf8("Status: OK; « replaced by \"; » replaced by \"") << "";
+    }
+
+    void theChecksUnderTheStatusLine()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, status);
+        QFETCH(QString, checks);
+        editor->openPhrase(0);
+        editor->typeIntoMemo(typed);
+        QCOMPARE(form->Label4->text(), status);
+        QCOMPARE(form->CheckStatus->text(), checks);
+        QCOMPARE(form->CheckStatus->toolTip().isEmpty(), checks.isEmpty());
+    }
+
     void openingShowsTheVerdictOnTheLoadedText_data()
     {
         QTest::addColumn<int>("phrase");

@@ -1,12 +1,17 @@
-// The phrase grid shows the rows the session works out, and follows them through
-// loads, commits and clears with Qt's model checker watching every signal.
+// The phrase grid shows the rows the session works out, its mark telling a problem
+// from a warning, and follows them through loads, commits and clears with Qt's model
+// checker watching every signal.
 
 #include <QAbstractItemModelTester>
+#include <QBrush>
+#include <QGuiApplication>
 #include <QTest>
 
 #include "app/display_text.h"
+#include "app/form_style.h"
 #include "app/phrase_grid_model.h"
 #include "format/game_text.h"
+#include "session/phrase_checks.h"
 
 namespace velmora {
 
@@ -20,6 +25,12 @@ PhraseRow row(std::string text, std::optional<std::string> original, PhraseState
     row.state = state;
     row.lineLengths = std::move(lengths);
     return row;
+}
+
+// A colour as the grid shows it: moved as far as it must be to read on the grid.
+QColor onGrid(const QColor& hue)
+{
+    return readableAgainst(hue, QGuiApplication::palette().color(QPalette::Base));
 }
 
 } // namespace
@@ -56,6 +67,39 @@ private slots:
         QCOMPARE(shown(1, PhraseGridModel::State), QString("unknown"));
     }
 
+    // A warning alone marks the phrase in maroon, a problem in red; an accepted warning
+    // leaves no mark but is still said in the tooltip.
+    void marksWarningsApartFromProblems()
+    {
+        PhraseGridModel model;
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        const CheckRow* doubleSpace = findCheck("double-space");
+        PhraseRow warned = row("a  b", "a b", PhraseState::Translated, {4});
+        warned.warnings = {{doubleSpace, "two spaces in a row where the original has none"}};
+        PhraseRow accepted = warned;
+        accepted.warnings[0].accepted = true;
+        PhraseRow both = warned;
+        both.problems = {"line 1 has 66 characters"};
+        model.setRows({warned, accepted, both});
+
+        const auto data = [&](int r, int role) { return model.index(r, PhraseGridModel::Marks).data(role); };
+        QCOMPARE(data(0, Qt::DisplayRole).toString(), QString::fromUtf8("⚠"));
+        QCOMPARE(data(0, Qt::ForegroundRole).value<QBrush>().color(), onGrid(MaroonColour));
+        QCOMPARE(data(0, Qt::ToolTipRole).toString(),
+                 QString("Warning (double-space): two spaces in a row where the original has none"));
+        QCOMPARE(data(1, Qt::DisplayRole).toString(), QString());
+        QCOMPARE(data(1, Qt::ToolTipRole).toString(),
+                 QString::fromUtf8("Warning (double-space): two spaces in a row where the original has none — "
+                                   "accepted"));
+        QCOMPARE(data(2, Qt::ForegroundRole).value<QBrush>().color(), onGrid(RedColour));
+        QCOMPARE(data(2, Qt::ToolTipRole).toString(),
+                 QString("line 1 has 66 characters\nWarning (double-space): two spaces in a row where the original "
+                         "has none"));
+        QCOMPARE(model.index(0, PhraseGridModel::Lengths).data(Qt::ForegroundRole), QVariant());
+        QCOMPARE(model.index(2, PhraseGridModel::Lengths).data(Qt::ForegroundRole).value<QBrush>().color(),
+                 onGrid(RedColour));
+    }
+
     void followsTheRows()
     {
         PhraseGridModel model;
@@ -76,5 +120,5 @@ private slots:
 
 } // namespace velmora
 
-QTEST_GUILESS_MAIN(velmora::PhraseGridModelTest)
+QTEST_MAIN(velmora::PhraseGridModelTest)
 #include "phrase_grid_model_test.moc"

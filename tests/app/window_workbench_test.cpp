@@ -1,20 +1,23 @@
 // The translator's workbench in the main window: find and the filters with the keys
-// alone, undo and redo back to the loaded script, a phrase's original back, and the
-// log beside the grid.
+// alone, the checks in the dialog, the grid, the filter and the grid's menu, undo and
+// redo back to the loaded script, a phrase's original back, and the log beside the grid.
 
 #include <QAbstractItemView>
 #include <QAction>
+#include <QBrush>
 #include <QListWidget>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QStatusBar>
 #include <QTableView>
 #include <QTextBlock>
 
 #include "app/editor_fixture.h"
+#include "app/form_style.h"
 #include "app/replace_form.h"
 #include "session/editor_session.h"
 #include "support/demo_scripts.h"
@@ -86,14 +89,17 @@ private slots:
         // Untranslated: a committed phrase leaves the filter; the counts stay the script's.
         form.Filter->setCurrentIndex(1);
         editor->openPhrase(0);
-        editor->typeIntoMemo(QString::fromUtf8("Мира: Наконец-то!"));
+        // Two lines ending in "." as the original's do: no check warns of it.
+        editor->typeIntoMemo(QString::fromUtf8("Мира: Наконец-то.\nЯ ждала тебя."));
         QTest::mouseClick(form.Form2->Button1, Qt::LeftButton);
         QCOMPARE(shownRows(), (QList<int>{1, 2, 3, 4}));
         QCOMPARE(form.Progress->text(), QString("1 of 5 translated"));
         form.Filter->setCurrentIndex(2); // with problems: none here
         QCOMPARE(shownRows(), QList<int>{});
 
-        // Ctrl+G to a phrase the filter hides: the filter gives way.
+        // Ctrl+G to a phrase the filter hides: the filter gives way. The window is active
+        // again once the dialog has gone, which a busy machine may take a moment for.
+        QVERIFY(QTest::qWaitForWindowActive(&form));
         QTest::keyClick(&form, Qt::Key_G, Qt::ControlModifier);
         QCOMPARE(QApplication::focusWidget(), form.GoTo);
         QTest::keyClicks(form.GoTo, "4");
@@ -103,6 +109,80 @@ private slots:
         QTest::keyClicks(form.GoTo, "9");
         QTest::keyClick(form.GoTo, Qt::Key_Return);
         QVERIFY(form.StatusBar1->currentMessage().startsWith("No phrase 9"));
+    }
+
+    // A translation that fails two checks: the dialog names them under its status line
+    // as the translator types, the grid marks the phrase and says each in words, the
+    // filter keeps it for either check, and the context menu accepts one at a time.
+    void checksInTheDialogTheGridTheFilterAndTheMenu()
+    {
+        TForm1& form = *editor->form;
+        const auto shownRows = [&] {
+            QList<int> rows;
+            for (int row = 0; row < form.List->model()->rowCount(); ++row) {
+                if (!form.List->isRowHidden(row))
+                    rows.append(row);
+            }
+            return rows;
+        };
+        const auto mark = [&](int role) { return form.List->model()->index(4, PhraseGridModel::Marks).data(role); };
+        QCOMPARE(mark(Qt::DisplayRole).toString(), QString());
+
+        editor->openPhrase(4); // "Мира: Не знаю. Лучше не смотреть."
+        editor->typeIntoMemo(QString::fromUtf8("Мира: Не знаю, знаю. Лучше не не смотреть"));
+        QCOMPARE(form.Form2->Label4->text(), QString("Status: OK"));
+        QCOMPARE(form.Form2->CheckStatus->text(), QString("Checks: end-punctuation, doubled-word"));
+        QVERIFY(form.Form2->CheckStatus->toolTip().contains(QString::fromUtf8("the word \"не\" twice in a row")));
+        QTest::mouseClick(form.Form2->Button1, Qt::LeftButton);
+
+        QCOMPARE(mark(Qt::DisplayRole).toString(), QString::fromUtf8("⚠"));
+        QCOMPARE(mark(Qt::ForegroundRole).value<QBrush>().color(), MaroonColour);
+        const QString said = mark(Qt::ToolTipRole).toString();
+        QVERIFY2(said.contains(QString::fromUtf8("Warning (doubled-word): the word \"не\" twice in a row")),
+                 qPrintable(said));
+        QVERIFY2(said.contains("Warning (end-punctuation): ends without punctuation where the original ends with"),
+                 qPrintable(said));
+
+        QVERIFY(form.FilterCheck->isHidden());
+        form.Filter->setCurrentIndex(2); // with problems
+        QVERIFY(!form.FilterCheck->isHidden());
+        QCOMPARE(shownRows(), QList<int>{4});
+        form.FilterCheck->setCurrentText("line-count");
+        QCOMPARE(shownRows(), QList<int>{});
+        form.FilterCheck->setCurrentText("doubled-word");
+        QCOMPARE(shownRows(), QList<int>{4});
+
+        const auto menuFor = [&](int row) {
+            emit form.List->customContextMenuRequested(
+                form.List->visualRect(form.List->model()->index(row, 0)).center());
+            QStringList texts;
+            for (QAction* action : form.PhraseMenu->actions())
+                texts.append(action->text());
+            return texts;
+        };
+        const auto accept = [&](const QString& check) {
+            for (QAction* action : form.PhraseMenu->actions()) {
+                if (action->text().startsWith("Accept \"" + check + "\""))
+                    action->trigger();
+            }
+            form.PhraseMenu->hide();
+        };
+        QCOMPARE(menuFor(4).size(), 2);
+        accept("doubled-word");
+        QVERIFY(form.StatusBar1->currentMessage().contains("\"doubled-word\" accepted"));
+        QCOMPARE(shownRows(), QList<int>{});
+        form.FilterCheck->setCurrentIndex(0); // any check
+        QCOMPARE(shownRows(), QList<int>{4});
+        QCOMPARE(menuFor(4), QStringList{QString("Accept \"end-punctuation\": ") +
+                                         "ends without punctuation where the original ends with \".\""});
+        accept("end-punctuation");
+        QCOMPARE(shownRows(), QList<int>{});
+        QCOMPARE(mark(Qt::DisplayRole).toString(), QString());
+        QVERIFY(mark(Qt::ToolTipRole).toString().contains(QString::fromUtf8("twice in a row \u2014 accepted")));
+        form.Filter->setCurrentIndex(0);
+        QVERIFY(form.FilterCheck->isHidden());
+        QCOMPARE(menuFor(4), QStringList{"No warning to accept"});
+        form.PhraseMenu->hide();
     }
 
     void undoAndRedoBackToTheLoadedScript()
@@ -117,6 +197,7 @@ private slots:
         const std::vector<std::string> committed = form.workspace().Entries;
         QCOMPARE(form.UndoAction->text(), QString("&Undo the commit of phrase 1"));
 
+        QVERIFY(QTest::qWaitForWindowActive(&form)); // the window's keys, once the dialog has gone
         QTest::keyClick(form.List, Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(form.workspace().Entries, loaded);
         QCOMPARE(form.workspace().PhraseOffsets, offsets);

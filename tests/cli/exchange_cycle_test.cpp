@@ -151,7 +151,13 @@ TEST_F(ExchangeCycle, HalfAFileThenTheRestOfIt)
         }
         const ToolRun imported = runVelmora({"import", "--rus", "t.po"});
         EXPECT_EQ(imported.status, 0) << imported.out.toStdString() << imported.err.toStdString();
-        EXPECT_TRUE(imported.err.isEmpty()) << imported.err.toStdString();
+        // Nothing refused; the checks warn where a translation has other lines or end
+        // punctuation than its original.
+        for (const QByteArray& line : imported.err.split('\n')) {
+            EXPECT_TRUE(line.isEmpty() || line.contains(": warning: ") &&
+                                              (line.contains("end-punctuation") || line.contains("line-count")))
+                << line.toStdString();
+        }
     }
     for (const auto& [context, entry] : entries)
         EXPECT_EQ(phrase(entry.script.toStdString(), size_t(entry.index)), translationOf(context)) << context;

@@ -23,7 +23,8 @@
 namespace velmora::testing {
 namespace {
 
-const QStringList Commands = {"dump", "apply", "generate", "export", "import", "check", "originals", "history"};
+const QStringList Commands = {"dump",  "apply",  "generate",  "export", "import",
+                              "check", "accept", "originals", "history"};
 
 class ShellHabits : public ExchangeWorkspace {
 protected:

@@ -1,12 +1,19 @@
 // The check of a folder before it ships: the demo scripts, once saved after RUS,
-// have nothing to report; deliberately broken scripts each report what is wrong.
+// have nothing to report; deliberately broken scripts each report what is wrong; a
+// translator's acceptances of warnings are listed as such.
 
 #include <gtest/gtest.h>
+
+#include <QDir>
+
+#include <algorithm>
 
 #include "edit/code_page_switch.h"
 #include "exchange/exchange_workspace.h"
 #include "exchange/script_check.h"
 #include "load/load_script.h"
+#include "session/script_change.h"
+#include "support/check_cases.h"
 #include "support/demo_scripts.h"
 #include "support/script_builder.h"
 #include "workspace/recording_port.h"
@@ -159,6 +166,50 @@ TEST_F(ScriptCheckTest, AFileThatCannotBeReadIsAProblem)
     EXPECT_FALSE(check.loaded());
     EXPECT_FALSE(check.unreadable.empty());
     EXPECT_TRUE(check.hasProblem());
+}
+
+// The translator's acceptances as check takes them: a warning accepted for the
+// phrase's text as it is listed as accepted; one given for another text has lapsed;
+// a problem is never accepted, and the script still fails on it.
+TEST_F(ScriptCheckTest, ListsAcceptedWarningsAsAccepted)
+{
+    ASSERT_TRUE(QDir().mkpath("orig"));
+    writeFile("orig/cases.ovl", checkCaseScript());
+    writeFile("old/cases.ovl", checkCaseScript());
+    Workspace ws;
+    RecordingPort port;
+    ASSERT_TRUE(loadScriptAt(ws, port, "old/cases.ovl").complete());
+    ChangeRequest request{{}, ChangeKind::Apply, ChangePolicy::AllOrNone, true};
+    for (size_t i = 0; i < checkCases().size(); ++i)
+        request.edits.push_back({i, translationLines(checkCases()[i]), EditText::Typed});
+    ASSERT_FALSE(changeScript(ws, request).refused());
+    ASSERT_EQ(SaveScript(ws, port), SaveOutcome::Saved);
+
+    const size_t trailing = 3, leading = 0, hash = 30;
+    ASSERT_STREQ(checkCases()[hash].check, "game-letters");
+    const AcceptedChecks accepted = {
+        {"cases.ovl", trailing, "trailing-space", windows1251Text("Мира: До встречи. ")},
+        {"cases.ovl", leading, "leading-space", windows1251Text(" Кай: Здравствуй")}, // lapsed
+        {"cases.ovl", hash, "game-letters", windows1251Text("Щи #1.")},
+        {"other.ovl", trailing + 1, "trailing-space", windows1251Text("Мира: До встречи. ")},
+    };
+    const ScriptCheck check = checkScript("old/", "cases.ovl", {}, accepted);
+    const auto finding = [&](size_t index, std::string_view id) {
+        const auto found = std::find_if(check.checks.begin(), check.checks.end(), [&](const PhraseCheckFinding& c) {
+            return c.index == index && c.finding.check->id == id;
+        });
+        EXPECT_NE(found, check.checks.end()) << index << " " << id;
+        return found == check.checks.end() ? PhraseCheckFinding{} : *found;
+    };
+    EXPECT_TRUE(finding(trailing, "trailing-space").finding.accepted);
+    EXPECT_FALSE(finding(leading, "leading-space").finding.accepted);
+    EXPECT_FALSE(finding(hash, "game-letters").finding.accepted);
+    EXPECT_EQ(finding(hash, "game-letters").offset, ws.PhraseOffsets[hash]);
+    EXPECT_EQ(check.acceptedWarnings(), 1u);
+    EXPECT_GT(check.warnings(), 10u);
+    EXPECT_TRUE(check.hasProblem()) << "the \"#\"";
+    ASSERT_EQ(check.hazards.size(), 1u);
+    EXPECT_EQ(check.hazards[0].index, hash);
 }
 
 } // namespace

@@ -262,8 +262,10 @@ TEST_F(TranslationImport, ReplacesTypographicMarksAndRefusesWhatTheFontCannotSho
         const ImportReport report = importThrough({entry}, ExchangeFormat::Po);
         const ScriptImport& script = reportOf(report, "dialogue.ovl");
         EXPECT_EQ(script.applied(), c.outcome != CharacterCase::KeptOut) << c.name;
-        EXPECT_EQ(script.notes.size(), c.outcome == CharacterCase::Replaced || c.outcome == CharacterCase::Warned)
-            << c.name;
+        // A quote that took its plain form stands alone: the check "brackets" warns too.
+        const auto markNotes = std::count_if(script.notes.begin(), script.notes.end(),
+                                             [](const EntryNote& note) { return note.check == nullptr; });
+        EXPECT_EQ(markNotes, c.outcome == CharacterCase::Replaced || c.outcome == CharacterCase::Warned) << c.name;
         std::vector<ExchangeEntry> again = exportOld();
         if (c.outcome == CharacterCase::Replaced)
             EXPECT_EQ(entryOf(again, "dialogue.ovl", 3).translation, "x" + QString::fromStdString(c.becomes) + "y")

@@ -62,7 +62,7 @@ TEST_F(ScriptIndex, HoldsEachPhraseAsTheGridShowsItAndTheCountsOfTheList)
         SCOPED_TRACE(name);
         const LoadedScript loaded = loadImage(readBack("old/" + name));
         const std::optional<ScriptOriginal> original = readOriginal(name);
-        const std::vector<PhraseRow> rows = phraseRows(loaded.ws, original ? &*original : nullptr);
+        const std::vector<PhraseRow> rows = phraseRows(loaded.ws, original ? &*original : nullptr, name, {});
         const IndexedScript script = indexed(name);
         EXPECT_TRUE(script.loads);
         ASSERT_EQ(script.phrases.size(), rows.size());

@@ -1,0 +1,24 @@
+#pragma once
+
+// The translator's acceptances of warnings, kept in velmora.db: they outlive the run
+// that made them, and stay each translator's own.
+
+#include "project/project_database.h"
+#include "session/check_acceptances.h"
+
+namespace velmora {
+
+class ProjectAcceptances final : public CheckAcceptances {
+public:
+    explicit ProjectAcceptances(ProjectOptions options) : options_(std::move(options)) {}
+
+    // The reason velmora.db gave when it could not keep the acceptance.
+    [[nodiscard]] std::optional<FileError> accept(const CheckAcceptance& acceptance) override;
+    // Nothing when velmora.db cannot be read: no warning counts as accepted then.
+    [[nodiscard]] AcceptedChecks accepted(std::string_view script) const override;
+
+private:
+    ProjectOptions options_;
+};
+
+} // namespace velmora
