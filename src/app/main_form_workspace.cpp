@@ -23,6 +23,7 @@
 #include "app/replace_form.h"
 #include "app/shared_columns.h"
 #include "app/window_sizes.h"
+#include "project/project_acceptances.h"
 #include "session/editor_session.h"
 #include "workspace/file_names.h"
 
@@ -114,6 +115,9 @@ void TForm1::rememberWorkspace()
     if (session_->hasScriptFolder())
         rememberFolder(QString::fromLocal8Bit(session_->folder().root().c_str()));
     fillRecentFolders();
+    // The translator's acceptances are kept in the workspace's own velmora.db.
+    session_->keepAcceptancesIn(std::make_unique<ProjectAcceptances>(
+        ProjectOptions{.folder = session_->folder(), .busyTimeoutMs = WindowBusyTimeoutMs}));
 }
 
 void TForm1::fillRecentFolders()

@@ -171,7 +171,8 @@ public:
     // Accepts the failing warning `check` of entry `index` for its text as it is now,
     // and says so in the status bar (or why not).
     AcceptOutcome acceptWarning(int index, std::string_view check);
-    // Where the acceptances are kept; held in memory until this is called.
+    // Where the acceptances are kept: the window gives the workspace's velmora.db;
+    // until then, and in the tests, they are held in memory.
     void keepAcceptancesIn(std::unique_ptr<CheckAcceptances> acceptances);
 
     // Replace: the preview's changes, then those the commit rule takes, as one step of

@@ -20,6 +20,7 @@
 #include "session/phrase_checks.h"
 #include "support/check_cases.h"
 #include "support/demo_scripts.h"
+#include "support/script_builder.h"
 
 namespace velmora::testing {
 namespace {
@@ -162,6 +163,28 @@ TEST_F(PhraseChecksCommands, AcceptTakesAFailingWarningAlone)
         EXPECT_TRUE((run.status == 0 ? accepted.out : accepted.err).contains(run.said))
             << accepted.out.toStdString() << accepted.err.toStdString();
     }
+}
+
+// An acceptance is kept in the workspace's velmora.db: a later run of check sees it, and
+// it lapses once the phrase's text changes.
+TEST_F(PhraseChecksCommands, AnAcceptanceOutlivesTheRunAndLapsesWithTheText)
+{
+    (void)importCases();
+    const auto trailingAccepted = [] {
+        const QJsonArray listed = json(runVelmora({"check", "--json"}))["scripts"].toArray().at(0)["checks"].toArray();
+        for (const QJsonValue check : listed) {
+            if (check["index"].toInt() == 3 && check["id"].toString() == "trailing-space")
+                return std::optional<bool>(check["accepted"].toBool());
+        }
+        return std::optional<bool>();
+    };
+    ASSERT_EQ(trailingAccepted(), std::optional<bool>(false));
+    ASSERT_EQ(runVelmora({"accept", "cases.ovl:3", "trailing-space"}).status, 0);
+    EXPECT_EQ(trailingAccepted(), std::optional<bool>(true));
+
+    writeFile("edits.json", bytesOf(R"([{"index": 3, "lines": ["Another end "]}])"));
+    ASSERT_EQ(runVelmora({"apply", "old/cases.ovl", "--edits", "edits.json"}).status, 0);
+    EXPECT_EQ(trailingAccepted(), std::optional<bool>(false));
 }
 
 // pofilter's tests and the checks that do their work.
