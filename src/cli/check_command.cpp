@@ -56,6 +56,7 @@ QJsonObject checkJson(const ScriptCheck& check)
     object["over_limits"] = findingsJson(check.overLimits);
     object["hazards"] = findingsJson(check.hazards);
     object["letters"] = utf8(std::string(letterName(check.letters)));
+    object["copy_of"] = optionalText(check.copyOf);
     object["ambiguous"] = findingsJson(check.ambiguous);
     object["phrases"] = int(check.phrases);
     object["cyrillic_phrases"] = int(check.cyrillicPhrases);
@@ -120,6 +121,8 @@ void printTable(const std::vector<ScriptCheck>& checks)
         for (const PhraseFinding& finding : check.overLimits)
             std::printf("  phrase %zu (0x%04X): over the limit: %s\n", finding.index, finding.offset,
                         finding.problem.c_str());
+        if (check.copyOf && !check.hazards.empty())
+            std::printf("  a game-ready copy, read through the game's font against %s:\n", check.copyOf->c_str());
         for (const PhraseFinding& finding : check.hazards)
             std::printf("  phrase %zu (0x%04X): %s\n", finding.index, finding.offset, finding.problem.c_str());
         if (!check.ambiguous.empty())
@@ -147,7 +150,9 @@ int runCheck(const QStringList& arguments)
                                      "phrases keep the dialog's limits and hold nothing the game reads otherwise; "
                                      "which letters each script holds (font, windows-1251, mixed or none); and how "
                                      "many phrases are in Windows-1251 letters, and how many are translated against "
-                                     "their originals in orig/.");
+                                     "their originals in orig/. A script outside old/ in the game's font codes is "
+                                     "a game-ready copy (new/): its letters are read through the game's font and "
+                                     "held against the translator's text in old/.");
     parser.addPositionalArgument("SCRIPT|FOLDER", "Scripts, or folders of scripts (default: old/).",
                                  "[SCRIPT|FOLDER...]");
     parser.addOption({"json", "Print the findings as JSON."});

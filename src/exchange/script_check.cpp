@@ -1,5 +1,7 @@
 #include "exchange/script_check.h"
 
+#include <QFileInfo>
+
 #include <algorithm>
 
 #include "session/phrase_kind.h"
@@ -7,6 +9,7 @@
 #include "format/phrase_entry.h"
 #include "load/load_script.h"
 #include "session/phrase_problems.h"
+#include "workspace/file_names.h"
 #include "workspace/recording_port.h"
 #include "workspace/script_letters.h"
 #include "write/game_copy.h"
@@ -43,6 +46,36 @@ void proveRoundTrip(const Workspace& ws, ScriptCheck& check)
         check.roundTrip = "Save would write " + std::to_string(rebuilt.image.size()) + " bytes instead of " +
                           std::to_string(ws.InputImage.size()) + ", the same up to 0x" + hex4(offset);
     }
+}
+
+// A script in the game's font codes outside old/ is a game-ready copy.
+bool isGameCopy(const std::string& folder, LetterForm letters, const WorkspaceFolder& workspace)
+{
+    auto canonical = [&workspace](std::string_view name) {
+        return QFileInfo(QString::fromLocal8Bit(workspace.path(name).c_str())).canonicalFilePath();
+    };
+    return letters == LetterForm::Font && canonical(folder) != canonical(OldFolder);
+}
+
+// The translator's text of each phrase of a copy, from the script of old/ of its name,
+// where that script holds as many phrases: nothing for a phrase whose letters there are
+// not Windows-1251, which the game draws as the copy holds it.
+std::optional<std::vector<std::optional<std::string>>> writtenTexts(const std::string& name, size_t phrases,
+                                                                    const WorkspaceFolder& workspace)
+{
+    Workspace source;
+    source.Folder = workspace;
+    RecordingPort quiet;
+    const LoadResult load = loadScriptAt(source, quiet, std::string(OldFolder) + name);
+    if (load.outcome == LoadOutcome::Unreadable || source.Entries.size() != phrases)
+        return std::nullopt;
+    const ScriptLetters letters = scriptLetters(source);
+    std::vector<std::optional<std::string>> texts(phrases);
+    for (size_t i = 0; i < phrases; ++i) {
+        if (letters.phrases[i] == PhraseLetters::Windows1251)
+            texts[i] = std::string(entryText(source.Entries[i]));
+    }
+    return texts;
 }
 
 void checkGameCopy(const Workspace& ws, ScriptCheck& check)
@@ -83,6 +116,12 @@ ScriptCheck checkScript(const std::string& folder, const std::string& name, cons
 
     const ScriptLetters letters = scriptLetters(ws);
     check.letters = letters.form;
+    std::optional<std::vector<std::optional<std::string>>> written;
+    if (isGameCopy(folder, letters.form, workspace)) {
+        written = writtenTexts(name, ws.Entries.size(), workspace);
+        if (written)
+            check.copyOf = std::string(OldFolder) + name;
+    }
     for (size_t i = 0; i < ws.Entries.size(); ++i) {
         const std::string_view text = entryText(ws.Entries[i]);
         const PhraseKind kind = phraseKindOf(ws, i);
@@ -93,6 +132,10 @@ ScriptCheck checkScript(const std::string& folder, const std::string& name, cons
             check.hazards.push_back({i, offset, std::move(*hazard)});
         for (std::string& hazard : phraseHazards(text, kind, letters.phrases[i]))
             check.hazards.push_back({i, offset, std::move(hazard)});
+        if (written && (*written)[i]) {
+            for (std::string& hazard : copyHazards(text, *(*written)[i], kind))
+                check.hazards.push_back({i, offset, std::move(hazard)});
+        }
         if (letters.phrases[i] == PhraseLetters::Ambiguous)
             check.ambiguous.push_back({i, offset, "capitals only: font codes or Windows-1251 letters?"});
         check.cyrillicPhrases += letters.phrases[i] == PhraseLetters::Windows1251;

@@ -7,6 +7,11 @@
 // with the phrases a mixed script leaves in doubt; and how many of its phrases are in
 // Windows-1251 letters already, and how many are translated against the original
 // in orig/. Nothing is written. One script is one step, so a caller can show progress.
+//
+// A script outside old/ in the game's font codes is a game-ready copy (new/, or any
+// folder of copies): its letters are read through the game's font and held against
+// the translator's text in old/ + its name, and what the game will draw otherwise
+// ("#", "@", a symbol at 80..BF) is a hazard, as in the script itself.
 
 #include <cstdint>
 #include <optional>
@@ -40,6 +45,8 @@ struct ScriptCheck {
     // The ambiguous phrases of a mixed script: Generate maps them as Windows-1251
     // letters, which may be wrong.
     std::vector<PhraseFinding> ambiguous;
+    // A game-ready copy: the script of old/ its phrases were held against.
+    std::optional<std::string> copyOf;
     size_t phrases = 0;
     size_t cyrillicPhrases = 0;   // in Windows-1251 letters
     TranslationProgress progress; // against orig/ + the script's name
