@@ -74,9 +74,9 @@ std::vector<NumberText> numbersIn(const QString& text)
     std::vector<NumberText> numbers;
     if (const QRegularExpressionMatch match = number.match(text); match.hasMatch()) {
         const QString separator = match.captured(3);
-        numbers.push_back({decimalOf(!match.captured(1).isEmpty(), match.captured(2), match.captured(4),
-                                     match.captured(5).toInt()),
-                           separator.isEmpty() ? QChar() : separator.front()});
+        numbers.push_back(
+            {decimalOf(!match.captured(1).isEmpty(), match.captured(2), match.captured(4), match.captured(5).toInt()),
+             separator.isEmpty() ? QChar() : separator.front()});
     }
     if (const QRegularExpressionMatch match = thousands.match(text); match.hasMatch())
         numbers.push_back({decimalOf(!match.captured(1).isEmpty(), match.captured(2).remove(QChar(',')), {}, 0), {}});
@@ -125,7 +125,8 @@ bool plausibleDate(const DateText& date)
 std::optional<DateText> dateIn(const QString& text)
 {
     static const QRegularExpression yearFirst(QStringLiteral("^(\\d{4})-(\\d{1,2})-(\\d{1,2})$"));
-    static const QRegularExpression yearLast(QStringLiteral("^(\\d{1,2})([./-])(\\d{1,2})(?:\\2(\\d{2}|\\d{4}))?\\.?$"));
+    static const QRegularExpression yearLast(
+        QStringLiteral("^(\\d{1,2})([./-])(\\d{1,2})(?:\\2(\\d{2}|\\d{4}))?\\.?$"));
     DateText date;
     if (const QRegularExpressionMatch match = yearFirst.match(text); match.hasMatch()) {
         date = {match.captured(2).toInt(), match.captured(3).toInt(), match.captured(1).toInt()};

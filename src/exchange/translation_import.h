@@ -24,6 +24,7 @@ struct RefusedEntry {
     int index = -1;
     Refusal reason = Refusal::UnknownPhrase;
     std::string detail;
+    QString file; // the exchange file, ExchangeEntry::file
 };
 
 // Typographic marks of a translation that took their plain forms, or a warning.
@@ -31,6 +32,7 @@ struct EntryNote {
     int fileLine = 0;
     int index = -1;
     std::string text; // UTF-8, as every detail of the report
+    QString file;
 };
 
 // A phrase the Save changed, and the line of the entry that changed it; 0 where only
@@ -38,6 +40,7 @@ struct EntryNote {
 struct ImportedChange {
     PhraseChange change;
     int fileLine = 0;
+    QString file;
 };
 
 struct ScriptImport {
@@ -60,6 +63,7 @@ struct SkippedEntry {
     QString script;
     int index = -1;
     int fileLine = 0;
+    QString file;
 };
 
 struct ImportReport {

@@ -83,8 +83,8 @@ TEST(SpreadsheetCells, TellsASpreadsheetsFormOfTheOriginalFromATranslation)
 
 TEST(SpreadsheetCells, KnowsTheErrorValuesOfFormulas)
 {
-    for (const char* error : {"Err:501", "Err:509", "Err:502", "#NAME?", "#VALUE!", "#REF!", "#DIV/0!", "#N/A",
-                              "#NUM!", "#NULL!", "#SPILL!", " #N/A "}) {
+    for (const char* error : {"Err:501", "Err:509", "Err:502", "#NAME?", "#VALUE!", "#REF!", "#DIV/0!", "#N/A", "#NUM!",
+                              "#NULL!", "#SPILL!", " #N/A "}) {
         EXPECT_TRUE(isSpreadsheetError(error)) << error;
     }
     for (const char* text : {"Err:5", "Err:509 again", "#NAME? here", "#1", "#", "N/A", "Error"})
