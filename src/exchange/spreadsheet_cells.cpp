@@ -212,6 +212,12 @@ bool isTimeFormOf(const QString& cell, const TimeText& original)
 
 } // namespace
 
+bool mayBeSpreadsheetValue(const QString& cell)
+{
+    const QString trimmed = cell.trimmed();
+    return !trimmed.isEmpty() && (trimmed.front().isDigit() || QStringLiteral("-#E").contains(trimmed.front()));
+}
+
 bool isSpreadsheetError(const QString& cell)
 {
     static const QRegularExpression errorValue(

@@ -12,6 +12,10 @@
 
 namespace velmora {
 
+// Whether `cell` could be any of what follows at all: it begins with a digit, "-", "#"
+// or "E". A quick test, so that a translation of words costs nothing more.
+[[nodiscard]] bool mayBeSpreadsheetValue(const QString& cell);
+
 // An error value of a formula: LibreOffice's Err:NNN, and the #NAME?, #VALUE!, #REF!,
 // #DIV/0!, #N/A, #NUM!, #NULL! (and the newer kinds) of every spreadsheet.
 [[nodiscard]] bool isSpreadsheetError(const QString& cell);

@@ -239,8 +239,12 @@ ScriptImport importScript(const WorkspaceFolder& workspace, const QString& scrip
         }
         const size_t index = size_t(entry->index);
         const PhraseKind kind = phraseKindOf(ws, index);
+        // A cell of words cannot be a spreadsheet's value: most entries go on at once.
+        const bool mayBeChanged = mayBeSpreadsheetValue(entry->source) || mayBeSpreadsheetValue(entry->translation);
         if (std::optional<RefusedEntry> changedCell =
-                spreadsheetChange(*entry, heldSource(held, index, kind), exchangeText(held.readable[index], kind))) {
+                mayBeChanged
+                    ? spreadsheetChange(*entry, heldSource(held, index, kind), exchangeText(held.readable[index], kind))
+                    : std::nullopt) {
             result.refused.push_back(std::move(*changedCell));
             continue;
         }
