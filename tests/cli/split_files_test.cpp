@@ -88,8 +88,8 @@ TEST_F(SplitFiles, ExportWritesOneFilePerScriptThatMsgfmtAccepts)
             ASSERT_TRUE(checked) << "msgfmt is not installed: scripts/install-dependencies installs gettext";
             EXPECT_EQ(checked->status, 0) << path.toStdString() << ": " << checked->err.toStdString();
         }
-        const size_t notes =
-            size_t(std::count_if(all.begin(), all.end(), [](const ExchangeEntry& e) { return e.script == "notes.ovl"; }));
+        const size_t notes = size_t(
+            std::count_if(all.begin(), all.end(), [](const ExchangeEntry& e) { return e.script == "notes.ovl"; }));
         EXPECT_EQ(entries, c.files.size() == 1 ? notes : all.size()) << c.arguments.join(' ').toStdString();
     }
 }
@@ -121,8 +121,8 @@ TEST_F(SplitFiles, ImportingTheFolderEqualsImportingTheOneFile)
     EXPECT_EQ(folder.out.toStdString(), file.out.toStdString());
     EXPECT_EQ(messages(folder.err), messages(file.err)) << folder.err.toStdString() << file.err.toStdString();
     EXPECT_TRUE(folder.err.contains("../team/dialogue.po:")) << folder.err.toStdString();
-    for (const char* name : {"old/dialogue.ovl", "old/awkward.ovl", "old/notes.ovl", "orig/dialogue.ovl",
-                             "orig/notes.ovl"})
+    for (const char* name :
+         {"old/dialogue.ovl", "old/awkward.ovl", "old/notes.ovl", "orig/dialogue.ovl", "orig/notes.ovl"})
         EXPECT_EQ(readBack(std::string("folder/") + name), readBack(std::string("file/") + name)) << name;
     EXPECT_NE(readBack("folder/old/dialogue.ovl"), dialogueScript());
 
@@ -181,7 +181,8 @@ TEST_F(SplitFiles, ExportRefusesWhatCannotBeSplit)
     } cases[] = {
         {"one file and a folder", {"--split", "team", "-o", "team.po"}, "give one"},
         {"a memory", {"--split", "team", "--format", "tmx"}, "a memory (--format tmx) is one file"},
-        {"two scripts of one file name", {"--split", "team", "old/dialogue.ovl", "old/dialogue.OVL"},
+        {"two scripts of one file name",
+         {"--split", "team", "old/dialogue.ovl", "old/dialogue.OVL"},
          "would both be written to dialogue.po"},
     };
     for (const auto& c : cases) {
