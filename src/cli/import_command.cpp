@@ -148,7 +148,7 @@ Result<ExchangeContent> readEntries(const WorkspaceFolder& folder, const QString
 
 // Each argument as the files it names: a file itself, a folder its exchange files in
 // name order, "-" standard input. A file named twice, by any path, is read once.
-// Standard error says why when a folder holds none, or "-" comes twice.
+// Standard error says why when a folder holds none.
 std::optional<QStringList> filesOfArguments(const WorkspaceFolder& folder, const QStringList& arguments)
 {
     QStringList files;
@@ -169,10 +169,6 @@ std::optional<QStringList> filesOfArguments(const WorkspaceFolder& folder, const
                     ? file
                     : QFileInfo(QString::fromLocal8Bit(folder.path(file.toLocal8Bit().toStdString()).c_str()))
                           .canonicalFilePath();
-            if (isStandardStream(file) && seen.count(file) > 0) {
-                std::fputs("velmora: standard input (-) can be read only once\n", stderr);
-                return std::nullopt;
-            }
             // A file that does not exist has no canonical path: it is refused as it is read.
             if (canonical.isEmpty() || seen.insert(canonical).second)
                 files.append(file);
@@ -206,6 +202,10 @@ int runImport(const QStringList& arguments)
     const WorkspaceFolder folder = workspaceOf(parser);
     if (auto missing = requireOldFolder(folder))
         return *missing;
+    if (parser.positionalArguments().count(QStringLiteral("-")) > 1) {
+        std::fputs("velmora: standard input (-) can be read only once\n", stderr);
+        return ExitUsage;
+    }
     const std::optional<QStringList> files = filesOfArguments(folder, parser.positionalArguments());
     if (!files)
         return ExitFileProblem;

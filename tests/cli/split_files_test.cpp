@@ -149,7 +149,7 @@ TEST_F(SplitFiles, ImportTakesSeveralFilesAndFolders)
         std::string out; // a part of standard output
     } cases[] = {
         {"a folder without exchange files", {"empty"}, 2, "velmora: empty: no PO or CSV files in the folder\n", ""},
-        {"standard input twice", {"-", "-"}, 2, "standard input (-) can be read only once", ""},
+        {"standard input twice", {"-", "-"}, 1, "standard input (-) can be read only once", ""},
         {"a missing file among others", {"team", "missing.po"}, 2, "velmora: missing.po: ", ""},
         {"a file and its folder", {"team/dialogue.po", "team"}, 0, "", "dialogue.ovl: 1 phrase replaced\n"},
         {"two files that differ",
