@@ -33,8 +33,46 @@ namespace {
 // Why an edit file or an edit is refused, or nothing when all is well.
 using Refusal = std::optional<std::string>;
 
-// New text is typed text, as the dialog's; an edit with "original" gives the phrase
-// its original back.
+// "edit K (phrase N)": the edit's place in the file, counted from 1, and the phrase
+// it names, so that a translator finds the one a message is about.
+std::string editName(size_t edit, size_t index)
+{
+    return "edit " + std::to_string(edit + 1) + " (phrase " + std::to_string(index) + ")";
+}
+
+// The lines of an edit's "text": UTF-8 as JSON holds it, split at each newline; a
+// character Windows-1251 cannot hold is refused by its code point.
+Refusal linesOfText(const QString& text, std::vector<std::string>& lines)
+{
+    lines.emplace_back();
+    for (const char32_t character : text.toUcs4()) {
+        if (character == U'\n') {
+            lines.emplace_back();
+        } else if (const std::optional<uint8_t> byte = unicodeToWindows1251(character)) {
+            lines.back() += char(*byte);
+        } else {
+            return "character outside Windows-1251 (U+" +
+                   QString::number(uint(character), 16).toUpper().rightJustified(4, QChar('0')).toStdString() + " " +
+                   QString::fromUcs4(&character, 1).toStdString() + ")";
+        }
+    }
+    return std::nullopt;
+}
+
+// The lines of an edit's "lines": the 8-bit JSON form, byte b as U+00bb.
+Refusal linesOfJson(const QJsonArray& json, std::vector<std::string>& lines)
+{
+    for (const QJsonValue& line : json) {
+        std::string bytes;
+        if (!line.isString() || !textFromJson(line.toString(), bytes))
+            return "a line is not 8-bit text (byte b as U+00bb); give UTF-8 text as \"text\" instead";
+        lines.push_back(std::move(bytes));
+    }
+    return std::nullopt;
+}
+
+// New text is typed text, as the dialog's, given as "lines" or as "text"; an edit
+// with "original" gives the phrase its original back.
 Refusal readEdits(const WorkspaceFolder& folder, const QString& path, std::vector<PhraseEdit>& edits)
 {
     QByteArray json;
@@ -55,23 +93,26 @@ Refusal readEdits(const WorkspaceFolder& folder, const QString& path, std::vecto
     if (!document.isArray())
         return path.toStdString() + " is not a JSON array of edits: " + parseError.errorString().toStdString();
     for (const QJsonValue& value : document.array()) {
+        const size_t place = edits.size();
         const QJsonObject object = value.toObject();
         const bool revert = object.value("original") == QJsonValue(true);
-        if (!object.value("index").isDouble() || (!revert && !object.value("lines").isArray()))
-            return "an edit needs an \"index\" number and a \"lines\" array, or \"original\": true";
+        const bool lines = object.value("lines").isArray();
+        const bool text = object.value("text").isString();
+        if (!object.value("index").isDouble() || (!revert && lines == text)) {
+            return "edit " + std::to_string(place + 1) +
+                   ": an edit needs an \"index\" number and either a \"lines\" array or a \"text\" string, or "
+                   "\"original\": true";
+        }
         const qint64 index = object.value("index").toInteger(-1);
         if (index < 0)
-            return "an edit's \"index\" is not a phrase's index: " + std::to_string(index);
+            return "edit " + std::to_string(place + 1) +
+                   ": \"index\" is not a phrase's index: " + std::to_string(index);
         PhraseEdit edit{size_t(index), {}, revert ? EditText::Original : EditText::Typed};
-        if (revert) {
-            edits.push_back(std::move(edit));
-            continue;
-        }
-        for (const QJsonValue& line : object.value("lines").toArray()) {
-            std::string bytes;
-            if (!line.isString() || !textFromJson(line.toString(), bytes))
-                return "a line of edit " + std::to_string(edit.index) + " is not 8-bit text";
-            edit.lines.push_back(std::move(bytes));
+        if (!revert) {
+            const Refusal refusal = text ? linesOfText(object.value("text").toString(), edit.lines)
+                                         : linesOfJson(object.value("lines").toArray(), edit.lines);
+            if (refusal)
+                return editName(place, edit.index) + ": " + *refusal;
         }
         edits.push_back(std::move(edit));
     }
@@ -93,9 +134,9 @@ int exitStatusOf(SaveOutcome outcome)
     return ExitFileProblem;
 }
 
-void printEditNote(size_t index, const std::string& note)
+void printEditNote(size_t edit, size_t index, const std::string& note)
 {
-    std::fprintf(stderr, "velmora: edit of phrase %zu: %s\n", index, windows1251ToUtf8(note).c_str());
+    std::fprintf(stderr, "velmora: %s: %s\n", editName(edit, index).c_str(), windows1251ToUtf8(note).c_str());
 }
 
 // The history of a Save over a script of old/: each phrase an edit named as `apply`,
@@ -119,8 +160,10 @@ int runApply(const QStringList& arguments)
     parser.addPositionalArgument("FILE", "The script to edit; - reads it from standard input, with -o.");
     parser.addOption({"rus", "Turn the phrases from the game's font codes into Windows-1251 first."});
     parser.addOption({"edits",
-                      "The edits: [{\"index\": N, \"lines\": [\"...\"]}, ...]; {\"index\": N, \"original\": true} "
-                      "gives phrase N its original from orig/ back; - reads them from standard input.",
+                      "The edits: [{\"index\": N, \"lines\": [\"...\"]}, ...] with each byte b as U+00bb, or "
+                      "{\"index\": N, \"text\": \"...\"} in UTF-8 with \\n between the lines; {\"index\": N, "
+                      "\"original\": true} gives phrase N its original from orig/ back; - reads them from standard "
+                      "input.",
                       "EDITS.json"});
     parser.addOption({{"o", "output"}, "Save to OUT and leave FILE untouched; - writes to standard output.", "OUT"});
     addCommonOptions(parser);
@@ -171,12 +214,12 @@ int runApply(const QStringList& arguments)
     for (const EditNote& note : changed.notes) {
         const size_t index = request.edits[note.edit].index;
         if (!note.reports.replaced.empty())
-            printEditNote(index, replacementText(note.reports.replaced));
+            printEditNote(note.edit, index, replacementText(note.reports.replaced));
         if (note.reports.drawnAsOtherLetters)
-            printEditNote(index, std::string(DrawnAsOtherLetters));
+            printEditNote(note.edit, index, std::string(DrawnAsOtherLetters));
     }
     for (const CommitRefusal& refusal : changed.refusals)
-        printEditNote(request.edits[refusal.edit].index, refusal.reason);
+        printEditNote(refusal.edit, request.edits[refusal.edit].index, refusal.reason);
     if (changed.refused()) {
         std::fprintf(stderr, "velmora: nothing was written\n");
         return ExitFileProblem;

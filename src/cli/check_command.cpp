@@ -75,6 +75,7 @@ QJsonObject checkJson(const ScriptCheck& check)
     object["hazards"] = findingsJson(check.hazards);
     object["checks"] = checksJson(check.checks);
     object["letters"] = utf8(std::string(letterName(check.letters)));
+    object["copy_of"] = optionalText(check.copyOf);
     object["ambiguous"] = findingsJson(check.ambiguous);
     object["phrases"] = int(check.phrases);
     object["cyrillic_phrases"] = int(check.cyrillicPhrases);
@@ -163,6 +164,10 @@ void printTable(const std::vector<ScriptCheck>& checks)
         if (check.generateFault)
             std::printf("  generate: %s\n", check.generateFault->c_str());
         printPhraseFindings(check);
+        if (check.copyOf && !check.copyHazards.empty())
+            std::printf("  a game-ready copy, read through the game's font against %s:\n", check.copyOf->c_str());
+        for (const PhraseFinding& finding : check.copyHazards)
+            std::printf("  phrase %zu (0x%04X): %s\n", finding.index, finding.offset, finding.problem.c_str());
         if (!check.ambiguous.empty())
             std::printf("  letters: mixed; Generate maps these as Windows-1251 letters:\n");
         for (const PhraseFinding& finding : check.ambiguous)
@@ -191,7 +196,9 @@ int runCheck(const QStringList& arguments)
         "is a problem; which letters each script holds (font, windows-1251, mixed or none); and how many phrases "
         "are in Windows-1251 letters, and how many are translated against their originals in orig/. Each phrase "
         "translated from an original is held against it; a warning is listed, and exit 0 when nothing else is "
-        "wrong; velmora accept marks one accepted. The checks:\n" +
+        "wrong; velmora accept marks one accepted. A script outside old/ in the game's font codes is a game-ready "
+        "copy (new/): its letters are read through the game's font and held against the translator's text in "
+        "old/. The checks:\n" +
         checkListText()));
     parser.addPositionalArgument("SCRIPT|FOLDER", "Scripts, or folders of scripts (default: old/).",
                                  "[SCRIPT|FOLDER...]");

@@ -1,8 +1,11 @@
 #include <QCommandLineParser>
 #include <QDateTime>
+#include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <limits>
 #include <map>
 #include <optional>
@@ -97,6 +100,49 @@ std::optional<MemoryLanguages> memoryLanguages(const QCommandLineParser& parser,
     return languages;
 }
 
+// The file of a script in a folder of one file per script: its name without ".ovl"
+// (in any case) and the form's ending, as a translation platform's file mask
+// ("DIR/*.po") finds it.
+QString splitFileName(const QString& script, const ExchangeFormatRow& format)
+{
+    const QString stem = script.endsWith(QStringLiteral(".ovl"), Qt::CaseInsensitive) ? script.chopped(4) : script;
+    return stem + QChar('.') +
+           QString::fromLatin1(format.endings.front().data(), qsizetype(format.endings.front().size()));
+}
+
+// One file per script into `folder`, each whole with its own header; a script
+// without phrases has one too, so that the folder lists every script. Returns the
+// exit status.
+int writeSplitFiles(const QString& folder, const std::vector<ScriptFile>& scripts,
+                    const std::vector<ExchangeEntry>& entries, const ExchangeFormatRow& format,
+                    const QDateTime& created, const WorkspaceFolder& workspace)
+{
+    std::map<QString, const ScriptFile*> files;
+    for (const ScriptFile& script : scripts) {
+        const auto [at, added] = files.emplace(splitFileName(script.name, format), &script);
+        if (!added) {
+            std::fprintf(stderr, "velmora: %s and %s would both be written to %s\n", at->second->path.c_str(),
+                         script.path.c_str(), qPrintable(at->first));
+            return ExitUsage;
+        }
+    }
+    if (!QDir().mkpath(QString::fromLocal8Bit(workspace.path(folder.toLocal8Bit().toStdString()).c_str()))) {
+        std::fprintf(stderr, "velmora: cannot make the folder %s\n", qPrintable(folder));
+        return ExitFileProblem;
+    }
+    const QString prefix = folder.endsWith(QChar('/')) ? folder : folder + QChar('/');
+    for (const auto& [name, script] : files) {
+        std::vector<ExchangeEntry> own;
+        std::copy_if(entries.begin(), entries.end(), std::back_inserter(own),
+                     [&](const ExchangeEntry& entry) { return entry.script == script->name; });
+        if (auto error = writeOutputArgument(prefix + name, format.write(own, created), workspace)) {
+            std::fprintf(stderr, "velmora: cannot write %s\n", error->c_str());
+            return ExitFileProblem;
+        }
+    }
+    return ExitOk;
+}
+
 } // namespace
 
 int runExport(const QStringList& arguments)
@@ -118,17 +164,35 @@ int runExport(const QStringList& arguments)
                       "FORMAT"});
     parser.addOption({"rus", "Decode the phrases of scripts without an original from the game's font codes, as RUS "
                              "does; an original's text is always decoded."});
+    parser.addOption({"split",
+                      "Write one file per script into DIR, named as the script without .ovl and the form's "
+                      "ending (intro.po, or intro.pot with --format pot), for a translation platform's component "
+                      "over DIR/*.po; import takes the folder.",
+                      "DIR"});
     parser.addOption({"source-lang", "The language of a translation memory's originals (default: ru-x-game).", "TAG"});
     parser.addOption({"target-lang", "The language of a translation memory's translations (default: ru).", "TAG"});
     addCommonOptions(parser);
-    const char* const usage = "usage: velmora export [SCRIPT|FOLDER]... [-o FILE] [--format po|pot|csv|tmx] [--rus] "
-                              "[--source-lang TAG] [--target-lang TAG]\n";
+    const char* const usage = "usage: velmora export [SCRIPT|FOLDER]... [-o FILE | --split DIR] "
+                              "[--format po|pot|csv|tmx] [--rus] [--source-lang TAG] [--target-lang TAG]\n";
     if (auto done = parseCommandLine(parser, arguments, usage, 0, std::numeric_limits<qsizetype>::max()))
         return *done;
+    const bool split = parser.isSet("split");
+    if (split && parser.isSet("output")) {
+        std::fprintf(stderr, "velmora: -o names one file and --split a folder of them: give one\n%s", usage);
+        return ExitUsage;
+    }
     const QString output = parser.isSet("output") ? parser.value("output") : QStringLiteral("-");
     const QString formatName = parser.value("format").toLower();
     const bool memory =
         parser.isSet("format") ? formatName == MemoryFormat : QFileInfo(output).suffix().toLower() == MemoryFormat;
+    // A translation memory's units name no script to split by.
+    if (split && memory) {
+        std::fprintf(stderr,
+                     "velmora: --split writes exchange files, one per script; a memory (--format %s) is one "
+                     "file\n%s",
+                     MemoryFormat, usage);
+        return ExitUsage;
+    }
     const ExchangeFormatRow* format = memory                   ? nullptr
                                       : parser.isSet("format") ? exchangeFormatNamed(formatName.toStdString())
                                                                : &formatOfOutput(output);
@@ -166,6 +230,13 @@ int runExport(const QStringList& arguments)
     for (const std::string& path : exported.withErrors)
         std::fprintf(stderr, "velmora: %s has an error; its phrases up to it are exported\n", path.c_str());
 
+    if (split) {
+        if (const int status =
+                writeSplitFiles(parser.value("split"), scripts, exported.entries, *format, *created, folder);
+            status != ExitOk)
+            return status;
+        return exported.withErrors.empty() ? ExitOk : ExitScriptProblem;
+    }
     const QByteArray file =
         memory ? writeTmx(exported.entries, *languages, *created) : format->write(exported.entries, *created);
     if (auto error = writeOutputArgument(output, file, folder)) {

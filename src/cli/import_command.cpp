@@ -1,8 +1,12 @@
 #include <QCommandLineParser>
 #include <QDateTime>
+#include <QFileInfo>
 
 #include <algorithm>
 #include <cstdio>
+#include <limits>
+#include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -52,35 +56,51 @@ std::string entryName(const QString& script, int index)
     return script.toStdString() + ", phrase " + std::to_string(index) + ": ";
 }
 
+// An exchange file as import read it: its name in the messages, and what it holds.
+struct ReadFile {
+    QString name;
+    ExchangeContent content;
+};
+
 // The refusals are errors; the replacements, the hazards, the checks' warnings and the
-// fuzzy entries left out are warnings. All in the order of their lines; the summary stays on standard
+// fuzzy entries left out are warnings. File by file in the order they were read, what
+// concerns a whole file first and then all in the order of their lines; the summary
+// stays on standard
 // output.
-void printReport(const ImportReport& report, const ExchangeContent& content, const QString& file)
+void printReport(const ImportReport& report, const std::vector<ReadFile>& files)
 {
-    const std::string fileName = file.toStdString();
-    for (const std::string& notice : content.notices)
-        std::fprintf(stderr, "%s: warning: %s\n", fileName.c_str(), notice.c_str());
-    std::vector<Diagnostic> diagnostics;
+    std::map<QString, size_t> order;
+    for (size_t f = 0; f < files.size(); ++f)
+        order.emplace(files[f].name, f);
+    std::vector<std::vector<Diagnostic>> diagnostics(files.size());
+    // Every entry was read from one of the files; the first stands in for none.
+    auto add = [&](const QString& file, Diagnostic diagnostic) {
+        const auto at = order.find(file);
+        diagnostics[at == order.end() ? 0 : at->second].push_back(std::move(diagnostic));
+    };
     for (const ScriptImport& script : report.scripts) {
         for (const RefusedEntry& refused : script.refused) {
-            std::string reason(refusalReason(refused.reason));
-            if (!refused.detail.empty())
-                reason += " (" + refused.detail + ")";
-            diagnostics.push_back({refused.fileLine, true, entryName(script.script, refused.index) + reason});
+            add(refused.file, {refused.fileLine, true,
+                               entryName(script.script, refused.index) + refusalText(refused.reason, refused.detail)});
         }
         for (const EntryNote& note : script.notes)
-            diagnostics.push_back({note.fileLine, false, entryName(script.script, note.index) + note.text});
+            add(note.file, {note.fileLine, false, entryName(script.script, note.index) + note.text});
     }
     for (const SkippedEntry& fuzzy : report.fuzzyEntries) {
-        diagnostics.push_back(
+        add(fuzzy.file,
             {fuzzy.fileLine, false,
              entryName(fuzzy.script, fuzzy.index) + "fuzzy, not imported until the translator confirms it"});
     }
-    std::stable_sort(diagnostics.begin(), diagnostics.end(),
-                     [](const Diagnostic& a, const Diagnostic& b) { return a.line < b.line; });
-    for (const Diagnostic& diagnostic : diagnostics) {
-        std::fprintf(stderr, "%s:%d: %s: %s\n", fileName.c_str(), diagnostic.line,
-                     diagnostic.error ? "error" : "warning", diagnostic.text.c_str());
+    for (size_t f = 0; f < files.size(); ++f) {
+        const std::string fileName = files[f].name.toStdString();
+        for (const std::string& notice : files[f].content.notices)
+            std::fprintf(stderr, "%s: warning: %s\n", fileName.c_str(), notice.c_str());
+        std::stable_sort(diagnostics[f].begin(), diagnostics[f].end(),
+                         [](const Diagnostic& a, const Diagnostic& b) { return a.line < b.line; });
+        for (const Diagnostic& diagnostic : diagnostics[f]) {
+            std::fprintf(stderr, "%s:%d: %s: %s\n", fileName.c_str(), diagnostic.line,
+                         diagnostic.error ? "error" : "warning", diagnostic.text.c_str());
+        }
     }
     for (const ScriptImport& script : report.scripts)
         std::printf("%s: %s\n", script.script.toUtf8().constData(), summaryOf(script).constData());
@@ -95,7 +115,7 @@ void printReport(const ImportReport& report, const ExchangeContent& content, con
 // The history of an import: each phrase an entry changed as `import`, with the file,
 // the entry's line and its context; each phrase only the turn into Windows-1251
 // letters changed as `rus`.
-void recordImport(const WorkspaceFolder& folder, const ImportReport& report, const QString& file)
+void recordImport(const WorkspaceFolder& folder, const ImportReport& report)
 {
     std::vector<SavedScript> saves;
     for (const ScriptImport& script : report.scripts) {
@@ -106,7 +126,7 @@ void recordImport(const WorkspaceFolder& folder, const ImportReport& report, con
             ChangeSource source{ChangeKind::Rus};
             if (imported.fileLine > 0) {
                 const QString context = script.script + ':' + QString::number(imported.change.index);
-                source = {ChangeKind::Import, file.toStdString(), imported.fileLine, context.toStdString()};
+                source = {ChangeKind::Import, imported.file.toStdString(), imported.fileLine, context.toStdString()};
             }
             save.changes.push_back({imported.change, std::move(source)});
         }
@@ -141,43 +161,94 @@ Result<ExchangeContent> readEntries(const WorkspaceFolder& folder, const QString
     return readExchangeBytes(input.value(), QString::fromLatin1(StandardInputName));
 }
 
+// Each argument as the files it names: a file itself, a folder its exchange files in
+// name order, "-" standard input. A file named twice, by any path, is read once.
+// Standard error says why when a folder holds none.
+std::optional<QStringList> filesOfArguments(const WorkspaceFolder& folder, const QStringList& arguments)
+{
+    QStringList files;
+    std::set<QString> seen;
+    for (const QString& argument : arguments) {
+        const QString path = QString::fromLocal8Bit(folder.path(argument.toLocal8Bit().toStdString()).c_str());
+        QStringList named = {argument};
+        if (!isStandardStream(argument) && QFileInfo(path).isDir()) {
+            named = exchangeFilesOfFolder(argument, folder);
+            if (named.isEmpty()) {
+                std::fprintf(stderr, "velmora: %s: no PO or CSV files in the folder\n", qPrintable(argument));
+                return std::nullopt;
+            }
+        }
+        for (const QString& file : named) {
+            const QString canonical =
+                isStandardStream(file)
+                    ? file
+                    : QFileInfo(QString::fromLocal8Bit(folder.path(file.toLocal8Bit().toStdString()).c_str()))
+                          .canonicalFilePath();
+            // A file that does not exist has no canonical path: it is refused as it is read.
+            if (canonical.isEmpty() || seen.insert(canonical).second)
+                files.append(file);
+        }
+    }
+    return files;
+}
+
 } // namespace
 
 int runImport(const QStringList& arguments)
 {
     QCommandLineParser parser;
     parser.setApplicationDescription(
-        "Commits the translations of a PO or CSV file to the scripts of old/, each entry on its own as OK of the "
-        "Edit Phrase dialog does, and saves each script once. An entry the rules refuse is reported with its line "
-        "and holds back no other. A translation a phrase holds already is counted and left; one whose phrase "
-        "changed since the export is refused with both texts. The same file may be imported again.");
-    parser.addPositionalArgument("FILE", "The exchange file: PO or CSV, told by its extension or its content; - "
-                                         "reads it from standard input.");
+        "Commits the translations of PO and CSV files to the scripts of old/, each entry on its own as OK of the "
+        "Edit Phrase dialog does, and saves each script once. An entry the rules refuse is reported with its file "
+        "and line and holds back no other. A translation a phrase holds already is counted and left; one whose "
+        "phrase changed since the export is refused with both texts. The same files may be imported again; a "
+        "folder of one file per script (export --split) imports as the one file would.");
+    parser.addPositionalArgument("FILE|FOLDER",
+                                 "Exchange files: PO or CSV, told by the extension or the content; a folder stands "
+                                 "for its *.po and *.csv files in name order; - reads one from standard input.",
+                                 "FILE|FOLDER...");
     parser.addOption({"rus", "Take the sources of scripts without an original as decoded from the game's font "
                              "codes; give it when the export had it too."});
     addCommonOptions(parser);
-    if (auto done = parseCommandLine(parser, arguments, "usage: velmora import FILE [--rus]\n", 1, 1))
+    if (auto done = parseCommandLine(parser, arguments, "usage: velmora import FILE|FOLDER... [--rus]\n", 1,
+                                     std::numeric_limits<qsizetype>::max()))
         return *done;
 
     const WorkspaceFolder folder = workspaceOf(parser);
     if (auto missing = requireOldFolder(folder))
         return *missing;
-    const QString file = parser.positionalArguments().first();
-    const QString fileName = isStandardStream(file) ? QString::fromLatin1(StandardInputName) : file;
-    Result<ExchangeContent> content = readEntries(folder, file);
-    if (!content.ok()) {
-        std::fprintf(stderr, "velmora: %s\n", content.error().message().c_str());
+    if (parser.positionalArguments().count(QStringLiteral("-")) > 1) {
+        std::fputs("velmora: standard input (-) can be read only once\n", stderr);
+        return ExitUsage;
+    }
+    const std::optional<QStringList> files = filesOfArguments(folder, parser.positionalArguments());
+    if (!files)
+        return ExitFileProblem;
+    std::vector<ReadFile> read;
+    std::vector<ExchangeEntry> entries;
+    for (const QString& file : *files) {
+        Result<ExchangeContent> content = readEntries(folder, file);
+        if (!content.ok()) {
+            std::fprintf(stderr, "velmora: %s\n", content.error().message().c_str());
+            return ExitFileProblem;
+        }
+        entries.insert(entries.end(), content.value().entries.begin(), content.value().entries.end());
+        read.push_back(
+            {isStandardStream(file) ? QString::fromLatin1(StandardInputName) : file, std::move(content.value())});
+    }
+    // Empty files, or files of a header only, are no exchange files that export writes;
+    // among others, such a file is a script without phrases.
+    if (entries.empty()) {
+        QStringList names;
+        for (const ReadFile& file : read)
+            names.append(file.name);
+        std::fprintf(stderr, "velmora: no entries in %s\n", names.join(QStringLiteral(", ")).toUtf8().constData());
         return ExitFileProblem;
     }
-    // An empty file, or one of a header only, is no exchange file that export writes.
-    if (content.value().entries.empty()) {
-        std::fprintf(stderr, "velmora: no entries in %s\n", fileName.toUtf8().constData());
-        return ExitFileProblem;
-    }
-    const ImportReport report = importTranslations(content.value().entries, parser.isSet("rus"), folder,
-                                                   acceptancesOf(folder, content.value().entries));
-    printReport(report, content.value(), fileName);
-    recordImport(folder, report, fileName);
+    const ImportReport report =
+        importTranslations(entries, parser.isSet("rus"), folder, acceptancesOf(folder, entries));
+    printReport(report, read);
+    recordImport(folder, report);
     if (report.allApplied())
         return ExitOk;
     // A refusal or a script error is the translator's to mend; a file the system

@@ -66,14 +66,6 @@ QChar separatorOf(const QString& text)
     return best;
 }
 
-// What a spreadsheet shows for a formula it could not compute: LibreOffice's Err:509
-// and the #NAME?, #VALUE! and #REF! that every spreadsheet writes.
-bool isSpreadsheetError(const QString& cell)
-{
-    static const QRegularExpression errorValue(QStringLiteral("^(Err:\\d{3}|#NAME\\?|#VALUE!|#REF!)$"));
-    return errorValue.match(cell.trimmed()).hasMatch();
-}
-
 // What translate-toolkit's csv reader takes for a fuzzy mark.
 bool isFuzzyMark(const QString& cell)
 {
@@ -236,12 +228,6 @@ Result<ExchangeContent> readCsv(const QByteArray& file, const std::string& path)
         entry.fuzzy = fuzzy && isFuzzyMark(cell(*fuzzy));
         if (exported)
             entry.atExport = parseExportedPhrase(cell(*exported));
-        if (isSpreadsheetError(entry.translation)) {
-            return lineError(path, line,
-                             "the translation is \"" + entry.translation.trimmed().toStdString() +
-                                 "\", a spreadsheet's error for a cell it took as a formula; open the file "
-                                 "with every column as text");
-        }
         entry.fileLine = line;
         content.entries.push_back(std::move(entry));
     }

@@ -32,8 +32,9 @@ inline constexpr const char* CsvColumns = "location,source,target,fuzzy,kind,lim
 // saves with ";". A file that is not UTF-8 is read as Windows-1251, what such a
 // spreadsheet saves by default, with a notice. A file of translate-toolkit's po2csv
 // (location, source and target, none of our other columns) has each backslash written
-// twice, which is undone. A translation that is a spreadsheet's error value (Err:509,
-// #NAME? ...) is refused: the spreadsheet took the text for a formula.
+// twice, which is undone. What a spreadsheet did to a cell (an error value, a number
+// or a date in its own form) is import's to refuse, entry by entry
+// (spreadsheet_cells.h).
 [[nodiscard]] Result<ExchangeContent> readCsv(const QByteArray& file, const std::string& path);
 
 } // namespace velmora

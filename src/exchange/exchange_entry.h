@@ -33,7 +33,9 @@ struct ExchangeEntry {
     bool fuzzy = false;  // a PO entry marked fuzzy: a guess the translator has not confirmed
     // Nothing in a file written before entries recorded it, or by a tool that drops it.
     std::optional<ExportedPhrase> atExport;
-    // Where the report points: a PO entry's msgstr, the first line of a CSV row.
+    // Where the report points: the file the entry was read from (an import may read
+    // several), and in it a PO entry's msgstr or the first line of a CSV row.
+    QString file;
     int fileLine = 0;
 };
 

@@ -1,5 +1,6 @@
 #include "exchange/exchange_file.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -57,6 +58,20 @@ Result<ExchangeContent> readExchangeFile(const QString& path, const WorkspaceFol
     return readExchangeBytes(bytes, path);
 }
 
+QStringList exchangeFilesOfFolder(const QString& folder, const WorkspaceFolder& workspace)
+{
+    const QDir dir(QString::fromLocal8Bit(workspace.path(folder.toLocal8Bit().toStdString()).c_str()));
+    // Name filters match without regard to case; a file that cannot be read is listed
+    // and refused as it is read.
+    QStringList names = dir.entryList({QStringLiteral("*.po"), QStringLiteral("*.csv")}, QDir::Files);
+    // The order of the names' characters, whatever the locale.
+    std::sort(names.begin(), names.end());
+    const QString prefix = folder.endsWith(QChar('/')) ? folder : folder + QChar('/');
+    for (QString& name : names)
+        name.prepend(prefix);
+    return names;
+}
+
 Result<ExchangeContent> readExchangeBytes(const QByteArray& file, const QString& path)
 {
     // Its units are pairs of texts; none of them says which phrase it translates.
@@ -65,7 +80,12 @@ Result<ExchangeContent> readExchangeBytes(const QByteArray& file, const QString&
                          "a translation memory (TMX) names no phrase to put a translation into; import takes a PO "
                          "or CSV file"};
     }
-    return exchangeFormatRow(exchangeFormatOf(path, file)).read(file, path.toStdString());
+    Result<ExchangeContent> content = exchangeFormatRow(exchangeFormatOf(path, file)).read(file, path.toStdString());
+    if (content.ok()) {
+        for (ExchangeEntry& entry : content.value().entries)
+            entry.file = path;
+    }
+    return content;
 }
 
 FileError lineError(const std::string& path, int line, const std::string& why)

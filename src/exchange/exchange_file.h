@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 
 #include <string>
 #include <vector>
@@ -28,8 +29,15 @@ namespace velmora {
 // `path` named in the workspace `folder`, as the file's messages name it.
 [[nodiscard]] Result<ExchangeContent> readExchangeFile(const QString& path, const WorkspaceFolder& folder = {});
 
+// The files a team translates in a folder, as `folder` + "/" + name: its *.po and
+// *.csv files (the ending in any case), in the order of their names. A translation
+// platform keeps one file per script there (export --split); templates and other
+// files are left out.
+[[nodiscard]] QStringList exchangeFilesOfFolder(const QString& folder, const WorkspaceFolder& workspace = {});
+
 // Parses the bytes of a file; `path` is its name for the form and the messages. A
 // translation memory (*.tmx) is refused: it names no phrases.
+// Each entry's file is `path`.
 [[nodiscard]] Result<ExchangeContent> readExchangeBytes(const QByteArray& file, const QString& path);
 
 // A refusal that points at a line of the file, as compilers and msgfmt write one:

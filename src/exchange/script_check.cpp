@@ -1,5 +1,7 @@
 #include "exchange/script_check.h"
 
+#include <QFileInfo>
+
 #include <algorithm>
 
 #include "session/phrase_kind.h"
@@ -8,6 +10,7 @@
 #include "load/load_script.h"
 #include "session/phrase_findings.h"
 #include "session/phrase_problems.h"
+#include "workspace/file_names.h"
 #include "workspace/recording_port.h"
 #include "workspace/script_letters.h"
 #include "write/game_copy.h"
@@ -44,6 +47,36 @@ void proveRoundTrip(const Workspace& ws, ScriptCheck& check)
         check.roundTrip = "Save would write " + std::to_string(rebuilt.image.size()) + " bytes instead of " +
                           std::to_string(ws.InputImage.size()) + ", the same up to 0x" + hex4(offset);
     }
+}
+
+// A script in the game's font codes outside old/ is a game-ready copy.
+bool isGameCopy(const std::string& folder, LetterForm letters, const WorkspaceFolder& workspace)
+{
+    auto canonical = [&workspace](std::string_view name) {
+        return QFileInfo(QString::fromLocal8Bit(workspace.path(name).c_str())).canonicalFilePath();
+    };
+    return letters == LetterForm::Font && canonical(folder) != canonical(OldFolder);
+}
+
+// The translator's text of each phrase of a copy, from the script of old/ of its name,
+// where that script holds as many phrases: nothing for a phrase whose letters there are
+// not Windows-1251, which the game draws as the copy holds it.
+std::optional<std::vector<std::optional<std::string>>> writtenTexts(const std::string& name, size_t phrases,
+                                                                    const WorkspaceFolder& workspace)
+{
+    Workspace source;
+    source.Folder = workspace;
+    RecordingPort quiet;
+    const LoadResult load = loadScriptAt(source, quiet, std::string(OldFolder) + name);
+    if (load.outcome == LoadOutcome::Unreadable || source.Entries.size() != phrases)
+        return std::nullopt;
+    const ScriptLetters letters = scriptLetters(source);
+    std::vector<std::optional<std::string>> texts(phrases);
+    for (size_t i = 0; i < phrases; ++i) {
+        if (letters.phrases[i] == PhraseLetters::Windows1251)
+            texts[i] = std::string(entryText(source.Entries[i]));
+    }
+    return texts;
 }
 
 void checkGameCopy(const Workspace& ws, ScriptCheck& check)
@@ -104,6 +137,12 @@ ScriptCheck checkScript(const std::string& folder, const std::string& name, cons
     const std::optional<ScriptOriginal> original = readOriginal(name, workspace);
     std::vector<std::vector<CheckFinding>> findings =
         phraseFindings(ws, letters.phrases, original ? &*original : nullptr, name, accepted, ScriptBytes::AsRead);
+    std::optional<std::vector<std::optional<std::string>>> written;
+    if (isGameCopy(folder, letters.form, workspace)) {
+        written = writtenTexts(name, ws.Entries.size(), workspace);
+        if (written)
+            check.copyOf = std::string(OldFolder) + name;
+    }
     for (size_t i = 0; i < ws.Entries.size(); ++i) {
         const uint32_t offset = i < ws.PhraseOffsets.size() ? ws.PhraseOffsets[i] : 0;
         if (auto problem = limitProblem(lineLengths(entryText(ws.Entries[i]), phraseKindOf(ws, i))))
@@ -112,6 +151,12 @@ ScriptCheck checkScript(const std::string& folder, const std::string& name, cons
             if (finding.check->subject == CheckSubject::GameBytes)
                 check.hazards.push_back({i, offset, finding.message});
             check.checks.push_back({i, offset, std::move(finding)});
+        }
+        if (written && (*written)[i]) {
+            for (std::string& hazard : copyHazards(entryText(ws.Entries[i]), *(*written)[i], phraseKindOf(ws, i))) {
+                check.hazards.push_back({i, offset, hazard});
+                check.copyHazards.push_back({i, offset, std::move(hazard)});
+            }
         }
         if (letters.phrases[i] == PhraseLetters::Ambiguous)
             check.ambiguous.push_back({i, offset, "capitals only: font codes or Windows-1251 letters?"});

@@ -8,6 +8,11 @@
 // with the phrases a mixed script leaves in doubt; and how many of its phrases are in
 // Windows-1251 letters already, and how many are translated against the original
 // in orig/. Nothing is written. One script is one step, so a caller can show progress.
+//
+// A script outside old/ in the game's font codes is a game-ready copy (new/, or any
+// folder of copies): its letters are read through the game's font and held against
+// the translator's text in old/ + its name, and what the game will draw otherwise
+// ("#", "@", a symbol at 80..BF) is a hazard, as in the script itself.
 
 #include <cstdint>
 #include <optional>
@@ -45,13 +50,19 @@ struct ScriptCheck {
     size_t generateMismatches = 0;
     std::optional<std::string> generateFault;
     std::vector<PhraseFinding> overLimits;
-    std::vector<PhraseFinding> hazards; // what the check "game-letters" says, one line each
+    // What the check "game-letters" says, and for a game-ready copy what the game draws
+    // otherwise than the translator wrote: one line each.
+    std::vector<PhraseFinding> hazards;
     // Every failing check of every phrase, in list order, the accepted warnings marked.
     std::vector<PhraseCheckFinding> checks;
     LetterForm letters = LetterForm::None;
     // The ambiguous phrases of a mixed script: Generate maps them as Windows-1251
     // letters, which may be wrong.
     std::vector<PhraseFinding> ambiguous;
+    // A game-ready copy: the script of old/ its phrases were held against, and what the
+    // game draws otherwise than that script says (among the hazards too).
+    std::optional<std::string> copyOf;
+    std::vector<PhraseFinding> copyHazards;
     size_t phrases = 0;
     size_t cyrillicPhrases = 0;   // in Windows-1251 letters
     TranslationProgress progress; // against orig/ + the script's name

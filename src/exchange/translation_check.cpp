@@ -26,8 +26,23 @@ std::string_view refusalReason(Refusal refusal)
         return "a character the game would not show as it is";
     case Refusal::NotTaken:
         return "the phrase cannot take it";
+    case Refusal::SpreadsheetError:
+        return "a spreadsheet's error value";
+    case Refusal::SpreadsheetForm:
+        return "changed by a spreadsheet?";
     }
     return {};
+}
+
+std::string refusalText(Refusal refusal, const std::string& detail)
+{
+    std::string text(refusalReason(refusal));
+    if (detail.empty())
+        return text;
+    // The question reads on into what it asks about.
+    if (refusal == Refusal::SpreadsheetForm)
+        return text + ' ' + detail;
+    return text + " (" + detail + ')';
 }
 
 bool sourceMatches(const QString& source, std::string_view current, PhraseKind kind)

@@ -27,9 +27,19 @@ enum class Refusal {
     OutsideWindows1251, // a character the code page cannot hold
     NotInTheFont,       // a character the game's font would draw as another letter, or not at all
     NotTaken,           // the commit rule refused it: the detail says why
+    // A cell a spreadsheet saved as the error value of a formula it took the text for.
+    SpreadsheetError,
+    // A source or a translation a spreadsheet read as a number or a date in the
+    // phrase's original and saved in its own form of it ("007" as 7).
+    SpreadsheetForm,
 };
 
 [[nodiscard]] std::string_view refusalReason(Refusal refusal);
+
+// The refusal as a translator reads it: its reason and, where there is one, its
+// detail: "changed since the export (the phrase now: ...)", "changed by a
+// spreadsheet? the original is "007" ...".
+[[nodiscard]] std::string refusalText(Refusal refusal, const std::string& detail);
 
 struct ReadTranslation {
     // The dialog's lines, a last empty line for a line break that ends the text;

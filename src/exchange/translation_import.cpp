@@ -9,6 +9,7 @@
 #include "exchange/exchange_text.h"
 #include "exchange/phrase_export.h"
 #include "exchange/phrase_fingerprint.h"
+#include "exchange/spreadsheet_cells.h"
 #include "format/phrase_entry.h"
 #include "format/windows1251.h"
 #include "load/load_script.h"
@@ -93,14 +94,48 @@ std::string shownText(const QString& exchangeForm)
     return '"' + shown.toStdString() + '"';
 }
 
+// What the entry's source should be, in exchange form: the phrase's original, or its
+// text as export wrote it for a script without one.
+QString heldSource(const HeldPhrases& held, size_t index, PhraseKind kind)
+{
+    return exchangeText(held.original ? readableOriginal(held.ws, *held.original, index) : held.exported[index], kind);
+}
+
+// A cell that a spreadsheet changed, which no rule after this one should judge: an
+// error value where the translator typed a formula, or the original read as a number
+// or a date and saved in the spreadsheet's form, in the source or the translation. A
+// cell that is the phrase's text `now` is none: the phrase holds it already.
+std::optional<RefusedEntry> spreadsheetChange(const ExchangeEntry& entry, const QString& source, const QString& now)
+{
+    const std::string hint = "open the file with every column as text";
+    auto changed = [&](const QString& cell) { return cell != now && isSpreadsheetFormOf(cell, source); };
+    for (const auto& [cell, name] :
+         {std::pair{&entry.source, "source"}, std::pair{&entry.translation, "translation"}}) {
+        if (isSpreadsheetError(*cell) && *cell != source && *cell != now) {
+            return RefusedEntry{entry.fileLine, entry.index, Refusal::SpreadsheetError,
+                                std::string("the ") + name + " is " + shownText(cell->trimmed()) +
+                                    ": the spreadsheet took the cell for a formula; " + hint,
+                                entry.file};
+        }
+    }
+    const bool sourceChanged = changed(entry.source);
+    const bool translationChanged = changed(entry.translation);
+    if (!sourceChanged && !translationChanged)
+        return std::nullopt;
+    std::string detail = "the original is " + shownText(source) + ", ";
+    if (sourceChanged)
+        detail += "the file's source " + shownText(entry.source) + (translationChanged ? " and " : "");
+    if (translationChanged)
+        detail += std::string(sourceChanged ? "its" : "the") + " translation " + shownText(entry.translation);
+    return RefusedEntry{entry.fileLine, entry.index, Refusal::SpreadsheetForm, detail + "; " + hint, entry.file};
+}
+
 // Why an entry is stale, for the translator to compare: both sources, and a hint when
 // the file's would match once its doubled backslashes were one again.
 std::string staleDetail(const HeldPhrases& held, const ExchangeEntry& entry, size_t index, PhraseKind kind)
 {
-    const bool original = held.original != nullptr;
-    const std::string now = original ? readableOriginal(held.ws, *held.original, index) : held.exported[index];
     std::string detail = "the file's source: " + shownText(entry.source) + "; the phrase's " +
-                         (original ? "original: " : "text: ") + shownText(exchangeText(now, kind));
+                         (held.original ? "original: " : "text: ") + shownText(heldSource(held, index, kind));
     ExchangeEntry halved = entry;
     halved.source = halvedBackslashes(entry.source);
     if (halved.source != entry.source && factsOf(held, halved, index, kind).current)
@@ -127,16 +162,20 @@ std::vector<const ExchangeEntry*> withoutDuplicates(std::vector<const ExchangeEn
         } else if (agree) {
             single.push_back(*first);
         } else {
-            std::vector<int> lines;
+            // Where the entries stand: their lines, or in several files, each file and line.
+            std::vector<std::pair<QString, int>> places;
             for (auto entry = first; entry != end; ++entry)
-                lines.push_back((*entry)->fileLine);
-            std::sort(lines.begin(), lines.end());
-            std::string where;
-            for (const int line : lines)
-                where += (where.empty() ? "lines " : ", ") + std::to_string(line);
+                places.emplace_back((*entry)->file, (*entry)->fileLine);
+            std::sort(places.begin(), places.end());
+            const bool oneFile = places.front().first == places.back().first;
+            std::string where = oneFile ? "lines " : "";
+            for (size_t p = 0; p < places.size(); ++p) {
+                where += (p > 0 ? ", " : "") + (oneFile ? std::string() : places[p].first.toStdString() + ':') +
+                         std::to_string(places[p].second);
+            }
             for (auto entry = first; entry != end; ++entry)
                 result.refused.push_back(
-                    {(*entry)->fileLine, (*entry)->index, Refusal::Duplicate, where + "; keep one"});
+                    {(*entry)->fileLine, (*entry)->index, Refusal::Duplicate, where + "; keep one", (*entry)->file});
         }
         first = end;
     }
@@ -175,7 +214,8 @@ ScriptImport importScript(const WorkspaceFolder& workspace, const QString& scrip
     if (std::find(known.begin(), known.end(), name) == known.end()) {
         // Only the names of the file list: a name that leads out of old/ is no script of it.
         for (const ExchangeEntry* entry : fileEntries)
-            result.refused.push_back({entry->fileLine, entry->index, Refusal::UnknownPhrase, "no such script in old/"});
+            result.refused.push_back(
+                {entry->fileLine, entry->index, Refusal::UnknownPhrase, "no such script in old/", entry->file});
         return result;
     }
 
@@ -206,7 +246,7 @@ ScriptImport importScript(const WorkspaceFolder& workspace, const QString& scrip
     std::vector<TakenEntry> taken;
     for (const ExchangeEntry* entry : withoutDuplicates(fileEntries, result)) {
         auto refuse = [&](Refusal reason, std::string detail) {
-            result.refused.push_back({entry->fileLine, entry->index, reason, std::move(detail)});
+            result.refused.push_back({entry->fileLine, entry->index, reason, std::move(detail), entry->file});
         };
         if (entry->index < 0 || size_t(entry->index) >= ws.Entries.size()) {
             refuse(Refusal::UnknownPhrase, "the script has " + std::to_string(ws.Entries.size()) + " phrases");
@@ -218,6 +258,15 @@ ScriptImport importScript(const WorkspaceFolder& workspace, const QString& scrip
         }
         const size_t index = size_t(entry->index);
         const PhraseKind kind = phraseKindOf(ws, index);
+        // A cell of words cannot be a spreadsheet's value: most entries go on at once.
+        const bool mayBeChanged = mayBeSpreadsheetValue(entry->source) || mayBeSpreadsheetValue(entry->translation);
+        if (std::optional<RefusedEntry> changedCell =
+                mayBeChanged
+                    ? spreadsheetChange(*entry, heldSource(held, index, kind), exchangeText(held.readable[index], kind))
+                    : std::nullopt) {
+            result.refused.push_back(std::move(*changedCell));
+            continue;
+        }
         const EntryFacts facts = factsOf(held, *entry, index, kind);
 
         ReadTranslation read = readTranslation(entry->translation);
@@ -267,7 +316,8 @@ ScriptImport importScript(const WorkspaceFolder& workspace, const QString& scrip
     ChangeOutcome changed = changeScript(ws, request);
     for (CommitRefusal& refusal : changed.refusals) {
         const ExchangeEntry& entry = *taken[refusal.edit].entry;
-        result.refused.push_back({entry.fileLine, entry.index, Refusal::NotTaken, std::move(refusal.reason)});
+        result.refused.push_back(
+            {entry.fileLine, entry.index, Refusal::NotTaken, std::move(refusal.reason), entry.file});
         refusedEdit[refusal.edit] = true;
     }
     const int committed = int(std::count(refusedEdit.begin(), refusedEdit.end(), false));
@@ -285,15 +335,17 @@ ScriptImport importScript(const WorkspaceFolder& workspace, const QString& scrip
     for (size_t e = 0; e < taken.size(); ++e) {
         if (refusedEdit[e])
             continue;
-        for (EntryNote& note : taken[e].notes)
+        for (EntryNote& note : taken[e].notes) {
+            note.file = taken[e].entry->file;
             result.notes.push_back(std::move(note));
+        }
     }
-    std::map<size_t, int> lines;
-    for (size_t e = 0; e < taken.size(); ++e)
-        lines[size_t(taken[e].entry->index)] = taken[e].entry->fileLine;
+    std::map<size_t, const ExchangeEntry*> entries;
+    for (const TakenEntry& take : taken)
+        entries[size_t(take.entry->index)] = take.entry;
     for (PhraseChange& change : changed.changes) {
-        const int line = change.kind == ChangeKind::Import ? lines[change.index] : 0;
-        result.changes.push_back({std::move(change), line});
+        const ExchangeEntry* entry = change.kind == ChangeKind::Import ? entries[change.index] : nullptr;
+        result.changes.push_back({std::move(change), entry ? entry->fileLine : 0, entry ? entry->file : QString()});
     }
     return result;
 }
@@ -318,7 +370,7 @@ ImportReport importTranslations(const std::vector<ExchangeEntry>& entries, bool 
         }
         if (entry.fuzzy) {
             ++report.fuzzy;
-            report.fuzzyEntries.push_back({entry.script, entry.index, entry.fileLine});
+            report.fuzzyEntries.push_back({entry.script, entry.index, entry.fileLine, entry.file});
             continue;
         }
         auto& group = byScript[entry.script];

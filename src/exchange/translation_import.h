@@ -26,6 +26,7 @@ struct RefusedEntry {
     int index = -1;
     Refusal reason = Refusal::UnknownPhrase;
     std::string detail;
+    QString file; // the exchange file, ExchangeEntry::file
 };
 
 // Typographic marks of a translation that took their plain forms, or a warning: of
@@ -35,6 +36,7 @@ struct EntryNote {
     int index = -1;
     std::string text;                // UTF-8, as every detail of the report
     const CheckRow* check = nullptr; // the check whose warning it is
+    QString file;
 };
 
 // A phrase the Save changed, and the line of the entry that changed it; 0 where only
@@ -42,6 +44,7 @@ struct EntryNote {
 struct ImportedChange {
     PhraseChange change;
     int fileLine = 0;
+    QString file;
 };
 
 struct ScriptImport {
@@ -64,6 +67,7 @@ struct SkippedEntry {
     QString script;
     int index = -1;
     int fileLine = 0;
+    QString file;
 };
 
 struct ImportReport {

@@ -32,4 +32,15 @@ uint8_t generatedByte(uint8_t byte, bool fontLetters)
     return fontLetters ? byte : EncodeGameChar(byte);
 }
 
+std::optional<uint8_t> drawnCharacter(uint8_t copyByte)
+{
+    if (inDecodeSet(copyByte)) {
+        const char code = char(copyByte);
+        return uint8_t(DecodeGameText(std::string_view(&code, 1)).front());
+    }
+    if (copyByte < 0x80)
+        return copyByte;
+    return std::nullopt;
+}
+
 } // namespace velmora

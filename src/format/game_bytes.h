@@ -10,6 +10,7 @@
 // that it stays a letter: 0xA4 first in a body phrase is я in either letter form.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -38,5 +39,11 @@ inline constexpr unsigned char LeadingYa = 0xA4;
 // Generate maps the text of a phrase in Windows-1251 letters to the font's codes, and
 // leaves a phrase already in the font's codes as it is.
 [[nodiscard]] uint8_t generatedByte(uint8_t byte, bool fontLetters);
+
+// What the game draws for a byte of a game-ready copy, as its Windows-1251 character:
+// a font code's letter (A0..DF, and "#" and "@", which are щ and ъ), any other byte
+// below 0x80 as itself, and nothing at 80..9F and E0..FF, where the font has no
+// letter.
+[[nodiscard]] std::optional<uint8_t> drawnCharacter(uint8_t copyByte);
 
 } // namespace velmora

@@ -27,6 +27,14 @@ namespace velmora {
 // letters in its script.
 [[nodiscard]] std::vector<std::string> phraseHazards(std::string_view text, PhraseKind kind, PhraseLetters letters);
 
+// What a phrase of a game-ready copy makes the game draw otherwise than `written`, the
+// translator's text of it in Windows-1251 letters as the script the copy was generated
+// from holds it (a body phrase's leading я in either code): the copy's bytes read
+// through the game's font, each character that comes out otherwise named once, in the
+// words of phraseHazards. Nothing when the two differ in length: the copy was not
+// generated from this text.
+[[nodiscard]] std::vector<std::string> copyHazards(std::string_view copy, std::string_view written, PhraseKind kind);
+
 // A body phrase of a script file that begins with я (0xFF), which the game reads as
 // "return". Only a file can hold one: Save writes a leading я as 0xA4, so in the
 // editor, after RUS, it is no hazard. `image`: the file, and `offset` where the phrase

@@ -9,11 +9,13 @@
 #include <QJsonObject>
 #include <QProcess>
 
+#include <algorithm>
 #include <map>
 #include <set>
 
 #include "edit/phrase_commit.h"
 #include "format/game_text.h"
+#include "format/phrase_entry.h"
 #include "format/windows1251.h"
 #include "edit/code_page_switch.h"
 #include "support/commit_cases.h"
@@ -78,6 +80,51 @@ TEST_F(Cli, ApplyCommitsTheEditsAndSavesToOut)
                                          .bytes({0x0F})
                                          .build());
     EXPECT_EQ(readBack("old/a.ovl"), hello());
+}
+
+// "text" is UTF-8 split at each newline, the same edit as "lines" in the 8-bit form;
+// what is refused names the edit by its place and its phrase.
+TEST_F(Cli, ApplyTakesUtf8TextBesideTheLines)
+{
+    const struct {
+        const char* what;
+        std::string json;
+        int status;
+        std::string phrase1; // its text in the saved script, Windows-1251; empty: nothing saved
+        std::string err;     // a part of standard error
+    } cases[] = {
+        {"two lines", R"([{"index": 1, "text": "Привет\nмир"}])", 0, "\xCF\xF0\xE8\xE2\xE5\xF2\n\xEC\xE8\xF0", ""},
+        {"the same as lines",
+         R"([{"index": 1, "lines": ["\u00cf\u00f0\u00e8\u00e2\u00e5\u00f2", "\u00ec\u00e8\u00f0"]}])", 0,
+         "\xCF\xF0\xE8\xE2\xE5\xF2\n\xEC\xE8\xF0", ""},
+        {"a line break at the end", R"([{"index": 1, "text": "Bye\n"}])", 0, "Bye\n", ""},
+        {"a mark takes its plain form", R"([{"index": 1, "text": "«Да»"}])", 0, "\"\xC4\xE0\"",
+         "velmora: edit 1 (phrase 1): « replaced by \"; » replaced by \""},
+        {"a character outside Windows-1251", R"([{"index": 0, "text": "ok"}, {"index": 1, "text": "Снег ☃"}])", 2, "",
+         "velmora: edit 2 (phrase 1): character outside Windows-1251 (U+2603 ☃)\n"},
+        {"both lines and text", R"([{"index": 1, "text": "a", "lines": ["a"]}])", 2, "",
+         "velmora: edit 1: an edit needs an \"index\" number and either a \"lines\" array or a \"text\" string"},
+        {"a line that is no 8-bit text", R"([{"index": 1, "lines": ["\u0100"]}])", 2, "",
+         "velmora: edit 1 (phrase 1): a line is not 8-bit text"},
+        {"refused by the commit rule", R"([{"index": 1, "text": "ok"}, {"index": 0, "text": "a\n\nb"}])", 2, "",
+         "velmora: edit 2 (phrase 0): "},
+    };
+    for (const auto& c : cases) {
+        QFile::remove("old/b.ovl");
+        edits(c.json);
+        const Finished run = velmora({"apply", "old/a.ovl", "--edits", "edits.json", "-o", "old/b.ovl"});
+        EXPECT_EQ(run.status, c.status) << c.what << ": " << run.errors.toStdString();
+        EXPECT_TRUE(run.errors.contains(QString::fromStdString(c.err))) << c.what << ": " << run.errors.toStdString();
+        if (c.phrase1.empty()) {
+            EXPECT_FALSE(fileExists("old/b.ovl")) << c.what;
+            continue;
+        }
+        const LoadedScript saved = loadImage(readBack("old/b.ovl"));
+        ASSERT_EQ(saved.ws.Entries.size(), 2u) << c.what;
+        std::string expected = c.phrase1;
+        std::replace(expected.begin(), expected.end(), '\n', LineSeparator);
+        EXPECT_EQ(entryText(saved.ws.Entries[1]), expected) << c.what;
+    }
 }
 
 TEST_F(Cli, ApplyWithoutOutSavesOverTheScript)
@@ -163,7 +210,7 @@ TEST_F(Cli, ApplyRefusesEditsThatWouldDamageTheScript)
           R"({"index":2,"lines":["one","two","three"]}])");
     const Finished run = velmora({"apply", "old/found.ovl", "--edits", "edits.json"});
     EXPECT_EQ(run.status, 2) << run.errors.toStdString();
-    EXPECT_TRUE(run.errors.contains("edit of phrase 0")) << run.errors.toStdString();
+    EXPECT_TRUE(run.errors.contains("edit 1 (phrase 0)")) << run.errors.toStdString();
     EXPECT_EQ(readBack("old/found.ovl"), script);
 }
 

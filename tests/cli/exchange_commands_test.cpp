@@ -3,12 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 
 #include "cli/tool_run.h"
 #include "exchange/exchange_workspace.h"
+#include "support/script_builder.h"
 
 namespace velmora::testing {
 namespace {
@@ -58,6 +61,32 @@ TEST_F(ExchangeCommands, ExportImportCheckRoad)
     EXPECT_TRUE(report["problem"].toBool());
     EXPECT_EQ(report["scripts"].toArray().size(), 3);
     EXPECT_FALSE(report["scripts"].toArray()[2].toObject()["loads"].toBool());
+}
+
+// The game-ready copies in new/, checked in the workspace or with -C from beside it: each
+// is read through the game's font against its script in old/, whose "#" the copy
+// holds as щ.
+TEST_F(ExchangeCommands, CheckReadsTheCopiesOfNewThroughTheGamesFont)
+{
+    writeFile("old/a.ovl", ScriptBuilder().text(windows1251Text("Ещё #1")).bytes({0x00}).build());
+    ASSERT_EQ(velmora({"generate", "old/a.ovl"}).status, 0);
+    const QString here = QDir::current().dirName();
+    for (const QStringList& arguments :
+         {QStringList{"check", "new/", "--json"}, QStringList{"-C", here, "check", "new", "--json"}}) {
+        const ToolRun run = runVelmora(arguments, {.folder = arguments.first() == "-C" ? ".." : ""});
+        EXPECT_EQ(run.status, 3) << arguments.join(' ').toStdString();
+        const QJsonObject script = QJsonDocument::fromJson(run.out)["scripts"].toArray().first().toObject();
+        EXPECT_EQ(script["copy_of"].toString(), "old/a.ovl") << arguments.join(' ').toStdString();
+        EXPECT_EQ(script["letters"].toString(), "font");
+        EXPECT_TRUE(script["hazards"].toArray().first()["problem"].toString().contains("\"#\""))
+            << run.out.toStdString();
+    }
+    const ToolRun text = velmora({"check", "new"});
+    EXPECT_TRUE(text.out.contains("  a game-ready copy, read through the game's font against old/a.ovl:\n"
+                                  "  phrase 0 (0x"))
+        << text.out.toStdString();
+    // The scripts themselves, as ever.
+    EXPECT_TRUE(QJsonDocument::fromJson(velmora({"check", "--json"}).out)["scripts"][0]["copy_of"].isNull());
 }
 
 TEST_F(ExchangeCommands, FileProblemsAndUsage)

@@ -201,7 +201,7 @@ TEST_F(OriginalsCommands, ApplyGivesAPhraseItsOriginalBack)
     const std::vector<uint8_t> before = readBack("old/a.ovl");
     const ToolRun refused = velmora({"apply", "old/a.ovl", "--edits", "revert.json"});
     EXPECT_EQ(refused.status, 2);
-    EXPECT_TRUE(refused.err.contains("edit of phrase 1: the phrase has no original in orig/"))
+    EXPECT_TRUE(refused.err.contains("edit 1 (phrase 1): the phrase has no original in orig/"))
         << refused.err.toStdString();
     EXPECT_EQ(readBack("old/a.ovl"), before);
 }

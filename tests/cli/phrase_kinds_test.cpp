@@ -67,7 +67,7 @@ TEST_F(PhraseKinds, ApplyRefusesTwoLinesForAMenuItemMovedPastTheMenusEnd)
     writeFile("edits.json", bytesOf(Grow));
     const ToolRun run = runVelmora({"apply", QString::fromStdString(Crossroads), "--edits", "edits.json"});
     EXPECT_EQ(run.status, 2);
-    EXPECT_TRUE(run.err.contains("edit of phrase 5: a menu item holds one line")) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains("edit 2 (phrase 5): a menu item holds one line")) << run.err.toStdString();
     EXPECT_EQ(readBack(Crossroads), loaded);
 }
 

@@ -298,18 +298,17 @@ TEST(ExchangeFile, ReadsACsvNotInUtf8AsWindows1251)
     EXPECT_NE(read.value().notices[0].find("read as Windows-1251"), std::string::npos);
 }
 
-TEST(ExchangeFile, RefusesWhatASpreadsheetMadeOfAFormula)
+// A spreadsheet's error values are import's to refuse, each on its own line: the
+// reader keeps every row, with the line it begins on.
+TEST(ExchangeFile, ReadsEveryRowOfWhatASpreadsheetMadeOfFormulas)
 {
-    for (const char* mangled : {"Err:509", "#NAME?", "#VALUE!", "#REF!"}) {
-        const QByteArray csv = QByteArray("location,source,target\r\na.ovl:0,x,ok\r\na.ovl:1,=No,") + mangled + "\r\n";
-        Result<ExchangeContent> read = readCsv(csv, "t.csv");
-        ASSERT_FALSE(read.ok()) << mangled;
-        EXPECT_EQ(read.error().message().rfind("t.csv:3: the translation is \"" + std::string(mangled), 0), 0u)
-            << read.error().message();
-    }
-    // The same characters inside a text are the translator's.
-    Result<ExchangeContent> read = readCsv("location,source,target\r\na.ovl:0,x,#NAME? here\r\n", "t.csv");
-    EXPECT_TRUE(read.ok());
+    const QByteArray csv = "location,source,target\r\na.ovl:0,x,Err:509\r\na.ovl:1,y,ok\r\na.ovl:2,z,#NAME?\r\n";
+    Result<ExchangeContent> read = readCsv(csv, "t.csv");
+    ASSERT_TRUE(read.ok()) << read.error().message();
+    ASSERT_EQ(read.value().entries.size(), 3u);
+    EXPECT_EQ(read.value().entries[0].translation, "Err:509");
+    EXPECT_EQ(read.value().entries[2].translation, "#NAME?");
+    EXPECT_EQ(read.value().entries[2].fileLine, 4);
 }
 
 TEST(ExchangeFile, TellsTheFormByNameOrContent)

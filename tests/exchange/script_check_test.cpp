@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 
 #include <algorithm>
 
@@ -15,8 +16,10 @@
 #include "session/script_change.h"
 #include "support/check_cases.h"
 #include "support/demo_scripts.h"
+#include "support/loaded_script.h"
 #include "support/script_builder.h"
 #include "workspace/recording_port.h"
+#include "write/game_copy.h"
 #include "write/save_script.h"
 
 namespace velmora::testing {
@@ -156,6 +159,56 @@ TEST_F(ScriptCheckTest, NamesTheLettersAndListsWhatAMixedScriptLeavesInDoubt)
             ambiguous.push_back(finding.index);
         EXPECT_EQ(ambiguous, c.ambiguous) << c.what;
         EXPECT_EQ(check.hasProblem(), !c.ambiguous.empty()) << c.what << ": " << findings(check);
+    }
+}
+
+std::vector<std::string> problems(const std::vector<PhraseFinding>& findings)
+{
+    std::vector<std::string> all;
+    for (const PhraseFinding& finding : findings)
+        all.push_back(std::to_string(finding.index) + ": " + finding.problem);
+    return all;
+}
+
+// A game-ready copy, read through the game's font and held against its script in
+// old/, says what the check of that script says: what the translator wrote that the
+// game will draw otherwise. Without its script there is nothing to hold it against.
+TEST_F(ScriptCheckTest, ACopyIsReadThroughTheGamesFontAgainstItsScript)
+{
+    const struct {
+        const char* what;
+        std::string phrase;
+        std::vector<std::string> hazards; // a part of each, in order
+    } cases[] = {
+        {"a hash", windows1251Text("Ещё #1"), {"1: holds \"#\" or \"@\", which the game draws as щ and ъ"}},
+        {"guillemets", windows1251Text("«да»"), {"1: holds « (0xAB), which the game draws as Ё", "1: holds »"}},
+        {"a bullet", windows1251Text("• да"), {"1: holds • (0x95), which the game draws as no letter it has"}},
+        {"letters the font has", windows1251Text("Ёлка, ёж"), {}},
+        {"a leading я", "\xA4\xE1\xEB\xEE\xEA\xEE", {}},
+        {"the game's own text", gameFontText("Ещё щи"), {}},
+    };
+    ASSERT_TRUE(QDir().mkpath("new"));
+    for (const auto& c : cases) {
+        const std::string run = windows1251Text("Привет") + "\x01" + c.phrase;
+        writeFile("old/t.ovl", ScriptBuilder().text(run).bytes({0x00}).build());
+        const LoadedScript script = loadFromDisk("old/t.ovl");
+        RecordingPort quiet;
+        writeFile("new/t.ovl", BuildGameCopy(script.ws, quiet).image);
+
+        const ScriptCheck copy = checkScript("new/", "t.ovl");
+        EXPECT_EQ(copy.letters, LetterForm::Font) << c.what;
+        EXPECT_EQ(copy.copyOf, std::optional<std::string>("old/t.ovl")) << c.what;
+        EXPECT_EQ(problems(copy.hazards), problems(checkScript("old/", "t.ovl").hazards)) << c.what;
+        ASSERT_EQ(copy.hazards.size(), c.hazards.size()) << c.what << ": " << findings(copy);
+        for (size_t i = 0; i < c.hazards.size(); ++i)
+            EXPECT_EQ(problems(copy.hazards)[i].rfind(c.hazards[i], 0), 0u) << c.what << ": " << findings(copy);
+        EXPECT_EQ(copy.hasProblem(), !c.hazards.empty()) << c.what;
+
+        // The copy alone, its script gone from old/.
+        QFile::remove("old/t.ovl");
+        const ScriptCheck alone = checkScript("new/", "t.ovl");
+        EXPECT_FALSE(alone.copyOf) << c.what;
+        EXPECT_TRUE(alone.hazards.empty()) << c.what << ": " << findings(alone);
     }
 }
 

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+
 #include "edit/code_page_switch.h"
 #include "exchange/exchange_file.h"
 #include "exchange/exchange_workspace.h"
@@ -286,6 +288,46 @@ TEST_F(TranslationImport, RusTurnsOnlyThePhrasesInFontCodes)
     EXPECT_EQ(entryOf(entries, "game.ovl", 0).source, QString::fromUtf8("Щука"));
     entryOf(entries, "typed.ovl", 0).translation = QString::fromUtf8("Ещё раз");
     EXPECT_TRUE(importThrough(entries, ExchangeFormat::Po, true).allApplied());
+}
+
+// A cell a spreadsheet changed is refused on its own, before it could read as stale;
+// a cell that holds the phrase's own text is none, whatever it looks like.
+TEST_F(TranslationImport, RefusesWhatASpreadsheetChangedButNotThePhrasesOwnText)
+{
+    const struct {
+        const char* what;
+        int index;
+        QString source; // empty: as exported
+        QString translation;
+        std::optional<Refusal> refusal;
+    } cases[] = {
+        {"the original as a number", 1, {}, "100000", Refusal::SpreadsheetForm},
+        {"the source as a number", 1, "1.00E+05", "Сто тысяч", Refusal::SpreadsheetForm},
+        {"an error value", 1, {}, "#VALUE!", Refusal::SpreadsheetError},
+        {"an error value as the source", 1, "Err:502", "Сто тысяч", Refusal::SpreadsheetError},
+        {"a translation", 1, {}, "Сто тысяч", std::nullopt},
+    };
+    ASSERT_TRUE(QDir().mkpath("orig"));
+    for (const auto& c : cases) {
+        // The originals "007" and "1e5". The first is translated as "7" already, and
+        // exported with it: its entry is applied already, no spreadsheet's change.
+        writeFile("orig/numbers.ovl", bytesOf("007\r1e5\rBye\r"));
+        writeFile("old/numbers.ovl", bytesOf("7\r1e5\rBye\r"));
+        std::vector<ExchangeEntry> entries = exportOld();
+        ExchangeEntry& entry = entryOf(entries, "numbers.ovl", c.index);
+        if (!c.source.isEmpty())
+            entry.source = c.source;
+        entry.translation = c.translation;
+        entryOf(entries, "numbers.ovl", 2).translation = QString::fromUtf8("Пока");
+
+        const ImportReport report = importThrough(entries, ExchangeFormat::Csv);
+        const ScriptImport& script = reportOf(report, "numbers.ovl");
+        ASSERT_EQ(script.refused.size(), c.refusal ? 1u : 0u) << c.what;
+        if (c.refusal)
+            EXPECT_EQ(script.refused[0].reason, *c.refusal) << c.what << ": " << script.refused[0].detail;
+        EXPECT_EQ(script.alreadyApplied, 1) << c.what;
+        EXPECT_EQ(script.replaced, c.refusal ? 1 : 2) << c.what;
+    }
 }
 
 TEST_F(TranslationImport, SkipsEntriesWithoutTranslationAndFuzzyOnes)

@@ -274,8 +274,9 @@ TEST_F(EditorSessionTest, CodePageSwitchTurnsFontCodesOnceAndSaysWhenNothingIsLe
 
     // Pressed again, before and after Save: nothing changes, and Save stays as it was.
     for (const bool saved : {false, true}) {
-        if (saved)
+        if (saved) {
             ASSERT_EQ(session.save(), SaveOutcome::Saved);
+        }
         port.log.clear();
         EXPECT_FALSE(session.switchCodePage());
         EXPECT_EQ(session.modified(), !saved);
