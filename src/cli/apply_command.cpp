@@ -1,9 +1,6 @@
 #include <QCommandLineParser>
 #include <QDateTime>
 #include <QFile>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 
 #include <algorithm>
 #include <cstdio>
@@ -14,10 +11,10 @@
 #include "cli/commands.h"
 #include "cli/exit_status.h"
 #include "cli/file_arguments.h"
-#include "cli/json_text.h"
 #include "cli/original_arguments.h"
 #include "cli/project_arguments.h"
 #include "edit/code_page_switch.h"
+#include "exchange/edit_list.h"
 #include "format/windows1251.h"
 #include "project/phrase_history.h"
 #include "session/script_change.h"
@@ -30,52 +27,23 @@ namespace velmora {
 
 namespace {
 
-// Why an edit file or an edit is refused, or nothing when all is well.
-using Refusal = std::optional<std::string>;
-
-// New text is typed text, as the dialog's; an edit with "original" gives the phrase
-// its original back.
-Refusal readEdits(const WorkspaceFolder& folder, const QString& path, std::vector<PhraseEdit>& edits)
+// The edits of EDITS.json, or of standard input for "-".
+EditList readEdits(const WorkspaceFolder& folder, const QString& path)
 {
     QByteArray json;
     if (isStandardStream(path)) {
         // Far more than any list of edits; an endless pipe is refused, not swallowed.
         Result<QByteArray> input = readStandardInput(qint64(1) << 30);
         if (!input.ok())
-            return input.error().message();
+            return EditList{{}, input.error().message()};
         json = std::move(input.value());
     } else {
         QFile file(QString::fromLocal8Bit(folder.path(path.toLocal8Bit().toStdString()).c_str()));
         if (!file.open(QIODevice::ReadOnly))
-            return "cannot read " + path.toStdString() + ": " + file.errorString().toStdString();
+            return EditList{{}, "cannot read " + path.toStdString() + ": " + file.errorString().toStdString()};
         json = file.readAll();
     }
-    QJsonParseError parseError;
-    const QJsonDocument document = QJsonDocument::fromJson(json, &parseError);
-    if (!document.isArray())
-        return path.toStdString() + " is not a JSON array of edits: " + parseError.errorString().toStdString();
-    for (const QJsonValue& value : document.array()) {
-        const QJsonObject object = value.toObject();
-        const bool revert = object.value("original") == QJsonValue(true);
-        if (!object.value("index").isDouble() || (!revert && !object.value("lines").isArray()))
-            return "an edit needs an \"index\" number and a \"lines\" array, or \"original\": true";
-        const qint64 index = object.value("index").toInteger(-1);
-        if (index < 0)
-            return "an edit's \"index\" is not a phrase's index: " + std::to_string(index);
-        PhraseEdit edit{size_t(index), {}, revert ? EditText::Original : EditText::Typed};
-        if (revert) {
-            edits.push_back(std::move(edit));
-            continue;
-        }
-        for (const QJsonValue& line : object.value("lines").toArray()) {
-            std::string bytes;
-            if (!line.isString() || !textFromJson(line.toString(), bytes))
-                return "a line of edit " + std::to_string(edit.index) + " is not 8-bit text";
-            edit.lines.push_back(std::move(bytes));
-        }
-        edits.push_back(std::move(edit));
-    }
-    return std::nullopt;
+    return readEditList(json, path.toStdString());
 }
 
 int exitStatusOf(SaveOutcome outcome)
@@ -140,10 +108,12 @@ int runApply(const QStringList& arguments)
     const WorkspaceFolder folder = workspaceOf(parser);
     std::vector<PhraseEdit> edits;
     if (parser.isSet("edits")) {
-        if (Refusal refusal = readEdits(folder, parser.value("edits"), edits)) {
-            std::fprintf(stderr, "velmora: %s\n", refusal->c_str());
+        EditList list = readEdits(folder, parser.value("edits"));
+        if (!list.ok()) {
+            std::fprintf(stderr, "velmora: %s\n", list.refusal.c_str());
             return ExitFileProblem;
         }
+        edits = std::move(list.edits);
     }
 
     Workspace workspace;
