@@ -4,6 +4,8 @@
 
 #include <utility>
 
+#include "workspace/commit_point.h"
+
 namespace velmora {
 
 namespace {
@@ -29,7 +31,7 @@ SqliteFault faultOf(int code)
 
 } // namespace
 
-SqliteConnection::SqliteConnection(const std::string& path, Mode mode, int busyTimeoutMs)
+SqliteConnection::SqliteConnection(const std::string& path, Mode mode, int busyTimeoutMs) : path_(path)
 {
     const int flags = mode == Mode::ReadWrite ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE : SQLITE_OPEN_READONLY;
     const int code = sqlite3_open_v2(path.c_str(), &db_, flags | SQLITE_OPEN_NOMUTEX, nullptr);
@@ -108,10 +110,14 @@ bool SqliteConnection::commit()
         rollback();
         return false;
     }
+    passCommitPoint(CommitKind::Database, CommitSide::Before, path_);
     execute("COMMIT");
-    if (!ok())
+    if (!ok()) {
         rollback();
-    return ok();
+        return false;
+    }
+    passCommitPoint(CommitKind::Database, CommitSide::After, path_);
+    return true;
 }
 
 void SqliteConnection::rollback()
