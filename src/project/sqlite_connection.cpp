@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <cerrno>
+#include <cstring>
 #include <utility>
 
 #include "workspace/commit_point.h"
@@ -67,6 +69,16 @@ void SqliteConnection::fail(int code)
 {
     if (error_)
         return;
+    // A full disk is SQLITE_FULL where SQLite writes the database or its journal, but
+    // an I/O error where it extends the shared memory file of a database in WAL mode:
+    // the system's own reason tells them apart, and is what a script's write says too.
+    const int system = db_ ? sqlite3_system_errno(db_) : 0;
+    if ((code & 0xFF) == SQLITE_FULL || (code & 0xFF) == SQLITE_IOERR) {
+        if (system == ENOSPC || system == EDQUOT) {
+            error_ = SqliteError{SqliteFault::Full, code, std::strerror(system)};
+            return;
+        }
+    }
     std::string message = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(code);
     if (message.empty())
         message = sqlite3_errstr(code);

@@ -9,6 +9,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -232,6 +233,20 @@ TEST_F(HistoryCommands, ADamagedDatabaseIsSaidOnceAndBuiltAgain)
     EXPECT_EQ(readBack("velmora.db.damaged"), bytesOf("not a database at all"));
     const ToolRun second = velmora({"check"});
     EXPECT_TRUE(second.err.isEmpty()) << second.err.toStdString();
+}
+
+TEST_F(HistoryCommands, ApplyOverADamagedDatabaseSaysSoOnceAndRecordsInTheNewOne)
+{
+    writeFile(std::string(ProjectDatabaseName), bytesOf("not a database at all"));
+    writeEdit(1, "Kai: Yes.");
+    const ToolRun applied = velmora({"apply", "old/a.ovl", "--edits", "edits.json"});
+    EXPECT_EQ(applied.status, 0) << applied.err.toStdString();
+    const QList<QByteArray> told = applied.err.split('\n');
+    EXPECT_EQ(
+        std::count_if(told.begin(), told.end(), [](const QByteArray& line) { return line.contains("velmora.db"); }), 1)
+        << applied.err.toStdString();
+    EXPECT_TRUE(applied.err.contains("set aside as velmora.db.damaged")) << applied.err.toStdString();
+    EXPECT_EQ(kinds(history("a.ovl")), QStringList({"rus", "apply"}));
 }
 
 } // namespace
