@@ -1,5 +1,8 @@
 #include "demo_import.h"
 
+#include <set>
+#include <string>
+
 #include "exchange/translation_import.h"
 #include "fuzz_check.h"
 #include "scratch_demo.h"
@@ -9,12 +12,26 @@ namespace velmora::fuzz {
 
 namespace {
 
-int replacedIn(const ImportReport& report)
+// The scripts of old/ whose original the import kept: a second import holds their
+// entries against it, where the first held them against no original at all, and may
+// take entries that the first found stale (README, "What import checks").
+std::set<std::string> originalsKeptBy(const DemoFiles& before, const DemoFiles& after)
 {
-    int replaced = 0;
-    for (const ScriptImport& script : report.scripts)
-        replaced += script.replaced;
-    return replaced;
+    std::set<std::string> kept;
+    for (const auto& [name, bytes] : after) {
+        if (name.starts_with(OrigFolder) && !before.count(name))
+            kept.insert(std::string(OldFolder) + name.substr(OrigFolder.size()));
+    }
+    return kept;
+}
+
+bool writtenBy(const ImportReport& report, const std::string& name)
+{
+    for (const ScriptImport& script : report.scripts) {
+        if (std::string(OldFolder) + script.script.toStdString() == name && script.replaced > 0)
+            return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -31,16 +48,19 @@ void importIntoDemo(const std::vector<ExchangeEntry>& entries)
             continue;
         const auto file = after.find(name);
         FUZZ_CHECK(file != after.end(), "import removed a script of old/");
-        bool written = false;
-        for (const ScriptImport& script : report.scripts)
-            written = written || (std::string(OldFolder) + script.script.toStdString() == name && script.replaced > 0);
-        FUZZ_CHECK(written || file->second == bytes, "import changed a script it reports as not written");
+        FUZZ_CHECK(writtenBy(report, name) || file->second == bytes,
+                   "import changed a script it reports as not written");
     }
     checkScriptsLoad(demo);
-    if (replacedIn(report) == 0)
+    if (after == before)
         return;
-    const ImportReport again = importTranslations(entries, false, demo.folder());
-    FUZZ_CHECK(replacedIn(again) == 0 && demo.files() == after, "the same entries imported again changed a script");
+    const std::set<std::string> newOriginals = originalsKeptBy(before, after);
+    (void)importTranslations(entries, false, demo.folder());
+    const DemoFiles again = demo.files();
+    for (const auto& [name, bytes] : after) {
+        if (name.starts_with(OldFolder) && !newOriginals.count(name))
+            FUZZ_CHECK(again.at(name) == bytes, "the same entries imported again changed a script");
+    }
 }
 
 } // namespace velmora::fuzz

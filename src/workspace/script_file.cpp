@@ -44,8 +44,8 @@ bool isTemporaryName(const QString& name, const QString& target)
 void removeStaleTemporaries(const QString& target, std::span<const uint8_t> written)
 {
     const QFileInfo info(target);
-    const QDir dir = info.dir();
-    for (const QString& name : dir.entryList(QDir::Files | QDir::NoSymLinks)) {
+    const QDir dir(info.absolutePath(), {}, QDir::Unsorted, QDir::Files | QDir::NoSymLinks);
+    for (const QString& name : dir.entryList()) {
         if (!isTemporaryName(name, info.fileName()))
             continue;
         QFile stale(dir.filePath(name));
@@ -53,7 +53,8 @@ void removeStaleTemporaries(const QString& target, std::span<const uint8_t> writ
             continue;
         const QByteArray bytes = stale.readAll();
         stale.close();
-        if (std::equal(bytes.begin(), bytes.end(), written.begin(), [](char a, uint8_t b) { return uint8_t(a) == b; }))
+        const auto same = [](char a, uint8_t b) { return uint8_t(a) == b; };
+        if (size_t(bytes.size()) <= written.size() && std::equal(bytes.begin(), bytes.end(), written.begin(), same))
             stale.remove();
     }
 }
