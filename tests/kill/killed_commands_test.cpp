@@ -226,6 +226,11 @@ struct KilledCommand {
     QStringList arguments;
 };
 
+void PrintTo(const KilledCommand& command, std::ostream* out)
+{
+    *out << command.name;
+}
+
 class KilledCommands : public ::testing::TestWithParam<KilledCommand> {};
 
 TEST_P(KilledCommands, LeaveEveryFileWholeAndFinishWhenRunAgain)
@@ -244,6 +249,7 @@ TEST_P(KilledCommands, LeaveEveryFileWholeAndFinishWhenRunAgain)
     ASSERT_FALSE(uninterrupted.killed) << uninterrupted.err.toStdString();
     const QStringList commits = QString::fromUtf8(contents(log)).split('\n', Qt::SkipEmptyParts);
     ASSERT_FALSE(commits.isEmpty());
+    RecordProperty("commits", int(commits.size()));
     const Files before = filesOf(start);
     const Files after = filesOf(whole);
     ASSERT_NE(before, after) << "the command changed no file";
