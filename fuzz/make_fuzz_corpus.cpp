@@ -1,6 +1,8 @@
 // Writes the seed corpus of the fuzz targets: scripts made by the tests' script
 // builder (every command, menus, text runs) and raw text files, into
-// DIR/load/ as files and into DIR/session/ with a session's edits in front.
+// DIR/load/ as files and into DIR/session/ with a session's edits in front; and the
+// demo workspace's exchange files and lists of edits into DIR/po/, DIR/csv/,
+// DIR/tmx/ and DIR/edits/ (exchange_seeds.h).
 //
 //   make_fuzz_corpus fuzz/corpus
 
@@ -10,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "exchange_seeds.h"
 #include "session_input.h"
 #include "support/script_builder.h"
 
@@ -177,6 +180,10 @@ int main(int argc, char* argv[])
                 continue; // one slow seed is enough
             writeFile(dir / "session" / (seed.name + "_" + planName), velmora::fuzz::encodeSession(plan, seed.bytes));
         }
+    }
+    for (const velmora::fuzz::ExchangeSeed& seed : velmora::fuzz::exchangeSeeds()) {
+        std::filesystem::create_directories(dir / seed.target);
+        writeFile(dir / seed.target / seed.name, seed.bytes);
     }
     return 0;
 }

@@ -87,17 +87,17 @@ bool rawLinesFreeOfSeparator(std::span<const uint8_t> file)
     return free;
 }
 
-std::vector<PhraseKind> phraseKinds(const Workspace& ws)
+std::vector<PhraseShape> phraseShapes(const Workspace& ws)
 {
-    std::vector<PhraseKind> kinds;
+    std::vector<PhraseShape> kinds;
     for (size_t i = 0; i < ws.Entries.size(); ++i) {
         if (ws.IsRaw)
-            kinds.push_back(PhraseKind::RawLine);
+            kinds.push_back(PhraseShape::RawLine);
         else if (ws.HasMenu && i < ws.PhraseOffsets.size() && ws.PhraseOffsets[i] >= ws.MenuInitPos &&
                  ws.PhraseOffsets[i] < ws.MenuTextEnd)
-            kinds.push_back(PhraseKind::Menu);
+            kinds.push_back(PhraseShape::Menu);
         else
-            kinds.push_back(PhraseKind::Body);
+            kinds.push_back(PhraseShape::Body);
     }
     return kinds;
 }
@@ -109,9 +109,9 @@ bool saveReproduces(const Workspace& ws, bool loadedClean)
         return rawLinesFreeOfSeparator(file);
     if (!loadedClean || !followsBuilderLayout(file))
         return false;
-    const std::vector<PhraseKind> kinds = phraseKinds(ws);
+    const std::vector<PhraseShape> kinds = phraseShapes(ws);
     for (size_t i = 0; i < ws.Entries.size(); ++i) {
-        if (kinds[i] != PhraseKind::Body)
+        if (kinds[i] != PhraseShape::Body)
             continue;
         const auto begin = file.begin() + ws.PhraseOffsets[i];
         const auto end = begin + long(entryText(ws.Entries[i]).size());
@@ -137,7 +137,7 @@ std::vector<std::string> dialogLines(const std::string& text)
 }
 
 bool sameEntries(const std::vector<std::string>& reloaded, const std::vector<std::string>& expected,
-                 const std::vector<PhraseKind>& kinds)
+                 const std::vector<PhraseShape>& kinds)
 {
     if (reloaded.size() != expected.size())
         return false;
@@ -147,7 +147,7 @@ bool sameEntries(const std::vector<std::string>& reloaded, const std::vector<std
         if (a == b)
             continue;
         const size_t first = EntryPrefixLength;
-        const bool sameBut1st = kinds[i] == PhraseKind::Body && a.size() == b.size() && a.size() > first &&
+        const bool sameBut1st = kinds[i] == PhraseShape::Body && a.size() == b.size() && a.size() > first &&
                                 a.compare(0, first, b, 0, first) == 0 && isLetterYa(a[first]) && isLetterYa(b[first]) &&
                                 a.compare(first + 1, std::string::npos, b, first + 1) == 0;
         if (!sameBut1st)

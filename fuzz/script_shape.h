@@ -31,9 +31,9 @@ namespace velmora::fuzz {
 [[nodiscard]] bool rawLinesFreeOfSeparator(std::span<const uint8_t> file);
 
 // The phrases of a loaded script, by what may stand in them.
-enum class PhraseKind { Menu, Body, RawLine };
+enum class PhraseShape { Menu, Body, RawLine };
 
-[[nodiscard]] std::vector<PhraseKind> phraseKinds(const Workspace& workspace);
+[[nodiscard]] std::vector<PhraseShape> phraseShapes(const Workspace& workspace);
 
 // An unchanged Save gives back exactly the bytes of a script that loaded without
 // error and is one of the above, with no 0x7F in a body phrase (Save writes it as a
@@ -48,6 +48,6 @@ enum class PhraseKind { Menu, Body, RawLine };
 // come back as the game's own code: Save writes 0xFF there as 0xA4 so that it does
 // not become the command "return".
 [[nodiscard]] bool sameEntries(const std::vector<std::string>& reloaded, const std::vector<std::string>& expected,
-                               const std::vector<PhraseKind>& kinds);
+                               const std::vector<PhraseShape>& kinds);
 
 } // namespace velmora::fuzz

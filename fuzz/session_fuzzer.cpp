@@ -104,7 +104,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     checkLoadedScript(ws, loadPort, load, original);
     const bool loadedClean = load.complete();
     const bool reproducible = saveReproduces(ws, loadedClean);
-    const std::vector<PhraseKind> kinds = phraseKinds(ws);
+    const std::vector<PhraseShape> kinds = phraseShapes(ws);
     const size_t loadedTextLength = textLength(ws.Entries);
 
     // The translator's work: commits through the commit rule as OK does them, then

@@ -1,9 +1,6 @@
 #include <QCommandLineParser>
 #include <QDateTime>
 #include <QFile>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 
 #include <algorithm>
 #include <cstdio>
@@ -14,10 +11,10 @@
 #include "cli/commands.h"
 #include "cli/exit_status.h"
 #include "cli/file_arguments.h"
-#include "cli/json_text.h"
 #include "cli/original_arguments.h"
 #include "cli/project_arguments.h"
 #include "edit/code_page_switch.h"
+#include "exchange/edit_list.h"
 #include "format/windows1251.h"
 #include "project/phrase_history.h"
 #include "session/script_change.h"
@@ -30,93 +27,23 @@ namespace velmora {
 
 namespace {
 
-// Why an edit file or an edit is refused, or nothing when all is well.
-using Refusal = std::optional<std::string>;
-
-// "edit K (phrase N)": the edit's place in the file, counted from 1, and the phrase
-// it names, so that a translator finds the one a message is about.
-std::string editName(size_t edit, size_t index)
-{
-    return "edit " + std::to_string(edit + 1) + " (phrase " + std::to_string(index) + ")";
-}
-
-// The lines of an edit's "text": UTF-8 as JSON holds it, split at each newline; a
-// character Windows-1251 cannot hold is refused by its code point.
-Refusal linesOfText(const QString& text, std::vector<std::string>& lines)
-{
-    lines.emplace_back();
-    for (const char32_t character : text.toUcs4()) {
-        if (character == U'\n') {
-            lines.emplace_back();
-        } else if (const std::optional<uint8_t> byte = unicodeToWindows1251(character)) {
-            lines.back() += char(*byte);
-        } else {
-            return "character outside Windows-1251 (U+" +
-                   QString::number(uint(character), 16).toUpper().rightJustified(4, QChar('0')).toStdString() + " " +
-                   QString::fromUcs4(&character, 1).toStdString() + ")";
-        }
-    }
-    return std::nullopt;
-}
-
-// The lines of an edit's "lines": the 8-bit JSON form, byte b as U+00bb.
-Refusal linesOfJson(const QJsonArray& json, std::vector<std::string>& lines)
-{
-    for (const QJsonValue& line : json) {
-        std::string bytes;
-        if (!line.isString() || !textFromJson(line.toString(), bytes))
-            return "a line is not 8-bit text (byte b as U+00bb); give UTF-8 text as \"text\" instead";
-        lines.push_back(std::move(bytes));
-    }
-    return std::nullopt;
-}
-
-// New text is typed text, as the dialog's, given as "lines" or as "text"; an edit
-// with "original" gives the phrase its original back.
-Refusal readEdits(const WorkspaceFolder& folder, const QString& path, std::vector<PhraseEdit>& edits)
+// The edits of EDITS.json, or of standard input for "-".
+EditList readEdits(const WorkspaceFolder& folder, const QString& path)
 {
     QByteArray json;
     if (isStandardStream(path)) {
         // Far more than any list of edits; an endless pipe is refused, not swallowed.
         Result<QByteArray> input = readStandardInput(qint64(1) << 30);
         if (!input.ok())
-            return input.error().message();
+            return EditList{{}, input.error().message()};
         json = std::move(input.value());
     } else {
         QFile file(QString::fromLocal8Bit(folder.path(path.toLocal8Bit().toStdString()).c_str()));
         if (!file.open(QIODevice::ReadOnly))
-            return "cannot read " + path.toStdString() + ": " + file.errorString().toStdString();
+            return EditList{{}, "cannot read " + path.toStdString() + ": " + file.errorString().toStdString()};
         json = file.readAll();
     }
-    QJsonParseError parseError;
-    const QJsonDocument document = QJsonDocument::fromJson(json, &parseError);
-    if (!document.isArray())
-        return path.toStdString() + " is not a JSON array of edits: " + parseError.errorString().toStdString();
-    for (const QJsonValue& value : document.array()) {
-        const size_t place = edits.size();
-        const QJsonObject object = value.toObject();
-        const bool revert = object.value("original") == QJsonValue(true);
-        const bool lines = object.value("lines").isArray();
-        const bool text = object.value("text").isString();
-        if (!object.value("index").isDouble() || (!revert && lines == text)) {
-            return "edit " + std::to_string(place + 1) +
-                   ": an edit needs an \"index\" number and either a \"lines\" array or a \"text\" string, or "
-                   "\"original\": true";
-        }
-        const qint64 index = object.value("index").toInteger(-1);
-        if (index < 0)
-            return "edit " + std::to_string(place + 1) +
-                   ": \"index\" is not a phrase's index: " + std::to_string(index);
-        PhraseEdit edit{size_t(index), {}, revert ? EditText::Original : EditText::Typed};
-        if (!revert) {
-            const Refusal refusal = text ? linesOfText(object.value("text").toString(), edit.lines)
-                                         : linesOfJson(object.value("lines").toArray(), edit.lines);
-            if (refusal)
-                return editName(place, edit.index) + ": " + *refusal;
-        }
-        edits.push_back(std::move(edit));
-    }
-    return std::nullopt;
+    return readEditList(json, path.toStdString());
 }
 
 int exitStatusOf(SaveOutcome outcome)
@@ -183,10 +110,12 @@ int runApply(const QStringList& arguments)
     const WorkspaceFolder folder = workspaceOf(parser);
     std::vector<PhraseEdit> edits;
     if (parser.isSet("edits")) {
-        if (Refusal refusal = readEdits(folder, parser.value("edits"), edits)) {
-            std::fprintf(stderr, "velmora: %s\n", refusal->c_str());
+        EditList list = readEdits(folder, parser.value("edits"));
+        if (!list.ok()) {
+            std::fprintf(stderr, "velmora: %s\n", list.refusal.c_str());
             return ExitFileProblem;
         }
+        edits = std::move(list.edits);
     }
 
     Workspace workspace;

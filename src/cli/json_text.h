@@ -1,6 +1,7 @@
 #pragma once
 
 // The command-line tool's JSON form of 8-bit text: byte b is the code point U+00bb.
+// (The edits that apply reads are read back from it in exchange/edit_list.h.)
 
 #include <QJsonArray>
 #include <QString>
@@ -14,9 +15,6 @@ namespace velmora {
 {
     return QString::fromLatin1(bytes.data(), qsizetype(bytes.size()));
 }
-
-// The 8-bit string back from its JSON form; false when a character is above U+00FF.
-[[nodiscard]] bool textFromJson(const QString& text, std::string& bytes);
 
 [[nodiscard]] QJsonArray jsonTextArray(const std::vector<std::string>& lines);
 

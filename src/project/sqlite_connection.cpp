@@ -2,7 +2,11 @@
 
 #include <sqlite3.h>
 
+#include <cerrno>
+#include <cstring>
 #include <utility>
+
+#include "workspace/commit_point.h"
 
 namespace velmora {
 
@@ -29,7 +33,7 @@ SqliteFault faultOf(int code)
 
 } // namespace
 
-SqliteConnection::SqliteConnection(const std::string& path, Mode mode, int busyTimeoutMs)
+SqliteConnection::SqliteConnection(const std::string& path, Mode mode, int busyTimeoutMs) : path_(path)
 {
     const int flags = mode == Mode::ReadWrite ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE : SQLITE_OPEN_READONLY;
     const int code = sqlite3_open_v2(path.c_str(), &db_, flags | SQLITE_OPEN_NOMUTEX, nullptr);
@@ -65,6 +69,16 @@ void SqliteConnection::fail(int code)
 {
     if (error_)
         return;
+    // A full disk is SQLITE_FULL where SQLite writes the database or its journal, but
+    // an I/O error where it extends the shared memory file of a database in WAL mode:
+    // the system's own reason tells them apart, and is what a script's write says too.
+    const int system = db_ ? sqlite3_system_errno(db_) : 0;
+    if ((code & 0xFF) == SQLITE_FULL || (code & 0xFF) == SQLITE_IOERR) {
+        if (system == ENOSPC || system == EDQUOT) {
+            error_ = SqliteError{SqliteFault::Full, code, std::strerror(system)};
+            return;
+        }
+    }
     std::string message = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(code);
     if (message.empty())
         message = sqlite3_errstr(code);
@@ -108,10 +122,14 @@ bool SqliteConnection::commit()
         rollback();
         return false;
     }
+    passCommitPoint(CommitKind::Database, CommitSide::Before, path_);
     execute("COMMIT");
-    if (!ok())
+    if (!ok()) {
         rollback();
-    return ok();
+        return false;
+    }
+    passCommitPoint(CommitKind::Database, CommitSide::After, path_);
+    return true;
 }
 
 void SqliteConnection::rollback()

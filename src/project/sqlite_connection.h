@@ -70,6 +70,7 @@ private:
     friend class SqliteStatement;
     void fail(int code);
 
+    std::string path_;
     sqlite3* db_ = nullptr;
     std::optional<SqliteError> error_;
 };

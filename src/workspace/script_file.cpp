@@ -5,6 +5,9 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <algorithm>
+
+#include "workspace/commit_point.h"
 #include "workspace/workspace.h"
 
 namespace velmora {
@@ -19,6 +22,41 @@ QString qPath(const std::string& path)
 FileError fileError(const std::string& path, const QFileDevice& file)
 {
     return {path, file.errorString().toStdString()};
+}
+
+// QSaveFile names its temporary file as the target, a dot and six letters or digits,
+// where the system cannot give it one without a name. A write killed before its commit
+// leaves that file behind; once the target is written with bytes that hold all of it,
+// it holds nothing the target does not, and goes. A file someone keeps under such a
+// name holds other bytes, and stays.
+bool isTemporaryName(const QString& name, const QString& target)
+{
+    constexpr qsizetype Random = 6;
+    if (name.size() != target.size() + 1 + Random || !name.startsWith(target + '.'))
+        return false;
+    for (const QChar c : name.right(Random)) {
+        if (c.unicode() > 0x7F || !c.isLetterOrNumber())
+            return false;
+    }
+    return true;
+}
+
+void removeStaleTemporaries(const QString& target, std::span<const uint8_t> written)
+{
+    const QFileInfo info(target);
+    const QDir dir(info.absolutePath(), {}, QDir::Unsorted, QDir::Files | QDir::NoSymLinks);
+    for (const QString& name : dir.entryList()) {
+        if (!isTemporaryName(name, info.fileName()))
+            continue;
+        QFile stale(dir.filePath(name));
+        if (stale.size() > qint64(written.size()) || !stale.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray bytes = stale.readAll();
+        stale.close();
+        const auto same = [](char a, uint8_t b) { return uint8_t(a) == b; };
+        if (size_t(bytes.size()) <= written.size() && std::equal(bytes.begin(), bytes.end(), written.begin(), same))
+            stale.remove();
+    }
 }
 
 } // namespace
@@ -46,7 +84,8 @@ Result<std::vector<uint8_t>> readScriptFile(const std::string& path, const Works
 std::optional<FileError> writeFileAtomically(const std::string& path, std::span<const uint8_t> bytes,
                                              const WorkspaceFolder& folder)
 {
-    QSaveFile file(qPath(folder.path(path)));
+    const QString target = qPath(folder.path(path));
+    QSaveFile file(target);
     if (!file.open(QIODevice::WriteOnly))
         return fileError(path, file);
     // The bytes are flushed here, where a failure is seen: commit() flushes them only
@@ -58,8 +97,11 @@ std::optional<FileError> writeFileAtomically(const std::string& path, std::span<
         file.cancelWriting();
         return error;
     }
+    passCommitPoint(CommitKind::File, CommitSide::Before, path);
     if (!file.commit())
         return fileError(path, file);
+    passCommitPoint(CommitKind::File, CommitSide::After, path);
+    removeStaleTemporaries(target, bytes);
     return std::nullopt;
 }
 

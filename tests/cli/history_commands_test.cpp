@@ -5,11 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <algorithm>
 #include <chrono>
+#include <functional>
 #include <thread>
 
 #include "cli/tool_run.h"
@@ -232,6 +236,62 @@ TEST_F(HistoryCommands, ADamagedDatabaseIsSaidOnceAndBuiltAgain)
     EXPECT_EQ(readBack("velmora.db.damaged"), bytesOf("not a database at all"));
     const ToolRun second = velmora({"check"});
     EXPECT_TRUE(second.err.isEmpty()) << second.err.toStdString();
+}
+
+// Whatever is wrong with velmora.db, apply saves the script and says so in one line;
+// a damaged database is set aside and the changes are recorded in a new one.
+TEST_F(HistoryCommands, EachFaultOfTheDatabaseIsOneMessageAndApplyGoesOn)
+{
+    const std::string database(ProjectDatabaseName);
+    const auto damageInside = [&] {
+        ASSERT_EQ(velmora({"check"}).status, 0);
+        std::vector<uint8_t> bytes = readBack(database);
+        ASSERT_GT(bytes.size(), 4096u);
+        std::fill(bytes.begin() + 100, bytes.begin() + 4096, 0xFF);
+        QFile::remove(QString::fromStdString(database + "-wal"));
+        QFile::remove(QString::fromStdString(database + "-shm"));
+        writeFile(database, bytes);
+    };
+    const auto ofANewerVelmora = [&] {
+        SqliteConnection db(database, SqliteConnection::Mode::ReadWrite, 0);
+        db.execute("CREATE TABLE future (x); PRAGMA user_version = 99");
+        ASSERT_TRUE(db.ok());
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> fault;
+        const char* told; // in the one line that names velmora.db
+        bool recorded;    // in a new velmora.db
+    };
+    const Case cases[] = {
+        {"not a database", [&] { writeFile(database, bytesOf("not a database at all")); },
+         "velmora.db was damaged (file is not a database) and is set aside as velmora.db.damaged;", true},
+        {"damaged inside", damageInside, "and is set aside as velmora.db.damaged;", true},
+        {"a folder in its place", [&] { QDir().mkdir(QString::fromStdString(database)); },
+         "velmora.db is not a file, so there is no project database; the scripts are written", false},
+        {"a newer velmora's", ofANewerVelmora,
+         "velmora.db was written by a newer velmora: left as it is; the scripts are written", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const QString& name : QDir().entryList({QString::fromStdString(database) + '*'})) {
+            QDir(name).removeRecursively();
+            QFile::remove(name);
+        }
+        writeFile("old/a.ovl", runScript(game));
+        c.fault();
+        writeEdit(1, "Kai: Yes.");
+        const ToolRun applied = velmora({"apply", "old/a.ovl", "--edits", "edits.json"});
+        EXPECT_EQ(applied.status, 0) << applied.err.toStdString();
+        const QList<QByteArray> told = applied.err.split('\n');
+        const auto naming =
+            std::count_if(told.begin(), told.end(), [](const QByteArray& line) { return line.contains("velmora.db"); });
+        EXPECT_EQ(naming, 1) << applied.err.toStdString();
+        EXPECT_TRUE(applied.err.contains(c.told)) << applied.err.toStdString();
+        EXPECT_NE(readBack("old/a.ovl"), runScript(game));
+        if (c.recorded)
+            EXPECT_EQ(kinds(history("a.ovl")), QStringList({"rus", "apply"}));
+    }
 }
 
 } // namespace

@@ -200,13 +200,14 @@ CommandResult runCommand(const std::vector<std::string>& command)
     return result;
 }
 
-SmallDisk::SmallDisk(const std::string& folder) : folder_(folder)
+SmallDisk::SmallDisk(const std::string& folder, const std::string& size) : folder_(folder)
 {
     if (!runningAsRoot()) {
         unavailable_ = "mounting a small tmpfs for a full disk needs root";
         return;
     }
-    if (mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=64k,mode=0755") != 0)
+    const std::string options = "size=" + size + ",mode=0755";
+    if (mount("tmpfs", folder.c_str(), "tmpfs", 0, options.c_str()) != 0)
         unavailable_ = "cannot mount a small tmpfs: " + std::string(std::strerror(errno));
 }
 

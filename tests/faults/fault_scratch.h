@@ -60,10 +60,11 @@ struct CommandResult {
 // Runs a program, in the working directory, and waits for it.
 [[nodiscard]] CommandResult runCommand(const std::vector<std::string>& command);
 
-// A tmpfs of 64 KiB mounted over a folder, for a full disk.
+// A tmpfs of 64 KiB (or `size`, as mount's size= takes it) mounted over a folder, for
+// a full disk.
 class SmallDisk {
 public:
-    explicit SmallDisk(const std::string& folder);
+    explicit SmallDisk(const std::string& folder, const std::string& size = "64k");
     ~SmallDisk();
     SmallDisk(const SmallDisk&) = delete;
     SmallDisk& operator=(const SmallDisk&) = delete;
