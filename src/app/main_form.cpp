@@ -35,6 +35,7 @@
 #include "app/replace_form.h"
 #include "app/script_list_delegate.h"
 #include "app/shared_columns.h"
+#include "project/editor_records.h"
 #include "session/editor_session.h"
 #include "session/script_progress.h"
 
@@ -98,6 +99,7 @@ TForm1::TForm1(const std::vector<std::string>& arguments) : QWidget(nullptr)
     port_ = std::make_unique<QtWindowPort>(
         *info, [this] { showPhrases(); }, *Gauge1, *StatusBar1, std::make_unique<MessageBoxPresenter>(this));
     session_ = std::make_unique<EditorSession>(workspace_, *port_);
+    session_->recordSavesWith(recordEditorSave);
     form2_ = std::make_unique<TForm2>(*session_, *this);
     Form2 = form2_.get();
     replaceForm_ = std::make_unique<TReplaceForm>(*session_, *this);

@@ -97,6 +97,7 @@ private slots:
         QCOMPARE(shownRows(), QList<int>{});
 
         // Ctrl+G to a phrase the filter hides: the filter gives way.
+        editor->waitUntilTheWindowIsActive();
         QTest::keyClick(&form, Qt::Key_G, Qt::ControlModifier);
         QCOMPARE(QApplication::focusWidget(), form.GoTo);
         QTest::keyClicks(form.GoTo, "4");
@@ -119,6 +120,7 @@ private slots:
         QTest::mouseClick(form.Form2->Button1, Qt::LeftButton);
         const std::vector<std::string> committed = form.workspace().Entries;
         QCOMPARE(form.UndoAction->text(), QString("&Undo the commit of phrase 1"));
+        editor->waitUntilTheWindowIsActive();
 
         QTest::keyClick(form.List, Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(form.workspace().Entries, loaded);
@@ -205,6 +207,7 @@ private slots:
         form.ReadableLog->setChecked(true);
         QCOMPARE(lineShown(), QString::fromUtf8("\ttext = Мира: Тише."));
         form.ReadableLog->setChecked(false);
+        editor->waitUntilTheWindowIsActive();
         QTest::keyClick(form.List, Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(lineShown(), before);
         QVERIFY(form.info->toPlainText().startsWith(loaded));
