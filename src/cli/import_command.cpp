@@ -12,6 +12,7 @@
 #include "cli/file_arguments.h"
 #include "cli/project_arguments.h"
 #include "exchange/exchange_file.h"
+#include "exchange/po_file.h"
 #include "exchange/translation_import.h"
 #include "project/phrase_history.h"
 
@@ -30,6 +31,8 @@ QByteArray summaryOf(const ScriptImport& script)
     if (!script.failure.empty())
         return "not written: " + QByteArray::fromStdString(script.failure);
     QByteArray summary = plural(script.replaced, "phrase", "phrases") + " replaced";
+    if (script.revised > 0)
+        summary += ", " + QByteArray::number(script.revised) + " revised";
     if (script.alreadyApplied > 0)
         summary += ", " + QByteArray::number(script.alreadyApplied) + " already applied";
     if (!script.refused.empty())
@@ -84,6 +87,8 @@ void printReport(const ImportReport& report, const ExchangeContent& content, con
         std::printf("%s: %s\n", script.script.toUtf8().constData(), summaryOf(script).constData());
     for (const std::string& note : report.originalNotes)
         std::fprintf(stderr, "velmora: %s\n", note.c_str());
+    if (report.historyLost)
+        std::fprintf(stderr, "velmora: %s\n", report.historyLost->c_str());
     if (report.untranslated > 0)
         std::printf("%d entr%s without a translation\n", report.untranslated, report.untranslated == 1 ? "y" : "ies");
     if (report.fuzzy > 0)
@@ -103,7 +108,7 @@ void recordImport(const WorkspaceFolder& folder, const ImportReport& report, con
         for (const ImportedChange& imported : script.changes) {
             ChangeSource source{ChangeKind::Rus};
             if (imported.fileLine > 0) {
-                const QString context = script.script + ':' + QString::number(imported.change.index);
+                const QString context = phraseContext(script.script, int(imported.change.index));
                 source = {ChangeKind::Import, file.toStdString(), imported.fileLine, context.toStdString()};
             }
             save.changes.push_back({imported.change, std::move(source)});
@@ -135,7 +140,9 @@ int runImport(const QStringList& arguments)
         "Commits the translations of a PO or CSV file to the scripts of old/, each entry on its own as OK of the "
         "Edit Phrase dialog does, and saves each script once. An entry the rules refuse is reported with its line "
         "and holds back no other. A translation a phrase holds already is counted and left; one whose phrase "
-        "changed since the export is refused with both texts. The same file may be imported again.");
+        "changed since the export is refused with both texts, unless the history in velmora.db shows that an "
+        "earlier import of the same entry wrote it and nothing changed it since (revised). The same file may be "
+        "imported again.");
     parser.addPositionalArgument("FILE", "The exchange file: PO or CSV, told by its extension or its content; - "
                                          "reads it from standard input.");
     parser.addOption({"rus", "Take the sources of scripts without an original as decoded from the game's font "
@@ -159,7 +166,8 @@ int runImport(const QStringList& arguments)
         std::fprintf(stderr, "velmora: no entries in %s\n", fileName.toUtf8().constData());
         return ExitFileProblem;
     }
-    const ImportReport report = importTranslations(content.value().entries, parser.isSet("rus"), folder);
+    const ImportReport report = importTranslations(content.value().entries, parser.isSet("rus"), folder,
+                                                   isStandardStream(file) ? QString() : file);
     printReport(report, content.value(), fileName);
     recordImport(folder, report, fileName);
     if (report.allApplied())

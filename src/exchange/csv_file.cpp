@@ -160,7 +160,7 @@ QByteArray writeCsv(const std::vector<ExchangeEntry>& entries)
             QString::fromStdString(std::string(kindName(entry.kind))),
             QString::fromStdString(limitText(entry.kind)),
             QString::number(entry.position),
-            field(entry.atExport ? exportedPhraseText(*entry.atExport) : QString()),
+            field(entry.atExport.empty() ? QString() : exportedPhraseText(entry.atExport.front())),
         };
         out += row.join(QChar(',')) + QStringLiteral("\r\n");
     }
@@ -234,8 +234,10 @@ Result<ExchangeContent> readCsv(const QByteArray& file, const std::string& path)
         entry.source = textOf(cell(*source));
         entry.translation = textOf(cell(*translation));
         entry.fuzzy = fuzzy && isFuzzyMark(cell(*fuzzy));
-        if (exported)
-            entry.atExport = parseExportedPhrase(cell(*exported));
+        if (exported) {
+            if (auto record = parseExportedPhrase(cell(*exported)))
+                entry.atExport.push_back(std::move(*record));
+        }
         if (isSpreadsheetError(entry.translation)) {
             return lineError(path, line,
                              "the translation is \"" + entry.translation.trimmed().toStdString() +
