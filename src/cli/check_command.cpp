@@ -14,6 +14,8 @@
 #include "cli/project_arguments.h"
 #include "cli/script_arguments.h"
 #include "exchange/script_check.h"
+#include "project/script_index.h"
+#include "session/script_listing.h"
 #include "workspace/file_names.h"
 
 namespace velmora {
@@ -131,6 +133,25 @@ void printTable(const std::vector<ScriptCheck>& checks)
                 withProblems, checks.size(), cyrillic, phrases, translatedText(folderProgress(checks)).c_str());
 }
 
+// The whole game's progress, whichever scripts were checked: every script of old/,
+// from the index brought up to date; nothing without old/.
+std::optional<GameProgress> gameProgressOf(const WorkspaceFolder& folder)
+{
+    if (!QFileInfo(QString::fromLocal8Bit(folder.path(OldFolder).c_str())).isDir())
+        return std::nullopt;
+    refreshIndexQuietly(folder, listScripts(folder.path(OldFolder)));
+    return wholeGameProgress(ProjectOptions{.folder = folder});
+}
+
+QJsonValue gameJson(const std::optional<GameProgress>& game)
+{
+    if (!game)
+        return QJsonValue();
+    return QJsonObject{{"translated", qint64(game->phrases.translated)},
+                       {"translatable", qint64(game->phrases.translatable)},
+                       {"scripts", qint64(game->scripts)}};
+}
+
 // A progress line that rewrites itself needs a terminal that can move its cursor.
 bool terminalShowsProgress()
 {
@@ -147,7 +168,7 @@ int runCheck(const QStringList& arguments)
                                      "phrases keep the dialog's limits and hold nothing the game reads otherwise; "
                                      "which letters each script holds (font, windows-1251, mixed or none); and how "
                                      "many phrases are in Windows-1251 letters, and how many are translated against "
-                                     "their originals in orig/.");
+                                     "their originals in orig/, in the scripts checked and in the whole game.");
     parser.addPositionalArgument("SCRIPT|FOLDER", "Scripts, or folders of scripts (default: old/).",
                                  "[SCRIPT|FOLDER...]");
     parser.addOption({"json", "Print the findings as JSON."});
@@ -160,7 +181,7 @@ int runCheck(const QStringList& arguments)
     const WorkspaceFolder folder = workspaceOf(parser);
     if (auto status = scriptArguments(folder, sources, scripts))
         return *status;
-    refreshIndexQuietly(folder, oldScriptNames(folder, scripts));
+    const std::optional<GameProgress> game = gameProgressOf(folder);
 
     const bool showProgress = terminalShowsProgress();
     std::vector<ScriptCheck> checks;
@@ -191,10 +212,13 @@ int runCheck(const QStringList& arguments)
                                  {"scripts", checked},
                                  {"problem", problem},
                                  {"translated", int(total.translated)},
-                                 {"translatable", int(total.translatable)}};
+                                 {"translatable", int(total.translatable)},
+                                 {"game", gameJson(game)}};
         std::fputs(QJsonDocument(result).toJson(QJsonDocument::Indented).constData(), stdout);
     } else {
         printTable(checks);
+        if (game)
+            std::printf("The whole game: %s\n", gameProgressText(*game).c_str());
     }
     return problem ? ExitScriptProblem : ExitOk;
 }
