@@ -1,18 +1,24 @@
 // Selecting a 64 KiB script with hundreds of phrases in the editor's main window, on
 // the offscreen platform: the load, its log and its whole phrase list shown, and the
-// window painted. The goal is under 100 ms a selection.
+// window painted. The goal is under 100 ms a selection. And opening a whole game's
+// folder (bench/whole_game.h) whose velmora.db is up to date: what the window's own
+// thread pays for the list with every script's count and the game's progress.
 
 #include <QApplication>
+#include <QLabel>
 #include <QTableView>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QThread>
 
 #include <benchmark/benchmark.h>
 
 #include "app/main_form.h"
 #include "app/message_presenter.h"
 #include "largest_script.h"
+#include "project/script_index.h"
 #include "support/scratch_folder.h"
+#include "whole_game.h"
 
 namespace velmora {
 namespace {
@@ -68,6 +74,34 @@ void SelectLargeScript(benchmark::State& state)
     }
 }
 BENCHMARK(SelectLargeScript)->Unit(benchmark::kMillisecond);
+
+void OpenWholeGame(benchmark::State& state)
+{
+    const WholeGame game;
+    if (!refreshWholeIndex().outcome.done())
+        state.SkipWithError("the index could not be built");
+    TForm1 form({});
+    form.setPresenter(std::make_unique<SilentPresenter>());
+    form.show();
+    // The background refresh is over when the game's progress no longer says it counts.
+    const auto settle = [&form] {
+        while (form.GameLabel->text().isEmpty() || form.GameLabel->text().contains(QString::fromUtf8("counting"))) {
+            QCoreApplication::processEvents();
+            QThread::msleep(1);
+        }
+    };
+    settle();
+    for (auto _ : state) {
+        form.openFolder(game.path());
+        state.PauseTiming();
+        settle();
+        state.ResumeTiming();
+    }
+    state.counters["scripts"] = form.FileList->count();
+    if (!form.GameLabel->text().endsWith(QString(" in %1 scripts").arg(game.scripts())))
+        state.SkipWithError(qPrintable("not every script was counted: " + form.GameLabel->text()));
+}
+BENCHMARK(OpenWholeGame)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
 
 } // namespace
 } // namespace velmora

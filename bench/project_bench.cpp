@@ -2,7 +2,8 @@
 // with each script's counts read from an up-to-date velmora.db against the same list
 // without counts (the goal: at most 1.5 times as long, medians), the list counted from
 // the files as it was before the database, a first build of the whole index, and the
-// refresh that finds every script up to date (what check, export and dump pay).
+// refresh that finds every script up to date (what check, export and dump pay), and
+// check's count of the whole game on an up-to-date index.
 
 #include <benchmark/benchmark.h>
 
@@ -87,6 +88,22 @@ void FileListWithCountsFromTheIndex(benchmark::State& state)
         state.SkipWithError("the index did not count every script");
 }
 BENCHMARK(FileListWithCountsFromTheIndex)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
+
+// What check pays for its line of the whole game: the index refreshed, then each
+// script's counts read from it and summed.
+void WholeGameProgressOfCheck(benchmark::State& state)
+{
+    (void)wholeGame();
+    upToDateIndex(state);
+    size_t scripts = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(refreshWholeIndex().reindexed.size());
+        scripts = wholeGameProgress().scripts;
+    }
+    if (scripts != size_t(wholeGame().scripts()))
+        state.SkipWithError("not every script was counted");
+}
+BENCHMARK(WholeGameProgressOfCheck)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
 
 // Before the database: each script and its original loaded for its counts.
 void FileListCountedFromTheFiles(benchmark::State& state)

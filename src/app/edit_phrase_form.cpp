@@ -9,6 +9,7 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QTextDocument>
+#include <QTimer>
 #include <QWindow>
 
 #include <algorithm>
@@ -19,8 +20,11 @@
 #include "app/line_length_column.h"
 #include "app/phrase_memo.h"
 #include "app/window_sizes.h"
+#include "format/letter_form.h"
+#include "project/phrase_history.h"
 #include "session/editor_session.h"
 #include "session/phrase_check.h"
+#include "workspace/script_letters.h"
 
 namespace velmora {
 
@@ -33,6 +37,9 @@ const QString SizeSetting = QStringLiteral("EditPhrase/size");
 
 // Shown in place of the original when the script has none to hold the phrase against.
 const QString NoOriginal = QString::fromUtf8("\u2014");
+
+// How many of a phrase's last changes the dialog shows.
+constexpr size_t ShownChanges = 5;
 
 // The height of a text box that shows `lines` lines of its font.
 int heightForLines(const QPlainTextEdit& box, int lines)
@@ -48,6 +55,22 @@ int widthForLongLine(const QPlainTextEdit& box)
     const int text = box.fontMetrics().horizontalAdvance(QString(int(MaxLineLength) + 1, u'W'));
     return text + 2 * box.frameWidth() + 2 * int(box.document()->documentMargin()) + box.cursorWidth() +
            box.style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+}
+
+// A recorded text in readable letters, as the grid shows a phrase: font codes turned as
+// RUS turns them, each line break a mark.
+QString shownRecordText(const std::string& text)
+{
+    return displayEntry(readableText(text, phraseLetters(text, false)));
+}
+
+// "2025-03-01 12:30  import team.po:160 (intro.ovl:1): Кай: Да." in local time.
+QString changeLine(const HistoryRecord& record)
+{
+    const QDateTime time = QDateTime::fromString(QString::fromStdString(record.time), Qt::ISODate).toLocalTime();
+    return time.toString(QStringLiteral("yyyy-MM-dd HH:mm")) + QStringLiteral("  ") +
+           QString::fromStdString(sourceDescription(record.source)) + QStringLiteral(": ") +
+           shownRecordText(record.after);
 }
 
 QString displayLines(const std::vector<std::string>& lines)
@@ -114,6 +137,18 @@ TForm2::TForm2(EditorSession& session, QWidget& mainWindow)
         button->setFixedHeight(25);
     }
 
+    // How the phrase got its text: read as the Original is, and copied from at most.
+    ChangesCaption = new QLabel("Changes:", this);
+    ChangesCaption->setObjectName("ChangesCaption");
+    Changes = new QPlainTextEdit(this);
+    Changes->setObjectName("Changes");
+    Changes->setReadOnly(true);
+    Changes->setLineWrapMode(QPlainTextEdit::NoWrap);
+    Changes->setFocusPolicy(Qt::ClickFocus);
+    Changes->setToolTip("The phrase's last changes that reached its file, with their time and source (velmora.db)");
+    Changes->setPalette(readOnly);
+    ChangesCaption->setBuddy(Changes);
+
     auto* memoRow = new QHBoxLayout;
     memoRow->setSpacing(6);
     memoRow->addWidget(Memo1, 1);
@@ -131,14 +166,20 @@ TForm2::TForm2(EditorSession& session, QWidget& mainWindow)
     form->addWidget(Label4);
     form->addWidget(CheckStatus);
     form->addLayout(buttonRow);
+    form->addWidget(ChangesCaption);
+    form->addWidget(Changes, 1);
+    form->addSpacing(4);
 
     Original->setMinimumHeight(heightForLines(*Original, 1));
     Memo1->setMinimumHeight(heightForLines(*Memo1, 3));
+    Changes->setMinimumHeight(heightForLines(*Changes, 2));
     // Opens wide enough for a line too long and tall enough for three lines of the
-    // original over five of the memo, unless the translator has made it another size.
+    // original over five of the memo and five changes, unless the translator has made
+    // it another size.
     const QSize designed(16 + widthForLongLine(*Memo1) + 6 + LineLengths->width(),
                          sizeHint().height() - Original->sizeHint().height() - Memo1->sizeHint().height() +
-                             heightForLines(*Original, 3) + heightForLines(*Memo1, 5));
+                             heightForLines(*Original, 3) + heightForLines(*Memo1, 5) +
+                             heightForLines(*Changes, int(ShownChanges)) - Changes->sizeHint().height());
     resize(keptSize(*this, SizeSetting, designed));
 
     setTabOrder(Memo1, Button1);
@@ -148,8 +189,9 @@ TForm2::TForm2(EditorSession& session, QWidget& mainWindow)
     connect(Memo1, &PhraseMemo::typedNoted, this, &TForm2::Memo1Change);
     connect(Button1, &QPushButton::clicked, this, &TForm2::Button1Click);
     connect(Button2, &QPushButton::clicked, this, &TForm2::Button2Click);
-    for (QWidget* control : {static_cast<QWidget*>(Original), static_cast<QWidget*>(Memo1),
-                             static_cast<QWidget*>(Button1), static_cast<QWidget*>(Button2)})
+    for (QWidget* control :
+         {static_cast<QWidget*>(Original), static_cast<QWidget*>(Memo1), static_cast<QWidget*>(Button1),
+          static_cast<QWidget*>(Button2), static_cast<QWidget*>(Changes)})
         control->installEventFilter(this);
 }
 
@@ -169,6 +211,9 @@ void TForm2::showPhrase(const std::vector<std::string>& lines)
     }
     openedText_ = Memo1->memoText();
     done_ = false;
+    // Read from velmora.db once the dialog is shown, so that it opens at once.
+    Changes->clear();
+    QTimer::singleShot(0, this, &TForm2::showChanges);
     // The loaded text's own verdict: lengths, status, circle and OK all agree with it.
     Memo1Change();
 
@@ -178,6 +223,23 @@ void TForm2::showPhrase(const std::vector<std::string>& lines)
         windowHandle()->setTransientParent(mainWindow_.windowHandle());
     activateWindow();
     Memo1->setFocus();
+}
+
+void TForm2::showChanges()
+{
+    if (!isVisible())
+        return;
+    const HistoryRead read =
+        lastChanges(session_.loadedScriptName(), size_t(std::max(session_.openPhraseIndex(), 0)), ShownChanges,
+                    ProjectOptions{.folder = session_.folder(), .busyTimeoutMs = WindowBusyTimeoutMs});
+    QStringList lines;
+    for (const HistoryRecord& record : read.records)
+        lines.append(changeLine(record));
+    if (!read.outcome.done())
+        lines.append(QString::fromStdString(read.outcome.reason));
+    else if (lines.isEmpty())
+        lines.append(QStringLiteral("none recorded"));
+    Changes->setPlainText(lines.join(u'\n'));
 }
 
 void TForm2::Memo1Change()

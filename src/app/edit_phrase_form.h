@@ -2,7 +2,8 @@
 
 // The Edit Phrase dialog: one phrase as up to three lines under the phrase's original,
 // the length of each line beside it, a status line and under it the checks the text
-// fails (phrase_checks.h), as the translator types; OK commits it, Cancel or Esc
+// fails (phrase_checks.h), as the translator types, and under the buttons the phrase's
+// last changes from its history; OK commits it, Cancel or Esc
 // leaves it as it was, asking first when the text was changed. The neighbour keys
 // commit as OK does and ask for the phrase next to it. The main window is disabled
 // while the dialog is shown, so the dialog is a window of its own rather than a child
@@ -46,6 +47,8 @@ public:
     QPushButton* Button1; // OK
     QPushButton* Button2; // Cancel
     QLabel* Shape1;       // the red circle: the memo has a fourth line
+    QLabel* ChangesCaption;
+    QPlainTextEdit* Changes; // read only: the phrase's last changes that reached its file, oldest first
 
 public slots:
     void Memo1Change();
@@ -67,6 +70,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // The last changes of the phrase just opened, as velmora.db records them.
+    void showChanges();
     // What the text typed or pasted replaced or kept out, or the "#"/"@" warning, as far
     // as the memo still holds it: the status line when the lines themselves are in order.
     void showTypedNotice();

@@ -28,6 +28,7 @@
 #include "app/edit_phrase_form.h"
 #include "app/focus_mark.h"
 #include "app/form_style.h"
+#include "app/index_refresher.h"
 #include "app/message_presenter.h"
 #include "app/phrase_grid_model.h"
 #include "app/phrase_memo.h"
@@ -35,6 +36,7 @@
 #include "app/replace_form.h"
 #include "app/script_list_delegate.h"
 #include "app/shared_columns.h"
+#include "project/editor_records.h"
 #include "session/editor_session.h"
 #include "session/script_progress.h"
 
@@ -44,13 +46,6 @@ namespace {
 
 constexpr QChar EnterKey(13);
 const QString MainCaption = "Velmora - Script Editor   (Kopa)";
-
-QString progressText(const TranslationProgress& progress)
-{
-    if (progress.translatable == 0)
-        return "nothing to translate";
-    return QString("%1 of %2 translated").arg(progress.translated).arg(progress.translatable);
-}
 
 QFrame* newPanel(const char* name, QWidget* parent)
 {
@@ -99,6 +94,7 @@ TForm1::TForm1(const std::vector<std::string>& arguments) : QWidget(nullptr)
     port_ = std::make_unique<QtWindowPort>(
         *info, [this] { showPhrases(); }, *Gauge1, *StatusBar1, std::make_unique<MessageBoxPresenter>(this));
     session_ = std::make_unique<EditorSession>(workspace_, *port_);
+    session_->recordSavesWith(recordEditorSave);
     form2_ = std::make_unique<TForm2>(*session_, *this);
     Form2 = form2_.get();
     replaceForm_ = std::make_unique<TReplaceForm>(*session_, *this);
@@ -135,8 +131,7 @@ TForm1::TForm1(const std::vector<std::string>& arguments) : QWidget(nullptr)
     });
     connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_R), this), &QShortcut::activated, this,
             &TForm1::btChgCPClickClick);
-    scriptCounter_ = new QTimer(this);
-    connect(scriptCounter_, &QTimer::timeout, this, &TForm1::countNextScript);
+    buildCounters();
 
     FormCreate(arguments);
 }
@@ -167,6 +162,9 @@ void TForm1::buildControls()
     Progress = new QLabel(StatusBar1);
     Progress->setObjectName("Progress");
     StatusBar1->addPermanentWidget(Progress);
+    GameStatus = new QLabel(StatusBar1);
+    GameStatus->setObjectName("GameStatus");
+    StatusBar1->addPermanentWidget(GameStatus);
     auto* formLayout = new QVBoxLayout(this);
     formLayout->setContentsMargins(0, 0, 0, 0);
     formLayout->setSpacing(0);
@@ -176,6 +174,11 @@ void TForm1::buildControls()
     formLayout->setMenuBar(MainMenu);
 
     lpanel = newPanel("lpanel", Splitter1);
+    GameLabel = new QLabel(lpanel);
+    GameLabel->setObjectName("GameLabel");
+    GameLabel->setWordWrap(true);
+    GameLabel->setMargin(2);
+    GameLabel->setToolTip("How far the whole game is translated: the scripts of old/ that could be counted");
     FileList = new QListWidget(lpanel);
     FileList->setObjectName("FileList");
     FileList->setFrameStyle(QFrame::Panel | QFrame::Sunken);
@@ -186,6 +189,8 @@ void TForm1::buildControls()
     FileList->setItemDelegate(new ScriptListDelegate(FileList));
     auto* leftLayout = new QVBoxLayout(lpanel);
     leftLayout->setContentsMargins(1, 1, 1, 1);
+    leftLayout->setSpacing(1);
+    leftLayout->addWidget(GameLabel);
     leftLayout->addWidget(FileList);
 
     rpanel = newPanel("rpanel", Splitter1);
@@ -333,6 +338,8 @@ void TForm1::FileListClick()
         // A preview tells changes to the script it was made of.
         if (ReplaceForm->isVisible())
             ReplaceForm->close();
+        // The script before shows its file's count again, without the changes dropped.
+        showIndexedCounts();
     }
     if (selection == EditorSession::Selection::Refused) {
         puttingSelectionBack_ = true;
@@ -439,6 +446,7 @@ void TForm1::showProgress()
         Gauge1->setRange(0, 1);
         Gauge1->setValue(0);
         Gauge1->setFormat({});
+        showGameProgress();
         return;
     }
     const TranslationProgress counted = progressOf(phrases_->rows());
@@ -448,23 +456,8 @@ void TForm1::showProgress()
     Gauge1->setRange(0, std::max<int>(1, int(counted.translatable)));
     Gauge1->setValue(int(counted.translated));
     Gauge1->setFormat(counted.translatable == 0 ? progress : QString("%p% translated"));
-    if (QListWidgetItem* item = FileList->item(session_->loadedFileIndex()))
-        item->setData(ScriptListDelegate::ProgressRole, progress);
-}
-
-void TForm1::countNextScript()
-{
-    const std::vector<std::string>& scripts = session_->scripts();
-    while (size_t(nextScriptToCount_) < scripts.size() && nextScriptToCount_ == session_->loadedFileIndex())
-        ++nextScriptToCount_; // its count follows the window's changes
-    if (size_t(nextScriptToCount_) >= scripts.size()) {
-        scriptCounter_->stop();
-        return;
-    }
-    const int row = nextScriptToCount_++;
-    const std::optional<TranslationProgress> progress = scriptProgress(scripts[size_t(row)], session_->folder());
-    FileList->item(row)->setData(ScriptListDelegate::ProgressRole,
-                                 progress ? progressText(*progress) : QString("cannot be counted"));
+    showScriptCount(session_->loadedFileIndex(), counted);
+    showGameProgress();
 }
 
 void TForm1::openNeighbour(PhraseStep step)

@@ -1,17 +1,19 @@
 #pragma once
 
 // The editor's main window: the scripts of old/ on the left, each with how far it is
-// translated; on the right the log pane, the phrase grid, the progress gauge and the
-// buttons Save, Discard, Generate and "RUS"; under them a status bar that says what
-// the last step did. Each handler hands its work to the session and then shows the
+// translated, under how far the whole game is; on the right the log pane, the phrase
+// grid, the progress gauge and the buttons Save, Discard, Generate and "RUS"; under
+// them a status bar that says what the last step did. Each handler hands its work to the session and then shows the
 // state that results.
 
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "session/phrase_states.h"
 #include "session/phrase_step.h"
 #include "workspace/workspace.h"
 
@@ -37,6 +39,7 @@ class QTimer;
 namespace velmora {
 
 class EditorSession;
+class IndexRefresher;
 class MessagePresenter;
 class PhraseGridModel;
 class QtWindowPort;
@@ -75,6 +78,7 @@ public:
     QWidget* NoScriptsPage;
     QLabel* NoScriptsText;
     QPushButton* OpenFolderButton;
+    QLabel* GameLabel; // over the script list: "N of M phrases translated in K scripts"
     QListWidget* FileList;
     QFrame* Panel1;
     QPlainTextEdit* info;
@@ -99,7 +103,8 @@ public:
     QSplitter* Splitter2;
     QPushButton* btChgCPClick; // "RUS"
     QStatusBar* StatusBar1;
-    QLabel* Progress; // "N of M translated" of the script in the window
+    QLabel* Progress;   // "N of M translated" of the script in the window
+    QLabel* GameStatus; // "Game: N of M translated"
     TForm2* Form2;
     TReplaceForm* ReplaceForm;
 
@@ -117,11 +122,16 @@ public slots:
     void UndoClick();
     void RedoClick();
     void RevertClick();
+    // The script list's counts brought up to date with old/ in the background: when the
+    // window is shown, a folder opened, and the window active again after another
+    // program may have changed the scripts.
+    void refreshScriptCounts();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void FormCreate(const std::vector<std::string>& arguments);
@@ -131,6 +141,8 @@ private:
     void buildFindBar();
     void buildNoScriptsPage();
     void configureGrid();
+    // The counters of the script list: the refresh of the index and the count from the files.
+    void buildCounters();
     // The scripts of the workspace in the file list, or the page that says there are none.
     void showWorkspace();
     // The workspace among the folders opened last, when it holds scripts to open again.
@@ -148,9 +160,16 @@ private:
     // The status bar adds what the dialog's typing replaced, or its warning of "#" and "@".
     void noteTypedReplacements();
     void showProgress();
-    // Counts one script of the list that has no count yet; the list is counted one
-    // script at a time between the translator's input.
+    // The list's counts as velmora.db's index holds them, read at once; the loaded
+    // script's count follows the window's changes instead.
+    void showIndexedCounts();
+    // Counts from its files one script of the list that the index could not count;
+    // they are counted one at a time between the translator's input.
     void countNextScript();
+    // A row's count, or that it cannot be counted (nothing).
+    void showScriptCount(int row, const std::optional<TranslationProgress>& progress);
+    // The whole game's progress: the sum of the list's counts.
+    void showGameProgress();
     // Back in the grid on the phrase the dialog had open.
     void returnToPhrase(int row);
     // Opens the phrase the dialog's key asked for, once the dialog committed its own.
@@ -180,6 +199,13 @@ private:
     bool puttingSelectionBack_ = false; // a refused selection is being undone
     bool panesShown_ = false;           // the kept panes were restored at the first show
     QTimer* scriptCounter_;
+    std::unique_ptr<IndexRefresher> indexRefresher_;
+    // Each row's count as shown.
+    struct ScriptCount {
+        bool known = false;                          // counted, or found not countable
+        std::optional<TranslationProgress> progress; // nothing for a script that cannot be counted
+    };
+    std::vector<ScriptCount> scriptCounts_;
     SharedColumns* sharedColumns_; // Original and Translation
     int nextScriptToCount_ = 0;
     // The phrases were shown anew since the log was.

@@ -18,9 +18,11 @@
 #include <QVBoxLayout>
 
 #include "app/form_style.h"
+#include "app/index_refresher.h"
 #include "app/main_form.h"
 #include "app/qt_window_port.h"
 #include "app/replace_form.h"
+#include "app/script_list_delegate.h"
 #include "app/shared_columns.h"
 #include "app/window_sizes.h"
 #include "project/project_acceptances.h"
@@ -82,8 +84,12 @@ void TForm1::showWorkspace()
     FileList->clear();
     for (const std::string& name : session_->scripts())
         new QListWidgetItem(QString::fromLocal8Bit(name.data(), qsizetype(name.size())), FileList);
-    nextScriptToCount_ = 0;
-    scriptCounter_->start(0);
+    // The counts as the index holds them at once, then as the background refresh finds
+    // the files.
+    scriptCounter_->stop();
+    scriptCounts_.assign(session_->scripts().size(), {});
+    showIndexedCounts();
+    indexRefresher_->start(session_->folder(), session_->scripts());
     if (session_->hasScriptFolder()) {
         Pages->setCurrentWidget(Splitter1);
     } else {
@@ -102,8 +108,14 @@ void TForm1::showWorkspace()
 
 void TForm1::widenScriptList()
 {
-    // Whole names: the list is widened to its longest one.
-    const int wanted = FileList->sizeHintForColumn(0) + 2 * FileList->frameWidth() +
+    // Whole names: the list is widened to its longest one. The names alone: the counts
+    // under them come from the index at once or from the files a while later, and the
+    // panes as the translator left them must not depend on which came first.
+    const QFontMetrics metrics(FileList->font());
+    int longest = 0;
+    for (int row = 0; row < FileList->count(); ++row)
+        longest = std::max(longest, metrics.horizontalAdvance(FileList->item(row)->text()));
+    const int wanted = longest + ScriptListDelegate::Padding + 2 * FileList->frameWidth() +
                        FileList->verticalScrollBar()->sizeHint().width() + 4;
     const QList<int> panes = Splitter1->sizes();
     if (panes.size() == 2 && panes[0] < wanted)

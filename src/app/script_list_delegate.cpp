@@ -19,6 +19,13 @@ QFont progressFont(const QFont& nameFont)
 
 } // namespace
 
+QString progressText(const TranslationProgress& progress)
+{
+    if (progress.translatable == 0)
+        return "nothing to translate";
+    return QString("%1 of %2 translated").arg(progress.translated).arg(progress.translatable);
+}
+
 void ScriptListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
     QStyleOptionViewItem name = option;
@@ -55,7 +62,7 @@ QSize ScriptListDelegate::sizeHint(const QStyleOptionViewItem& option, const QMo
     const QFontMetrics progressMetrics(progressFont(name.font));
     const int width = std::max(nameMetrics.horizontalAdvance(index.data(Qt::DisplayRole).toString()),
                                progressMetrics.horizontalAdvance(index.data(ProgressRole).toString()));
-    return {width + 6, nameMetrics.height() + progressMetrics.height() + 3};
+    return {width + Padding, nameMetrics.height() + progressMetrics.height() + 3};
 }
 
 } // namespace velmora

@@ -5,12 +5,20 @@
 
 #include <QStyledItemDelegate>
 
+#include "session/phrase_states.h"
+
 namespace velmora {
+
+// "3 of 10 translated", or "nothing to translate": a script's count under its name, and
+// in the status bar.
+[[nodiscard]] QString progressText(const TranslationProgress& progress);
 
 class ScriptListDelegate : public QStyledItemDelegate {
 public:
     // The item data role that holds the second line ("3 of 10 translated").
     static constexpr int ProgressRole = Qt::UserRole + 1;
+    // Beside the longer of the two lines, in pixels.
+    static constexpr int Padding = 6;
 
     using QStyledItemDelegate::QStyledItemDelegate;
 

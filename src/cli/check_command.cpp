@@ -16,6 +16,8 @@
 #include "cli/project_arguments.h"
 #include "cli/script_arguments.h"
 #include "exchange/script_check.h"
+#include "project/script_index.h"
+#include "session/script_listing.h"
 #include "workspace/file_names.h"
 
 namespace velmora {
@@ -179,6 +181,25 @@ void printTable(const std::vector<ScriptCheck>& checks)
                 translatedText(folderProgress(checks)).c_str());
 }
 
+// The whole game's progress, whichever scripts were checked: every script of old/,
+// from the index brought up to date; nothing without old/.
+std::optional<GameProgress> gameProgressOf(const WorkspaceFolder& folder)
+{
+    if (!QFileInfo(QString::fromLocal8Bit(folder.path(OldFolder).c_str())).isDir())
+        return std::nullopt;
+    refreshIndexQuietly(folder, listScripts(folder.path(OldFolder)));
+    return wholeGameProgress(ProjectOptions{.folder = folder});
+}
+
+QJsonValue gameJson(const std::optional<GameProgress>& game)
+{
+    if (!game)
+        return QJsonValue();
+    return QJsonObject{{"translated", qint64(game->phrases.translated)},
+                       {"translatable", qint64(game->phrases.translatable)},
+                       {"scripts", qint64(game->scripts)}};
+}
+
 // A progress line that rewrites itself needs a terminal that can move its cursor.
 bool terminalShowsProgress()
 {
@@ -194,8 +215,9 @@ int runCheck(const QStringList& arguments)
         "Checks scripts before they ship, writing nothing: each loads without error, an unchanged Save reproduces "
         "it, Generate finds no control-byte mismatch, its phrases keep the dialog's limits and fail no check that "
         "is a problem; which letters each script holds (font, windows-1251, mixed or none); and how many phrases "
-        "are in Windows-1251 letters, and how many are translated against their originals in orig/. Each phrase "
-        "translated from an original is held against it; a warning is listed, and exit 0 when nothing else is "
+        "are in Windows-1251 letters, and how many are translated against their originals in orig/, in the "
+        "scripts checked and in the whole game. Each phrase translated from an original is held against it; a warning "
+        "is listed, and exit 0 when nothing else is "
         "wrong; velmora accept marks one accepted. A script outside old/ in the game's font codes is a game-ready "
         "copy (new/): its letters are read through the game's font and held against the translator's text in "
         "old/. The checks:\n" +
@@ -212,7 +234,7 @@ int runCheck(const QStringList& arguments)
     const WorkspaceFolder folder = workspaceOf(parser);
     if (auto status = scriptArguments(folder, sources, scripts))
         return *status;
-    refreshIndexQuietly(folder, oldScriptNames(folder, scripts));
+    const std::optional<GameProgress> game = gameProgressOf(folder);
 
     const ProjectAcceptances acceptances = workspaceAcceptances(folder);
     const bool showProgress = terminalShowsProgress();
@@ -245,10 +267,13 @@ int runCheck(const QStringList& arguments)
                                  {"scripts", checked},
                                  {"problem", problem},
                                  {"translated", int(total.translated)},
-                                 {"translatable", int(total.translatable)}};
+                                 {"translatable", int(total.translatable)},
+                                 {"game", gameJson(game)}};
         std::fputs(QJsonDocument(result).toJson(QJsonDocument::Indented).constData(), stdout);
     } else {
         printTable(checks);
+        if (game)
+            std::printf("The whole game: %s\n", gameProgressText(*game).c_str());
     }
     return problem ? ExitScriptProblem : ExitOk;
 }

@@ -132,9 +132,10 @@ int writeSplitFiles(const QString& folder, const std::vector<ScriptFile>& script
     }
     const QString prefix = folder.endsWith(QChar('/')) ? folder : folder + QChar('/');
     for (const auto& [name, script] : files) {
+        const QString& scriptName = script->name;
         std::vector<ExchangeEntry> own;
         std::copy_if(entries.begin(), entries.end(), std::back_inserter(own),
-                     [&](const ExchangeEntry& entry) { return entry.script == script->name; });
+                     [&](const ExchangeEntry& entry) { return entry.script == scriptName; });
         if (auto error = writeOutputArgument(prefix + name, format.write(own, created), workspace)) {
             std::fprintf(stderr, "velmora: cannot write %s\n", error->c_str());
             return ExitFileProblem;

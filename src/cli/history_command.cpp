@@ -88,19 +88,11 @@ std::string shownText(const std::string& text)
     return letters == PhraseLetters::Font ? shown + " (the game's font codes)" : shown;
 }
 
-std::string sourceText(const ChangeSource& source)
-{
-    std::string text(changeKindName(source.kind));
-    if (source.kind == ChangeKind::Import)
-        text += " " + source.file + ":" + std::to_string(source.line) + " (" + source.context + ")";
-    return text;
-}
-
 void printHistory(const std::vector<HistoryRecord>& records)
 {
     for (const HistoryRecord& record : records) {
         std::printf("%s  %s:%zu  %s\n", record.time.c_str(), record.script.c_str(), record.index,
-                    sourceText(record.source).c_str());
+                    sourceDescription(record.source).c_str());
         std::printf("  before: %s\n  after:  %s\n", shownText(record.before).c_str(), shownText(record.after).c_str());
     }
 }

@@ -18,6 +18,7 @@
 #include "cli/file_arguments.h"
 #include "cli/project_arguments.h"
 #include "exchange/exchange_file.h"
+#include "exchange/po_file.h"
 #include "exchange/translation_import.h"
 #include "project/phrase_history.h"
 
@@ -36,6 +37,8 @@ QByteArray summaryOf(const ScriptImport& script)
     if (!script.failure.empty())
         return "not written: " + QByteArray::fromStdString(script.failure);
     QByteArray summary = plural(script.replaced, "phrase", "phrases") + " replaced";
+    if (script.revised > 0)
+        summary += ", " + QByteArray::number(script.revised) + " revised";
     if (script.alreadyApplied > 0)
         summary += ", " + QByteArray::number(script.alreadyApplied) + " already applied";
     if (!script.refused.empty())
@@ -106,6 +109,8 @@ void printReport(const ImportReport& report, const std::vector<ReadFile>& files)
         std::printf("%s: %s\n", script.script.toUtf8().constData(), summaryOf(script).constData());
     for (const std::string& note : report.originalNotes)
         std::fprintf(stderr, "velmora: %s\n", note.c_str());
+    if (report.historyLost)
+        std::fprintf(stderr, "velmora: %s\n", report.historyLost->c_str());
     if (report.untranslated > 0)
         std::printf("%d entr%s without a translation\n", report.untranslated, report.untranslated == 1 ? "y" : "ies");
     if (report.fuzzy > 0)
@@ -125,7 +130,7 @@ void recordImport(const WorkspaceFolder& folder, const ImportReport& report)
         for (const ImportedChange& imported : script.changes) {
             ChangeSource source{ChangeKind::Rus};
             if (imported.fileLine > 0) {
-                const QString context = script.script + ':' + QString::number(imported.change.index);
+                const QString context = phraseContext(script.script, int(imported.change.index));
                 source = {ChangeKind::Import, imported.file.toStdString(), imported.fileLine, context.toStdString()};
             }
             save.changes.push_back({imported.change, std::move(source)});
@@ -136,8 +141,10 @@ void recordImport(const WorkspaceFolder& folder, const ImportReport& report)
         tellRecorded(recordSaves(saves, QDateTime::currentDateTimeUtc(), ProjectOptions{.folder = folder}));
 }
 
-// The translator's acceptances of the scripts the file names.
-AcceptedChecks acceptancesOf(const WorkspaceFolder& folder, const std::vector<ExchangeEntry>& entries)
+// The translator's acceptances of the scripts the files name; `historyLost` receives
+// the message of a damaged velmora.db that the read set aside.
+AcceptedChecks acceptancesOf(const WorkspaceFolder& folder, const std::vector<ExchangeEntry>& entries,
+                             std::optional<std::string>& historyLost)
 {
     std::set<QString> scripts;
     for (const ExchangeEntry& entry : entries)
@@ -146,6 +153,7 @@ AcceptedChecks acceptancesOf(const WorkspaceFolder& folder, const std::vector<Ex
     AcceptedChecks accepted;
     for (const QString& script : scripts)
         accepted.merge(acceptances.accepted(script.toLocal8Bit().toStdString()));
+    historyLost = acceptances.historyLost();
     return accepted;
 }
 
@@ -201,8 +209,9 @@ int runImport(const QStringList& arguments)
         "Commits the translations of PO and CSV files to the scripts of old/, each entry on its own as OK of the "
         "Edit Phrase dialog does, and saves each script once. An entry the rules refuse is reported with its file "
         "and line and holds back no other. A translation a phrase holds already is counted and left; one whose "
-        "phrase changed since the export is refused with both texts. The same files may be imported again; a "
-        "folder of one file per script (export --split) imports as the one file would.");
+        "phrase changed since the export is refused with both texts, unless the history in velmora.db shows that an "
+        "earlier import of the same entry wrote it and nothing changed it since (revised). The same files may be "
+        "imported again; a folder of one file per script (export --split) imports as the one file would.");
     parser.addPositionalArgument("FILE|FOLDER",
                                  "Exchange files: PO or CSV, told by the extension or the content; a folder stands "
                                  "for its *.po and *.csv files in name order; - reads one from standard input.",
@@ -245,8 +254,11 @@ int runImport(const QStringList& arguments)
         std::fprintf(stderr, "velmora: no entries in %s\n", names.join(QStringLiteral(", ")).toUtf8().constData());
         return ExitFileProblem;
     }
-    const ImportReport report =
-        importTranslations(entries, parser.isSet("rus"), folder, acceptancesOf(folder, entries));
+    std::optional<std::string> historyLost;
+    const AcceptedChecks accepted = acceptancesOf(folder, entries, historyLost);
+    ImportReport report = importTranslations(entries, parser.isSet("rus"), folder, accepted);
+    if (historyLost)
+        report.historyLost = historyLost;
     printReport(report, read);
     recordImport(folder, report);
     if (report.allApplied())

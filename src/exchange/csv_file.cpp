@@ -152,7 +152,7 @@ QByteArray writeCsv(const std::vector<ExchangeEntry>& entries)
             QString::fromStdString(std::string(kindName(entry.kind))),
             QString::fromStdString(limitText(entry.kind)),
             QString::number(entry.position),
-            field(entry.atExport ? exportedPhraseText(*entry.atExport) : QString()),
+            field(entry.atExport.empty() ? QString() : exportedPhraseText(entry.atExport.front())),
         };
         out += row.join(QChar(',')) + QStringLiteral("\r\n");
     }
@@ -226,8 +226,10 @@ Result<ExchangeContent> readCsv(const QByteArray& file, const std::string& path)
         entry.source = textOf(cell(*source));
         entry.translation = textOf(cell(*translation));
         entry.fuzzy = fuzzy && isFuzzyMark(cell(*fuzzy));
-        if (exported)
-            entry.atExport = parseExportedPhrase(cell(*exported));
+        if (exported) {
+            if (auto record = parseExportedPhrase(cell(*exported)))
+                entry.atExport.push_back(std::move(*record));
+        }
         entry.fileLine = line;
         content.entries.push_back(std::move(entry));
     }

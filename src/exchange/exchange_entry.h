@@ -5,7 +5,7 @@
 
 #include <QString>
 
-#include <optional>
+#include <vector>
 
 #include "session/phrase_kind.h"
 
@@ -31,8 +31,10 @@ struct ExchangeEntry {
     QString source;
     QString translation; // empty: not translated
     bool fuzzy = false;  // a PO entry marked fuzzy: a guess the translator has not confirmed
-    // Nothing in a file written before entries recorded it, or by a tool that drops it.
-    std::optional<ExportedPhrase> atExport;
+    // One record as export writes it; several where msgcat joined copies of the entry
+    // exported at different times; none in a file written before entries recorded it,
+    // or by a tool that drops it.
+    std::vector<ExportedPhrase> atExport;
     // Where the report points: the file the entry was read from (an import may read
     // several), and in it a PO entry's msgstr or the first line of a CSV row.
     QString file;

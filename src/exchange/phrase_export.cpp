@@ -80,7 +80,7 @@ std::vector<ExchangeEntry> exportScript(const Workspace& ws, const QString& name
         } else {
             entry.source = exchangeText(texts[i], entry.kind);
         }
-        entry.atExport = ExportedPhrase{phraseFingerprint(readable[i]), original != nullptr};
+        entry.atExport = {ExportedPhrase{phraseFingerprint(readable[i]), original != nullptr}};
         entries.push_back(std::move(entry));
     }
     return entries;

@@ -177,7 +177,7 @@ struct PoReading {
     QString context, id, translation;
     QString reference; // the first #: of the entry, which names the phrase when msgctxt is missing
     bool hasContext = false, hasId = false, hasTranslation = false, fuzzy = false;
-    std::optional<ExportedPhrase> atExport;
+    std::vector<ExportedPhrase> atExport;
     int translationLine = 0; // of msgstr, where msgfmt points at a translation
     QString* open = nullptr;
 
@@ -204,7 +204,7 @@ struct PoReading {
         id.clear();
         translation.clear();
         hasContext = hasId = hasTranslation = fuzzy = false;
-        atExport.reset();
+        atExport.clear();
         translationLine = 0;
         open = nullptr;
     }
@@ -239,8 +239,8 @@ QByteArray writeEntries(const std::vector<ExchangeEntry>& entries, const QDateTi
         out += QStringLiteral("#. ") + QString::fromStdString(limitText(entry.kind)) + QChar('\n');
         // A comment of its own: msgmerge takes these from the newer file, so a team's
         // file merged with a template counts as exported when the template was.
-        if (entry.atExport)
-            out += QString::fromLatin1(ExportedPhraseComment) + exportedPhraseText(*entry.atExport) + QChar('\n');
+        for (const ExportedPhrase& exported : entry.atExport)
+            out += QString::fromLatin1(ExportedPhraseComment) + exportedPhraseText(exported) + QChar('\n');
         // The reference names the phrase as msgctxt does, for the tools that keep
         // references but drop contexts (translate-toolkit's po2csv). gettext splits
         // references at white space, and msgcat --sort-by-file would tear such a name
@@ -292,8 +292,11 @@ std::optional<PoFault> parse(const QString& text, PoReading& reading)
                 reading.finish();
             if (line.startsWith(QStringLiteral("#,")) && line.contains(QStringLiteral("fuzzy")))
                 reading.fuzzy = true;
-            if (line.startsWith(QString::fromLatin1(ExportedPhraseComment)))
-                reading.atExport = parseExportedPhrase(line.sliced(qsizetype(strlen(ExportedPhraseComment))));
+            if (line.startsWith(QString::fromLatin1(ExportedPhraseComment))) {
+                // msgcat keeps the record of each copy it joined: every one counts.
+                if (auto exported = parseExportedPhrase(line.sliced(qsizetype(strlen(ExportedPhraseComment)))))
+                    reading.atExport.push_back(std::move(*exported));
+            }
             if (line.startsWith(QStringLiteral("#:")) && reading.reference.isEmpty())
                 reading.reference = line.sliced(2).trimmed().split(QChar(' ')).first().toString();
             reading.open = nullptr;

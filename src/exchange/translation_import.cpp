@@ -1,5 +1,7 @@
 #include "exchange/translation_import.h"
 
+#include <QFileInfo>
+
 #include <algorithm>
 #include <map>
 #include <optional>
@@ -9,10 +11,12 @@
 #include "exchange/exchange_text.h"
 #include "exchange/phrase_export.h"
 #include "exchange/phrase_fingerprint.h"
+#include "exchange/po_file.h"
 #include "exchange/spreadsheet_cells.h"
 #include "format/phrase_entry.h"
 #include "format/windows1251.h"
 #include "load/load_script.h"
+#include "project/phrase_history.h"
 #include "session/phrase_findings.h"
 #include "session/script_change.h"
 #include "session/original_keeper.h"
@@ -57,10 +61,15 @@ bool isPhraseText(const HeldPhrases& held, std::string_view source, size_t index
 }
 
 struct EntryFacts {
-    bool current = false;   // the entry is about this phrase as the scripts stand
-    bool unchanged = false; // the phrase is as it was at export
+    bool current = false; // the entry is about this phrase as the scripts stand
+    // The phrase holds its original, or the text it had when the entry was exported:
+    // the translation overwrites no work done since.
+    bool unchanged = false;
 };
 
+// With several records of the phrase at export (msgcat keeps one of each copy it
+// joined), the entry is current and the phrase unchanged when any record says so:
+// the outcome never depends on the order in which the copies were joined.
 EntryFacts factsOf(const HeldPhrases& held, const ExchangeEntry& entry, size_t index, PhraseKind kind)
 {
     const std::optional<std::string> source = sourceText(entry.source, kind);
@@ -68,23 +77,111 @@ EntryFacts factsOf(const HeldPhrases& held, const ExchangeEntry& entry, size_t i
         return {};
     const bool original = held.original && isOriginalText(held, *source, index);
     const bool phrase = isPhraseText(held, *source, index);
+    const bool recordedOriginal =
+        !entry.atExport.empty() && std::all_of(entry.atExport.begin(), entry.atExport.end(),
+                                               [](const ExportedPhrase& record) { return record.sourceIsOriginal; });
     EntryFacts facts;
     if (!held.original)
         facts.current = phrase;
-    else if (entry.atExport && entry.atExport->sourceIsOriginal)
+    else if (recordedOriginal)
         facts.current = original; // an original replaced since makes the entry stale
     else
         facts.current = original || phrase;
-    if (entry.atExport) {
-        facts.unchanged = entry.atExport->fingerprint == phraseFingerprint(held.readable[index]);
+    const PhraseState state = held.original ? held.states[index] : PhraseState::Unknown;
+    const bool holdsOriginal = state == PhraseState::Untouched || state == PhraseState::Decoded;
+    if (!entry.atExport.empty()) {
+        const QString now = phraseFingerprint(held.readable[index]);
+        facts.unchanged =
+            holdsOriginal || std::any_of(entry.atExport.begin(), entry.atExport.end(),
+                                         [&](const ExportedPhrase& record) { return record.fingerprint == now; });
     } else {
         // The source is the phrase as it was then: the original's text, so the phrase
         // was untouched or decoded, or a text it may still hold.
-        const PhraseState state = held.original ? held.states[index] : PhraseState::Unknown;
-        facts.unchanged = phrase || (original && (state == PhraseState::Untouched || state == PhraseState::Decoded));
+        facts.unchanged = phrase || (original && holdsOriginal);
     }
     return facts;
 }
+
+// What the history says of a phrase that changed since its entry was exported.
+enum class Revision {
+    Revised,      // an earlier import of the same entry wrote its text, and nothing changed it since
+    ChangedSince, // something else wrote it: the editor, apply, another entry, another program
+    Unknown,      // no history to tell: why, for the translator
+};
+
+// The phrases' last records in the history, read once per import and script, and only
+// for a phrase that changed since the export: an import whose entries all find their
+// phrases as exported never waits for the database. A database that could not serve
+// is not asked again within the import. An entry is the same as an earlier one when
+// it has the same context in the same exchange file: another translator's file, or
+// standard input, which is no file of the workspace, may hold other work.
+class EarlierImports {
+public:
+    explicit EarlierImports(const WorkspaceFolder& workspace) : options_{.folder = workspace} {}
+
+    // `file` is the exchange file the entry was read from, `text` the phrase's text as
+    // the script holds it; `why` receives the reason when the verdict is Unknown.
+    Revision of(const QString& file, const std::string& script, size_t index, const QString& context,
+                std::string_view text, std::string& why)
+    {
+        const QFileInfo imported = inWorkspace(file);
+        if (!imported.isFile())
+            return Revision::ChangedSince;
+        if (!failure_.empty()) {
+            why = failure_;
+            return Revision::Unknown;
+        }
+        if (script != script_) {
+            last_ = lastRecords(script, options_);
+            script_ = script;
+            if (last_.outcome.historyLost)
+                historyLost_ = last_.outcome.historyLost;
+            if (!last_.outcome.done()) {
+                failure_ = last_.outcome.reason + ", so whether an earlier import of this entry wrote the phrase's "
+                                                  "text cannot be told: import the file again once it can be read";
+                script_.clear();
+                why = failure_;
+                return Revision::Unknown;
+            }
+        }
+        const auto found = last_.records.find(index);
+        if (found == last_.records.end()) {
+            why = std::string(ProjectDatabaseName) +
+                  " has no record of how the phrase got its text, so whether an earlier import of this entry "
+                  "wrote it cannot be told: export the script again and revise the new file's entry";
+            return Revision::Unknown;
+        }
+        const HistoryRecord& record = found->second;
+        const bool same = record.source.kind == ChangeKind::Import && isFile(record.source.file, file, imported) &&
+                          QString::fromStdString(record.source.context) == context && record.after == text;
+        return same ? Revision::Revised : Revision::ChangedSince;
+    }
+
+    [[nodiscard]] const std::optional<std::string>& historyLost() const { return historyLost_; }
+
+private:
+    [[nodiscard]] QFileInfo inWorkspace(const QString& name) const
+    {
+        return QFileInfo(QString::fromLocal8Bit(options_.folder.path(name.toLocal8Bit().toStdString()).c_str()));
+    }
+
+    // The file an import recorded is the one imported now: named alike, or, named
+    // otherwise ("./team.po"), the same file.
+    [[nodiscard]] bool isFile(const std::string& recorded, const QString& file, const QFileInfo& imported) const
+    {
+        const QString named = QString::fromStdString(recorded);
+        if (named == file)
+            return true;
+        const QFileInfo then = inWorkspace(named);
+        return then.exists() && then.canonicalFilePath() == imported.canonicalFilePath();
+    }
+
+    ProjectOptions options_;
+    std::string script_; // whose records last_ holds
+    LastRecords last_;
+    std::string failure_;
+    std::optional<std::string> historyLost_;
+};
 
 // A text as the report shows it: in exchange form, a line break as \n.
 std::string shownText(const QString& exchangeForm)
@@ -186,6 +283,7 @@ std::vector<const ExchangeEntry*> withoutDuplicates(std::vector<const ExchangeEn
 struct TakenEntry {
     const ExchangeEntry* entry;
     std::vector<EntryNote> notes;
+    bool revision = false; // of an earlier import of the same entry
 };
 
 // The warnings of the checks that each committed translation fails, after its other
@@ -207,9 +305,9 @@ void addWarnings(std::vector<TakenEntry>& taken, const std::vector<bool>& refuse
 
 ScriptImport importScript(const WorkspaceFolder& workspace, const QString& script,
                           const std::vector<const ExchangeEntry*>& fileEntries, const std::vector<std::string>& known,
-                          bool rus, OriginalKeeper& keeper, const AcceptedChecks& accepted)
+                          bool rus, OriginalKeeper& keeper, const AcceptedChecks& accepted, EarlierImports& earlier)
 {
-    ScriptImport result{script, 0, 0, {}, {}, {}, {}, false};
+    ScriptImport result{script, 0, 0, 0, {}, {}, {}, {}, false};
     const std::string name = script.toLocal8Bit().toStdString();
     if (std::find(known.begin(), known.end(), name) == known.end()) {
         // Only the names of the file list: a name that leads out of old/ is no script of it.
@@ -296,13 +394,22 @@ ScriptImport importScript(const WorkspaceFolder& workspace, const QString& scrip
             refuse(Refusal::NotInTheFont, windows1251ToUtf8(keptOutText(reports.keptOut)));
             continue;
         }
+        bool revision = false;
         if (!facts.unchanged) {
-            refuse(Refusal::ChangedSinceExport,
-                   "the phrase now: " + shownText(exchangeText(held.readable[index], kind)) +
-                       "; the translation: " + shownText(entry->translation));
-            continue;
+            std::string why;
+            const Revision earlierImport =
+                earlier.of(entry->file, name, index, phraseContext(entry->script, entry->index),
+                           entryText(ws.Entries[index]), why);
+            if (earlierImport != Revision::Revised) {
+                refuse(Refusal::ChangedSinceExport,
+                       "the phrase now: " + shownText(exchangeText(held.readable[index], kind)) +
+                           "; the translation: " + shownText(entry->translation) +
+                           (why.empty() ? std::string() : "; " + why));
+                continue;
+            }
+            revision = true;
         }
-        TakenEntry take{entry, {}};
+        TakenEntry take{entry, {}, revision};
         if (!reports.replaced.empty())
             take.notes.push_back({entry->fileLine, entry->index, windows1251ToUtf8(replacementText(reports.replaced))});
         if (reports.drawnAsOtherLetters)
@@ -331,10 +438,10 @@ ScriptImport importScript(const WorkspaceFolder& workspace, const QString& scrip
         result.fileFailed = saved.outcome == SaveOutcome::FileFailed;
         return result;
     }
-    result.replaced = committed;
     for (size_t e = 0; e < taken.size(); ++e) {
         if (refusedEdit[e])
             continue;
+        ++(taken[e].revision ? result.revised : result.replaced);
         for (EntryNote& note : taken[e].notes) {
             note.file = taken[e].entry->file;
             result.notes.push_back(std::move(note));
@@ -380,8 +487,11 @@ ImportReport importTranslations(const std::vector<ExchangeEntry>& entries, bool 
     }
     const std::vector<std::string> known = listScripts(workspace.path(OldFolder));
     OriginalKeeper keeper([&report](const std::string& line) { report.originalNotes.push_back(line); }, workspace);
+    EarlierImports earlier(workspace);
     for (const QString& script : order)
-        report.scripts.push_back(importScript(workspace, script, byScript[script], known, rus, keeper, accepted));
+        report.scripts.push_back(
+            importScript(workspace, script, byScript[script], known, rus, keeper, accepted, earlier));
+    report.historyLost = earlier.historyLost();
     return report;
 }
 

@@ -5,11 +5,14 @@
 // each script saved once. A refused entry holds back no other: every entry the rules
 // take is committed, the rest are refused one by one. It may run again on the same
 // file: a translation the phrase holds already is counted and left, and one whose
-// phrase changed after the export is refused rather than written over that work. A
-// script with nothing new is not written.
+// phrase changed after the export is refused rather than written over that work,
+// unless the phrases' history (velmora.db) shows that an earlier import of the same
+// entry wrote the phrase's text and nothing changed it since: a revision. A script
+// with nothing new is not written.
 
 #include <QString>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -49,7 +52,8 @@ struct ImportedChange {
 
 struct ScriptImport {
     QString script;
-    int replaced = 0;       // phrases committed and saved
+    int replaced = 0;       // phrases committed and saved, revisions apart
+    int revised = 0;        // phrases an earlier import of the same entry had written, revised and saved
     int alreadyApplied = 0; // translations the phrases held already
     std::vector<RefusedEntry> refused;
     std::vector<EntryNote> notes;
@@ -77,6 +81,8 @@ struct ImportReport {
     std::vector<SkippedEntry> fuzzyEntries;
     // A script saved without its original kept in orig/: why, one line per script.
     std::vector<std::string> originalNotes;
+    // velmora.db was damaged and set aside when the history was read: the one message.
+    std::optional<std::string> historyLost;
 
     [[nodiscard]] bool allApplied() const;
 };
@@ -87,8 +93,13 @@ struct ImportReport {
 // the phrase's original in orig/ (in any of its forms), or, where the export had no
 // original, the phrase's text; without an original only the phrase's text in the
 // form the export wrote it with `rus` or without counts. Whether the phrase changed
-// since the export is told by the entry's record of it (ExportedPhrase), or, in a
-// file without one, by its source. A committed translation that fails a check's
+// since the export is told by the entry's records of it (ExportedPhrase, any one of
+// them), or, in a file without one, by its source; a phrase that holds its original
+// has not. A phrase changed since is revised when its last record in the workspace's
+// history is an import of the same entry (its context, in the same exchange file as
+// the entry's `file` names it) that wrote the text it holds; where no history can
+// tell, it is refused with a hint. Standard input is no file of the workspace, so no
+// earlier import is known as the same. A committed translation that fails a check's
 // warning (not in `accepted`) is noted with the check's id; a warning never refuses.
 [[nodiscard]] ImportReport importTranslations(const std::vector<ExchangeEntry>& entries, bool rus,
                                               const WorkspaceFolder& workspace = {},

@@ -4,6 +4,7 @@
 
 #include "project/index_rows.h"
 #include "project/project_connection.h"
+#include "project/script_index.h"
 
 namespace velmora {
 
@@ -117,6 +118,27 @@ HistoryRead lastChanges(const std::string& script, size_t index, size_t count, c
     return readRecords(
         sql, [&](SqliteStatement& query) { query.bindText(1, script).bind(2, int64_t(index)).bind(3, int64_t(count)); },
         options);
+}
+
+LastRecords lastRecords(const std::string& script, const ProjectOptions& options)
+{
+    LastRecords last;
+    last.outcome = refreshIndex({script}, options).outcome;
+    if (!last.outcome.done())
+        return last;
+    const std::string sql = std::string(HistoryColumns) +
+                            "WHERE id IN (SELECT max(id) FROM history WHERE script = ?1 GROUP BY phrase_index)";
+    HistoryRead read = readRecords(
+        sql, [&](SqliteStatement& query) { query.bindText(1, script); }, options);
+    const std::optional<std::string> historyLost = last.outcome.historyLost;
+    last.outcome = std::move(read.outcome);
+    if (!last.outcome.historyLost)
+        last.outcome.historyLost = historyLost;
+    for (HistoryRecord& record : read.records) {
+        const size_t index = record.index;
+        last.records.emplace(index, std::move(record));
+    }
+    return last;
 }
 
 } // namespace velmora

@@ -6,6 +6,7 @@
 
 #include <QDateTime>
 
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -65,5 +66,16 @@ struct HistoryRead {
 // oldest first.
 [[nodiscard]] HistoryRead lastChanges(const std::string& script, size_t index, size_t count,
                                       const ProjectOptions& options = {});
+
+struct LastRecords {
+    ProjectOutcome outcome;
+    std::map<size_t, HistoryRecord> records; // by the phrase's index; none for a phrase never changed
+};
+
+// The last record of each phrase of a script of old/, the index brought up to date with
+// the script's file first: a change that no record explains is then the phrase's last
+// record, as `outside`. What an import needs to tell its own earlier work from a change
+// made since.
+[[nodiscard]] LastRecords lastRecords(const std::string& script, const ProjectOptions& options = {});
 
 } // namespace velmora

@@ -24,13 +24,15 @@ std::optional<FileError> ProjectAcceptances::accept(const CheckAcceptance& accep
 AcceptedChecks ProjectAcceptances::accepted(std::string_view script) const
 {
     AcceptedChecks accepted;
-    (void)withProject(ProjectAccess::Read, options_, [&](SqliteConnection& db) {
+    const ProjectOutcome outcome = withProject(ProjectAccess::Read, options_, [&](SqliteConnection& db) {
         accepted.clear();
         SqliteStatement rows = db.prepare("SELECT phrase_index, check_id, text FROM acceptance WHERE script = ?1");
         rows.bindText(1, script);
         while (rows.step())
             accepted.insert({std::string(script), size_t(rows.integer(0)), rows.text(1), rows.text(2)});
     });
+    if (outcome.historyLost)
+        historyLost_ = outcome.historyLost;
     return accepted;
 }
 

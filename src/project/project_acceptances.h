@@ -16,9 +16,13 @@ public:
     [[nodiscard]] std::optional<FileError> accept(const CheckAcceptance& acceptance) override;
     // Nothing when velmora.db cannot be read: no warning counts as accepted then.
     [[nodiscard]] AcceptedChecks accepted(std::string_view script) const override;
+    // A damaged velmora.db that a read set aside: the one message that says so and that
+    // the history was lost, for the command to pass on.
+    [[nodiscard]] const std::optional<std::string>& historyLost() const { return historyLost_; }
 
 private:
     ProjectOptions options_;
+    mutable std::optional<std::string> historyLost_;
 };
 
 } // namespace velmora

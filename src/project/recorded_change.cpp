@@ -4,6 +4,14 @@
 
 namespace velmora {
 
+std::string sourceDescription(const ChangeSource& source)
+{
+    std::string text(changeKindName(source.kind));
+    if (source.kind == ChangeKind::Import)
+        text += " " + source.file + ":" + std::to_string(source.line) + " (" + source.context + ")";
+    return text;
+}
+
 std::vector<PhraseChange> phraseDifferences(const std::vector<std::string>& before,
                                             const std::vector<std::string>& after)
 {

@@ -23,6 +23,10 @@ struct ChangeSource {
     bool operator==(const ChangeSource&) const = default;
 };
 
+// A source as the history's text shows it: "dialog", or for an import its file, the
+// entry's line and its context, "import team.po:160 (intro.ovl:1)".
+[[nodiscard]] std::string sourceDescription(const ChangeSource& source);
+
 // The changes that take one phrase list's texts to another's, one per phrase whose
 // text differs. Lists of one length are held index by index. Lists of different
 // lengths (another program wrote another script under the name) are held index by

@@ -136,6 +136,18 @@ ScriptList listIndexedScripts(const ProjectOptions& options)
     return list;
 }
 
+GameProgress wholeGameProgress(const ProjectOptions& options)
+{
+    GameProgress game;
+    for (const ListedScript& script : listIndexedScripts(options).scripts) {
+        const std::optional<TranslationProgress> progress =
+            script.indexed ? script.progress : scriptProgress(script.name, options.folder);
+        if (progress)
+            game.add(*progress);
+    }
+    return game;
+}
+
 IndexRead readIndexedScript(const std::string& name, const ProjectOptions& options)
 {
     IndexRead read;

@@ -11,6 +11,7 @@
 
 #include "project/indexed_script.h"
 #include "project/project_database.h"
+#include "session/script_progress.h"
 
 namespace velmora {
 
@@ -47,6 +48,11 @@ struct ScriptList {
 // (in the background) names the scripts whose counts it changed. A script the index
 // does not hold yet is for the caller to count, or to refresh.
 [[nodiscard]] ScriptList listIndexedScripts(const ProjectOptions& options = {});
+
+// The whole game's progress: each script of old/ counted as the index holds it, not
+// held against its files again, and one the index cannot tell (not indexed yet, or
+// no database to read) counted from its files.
+[[nodiscard]] GameProgress wholeGameProgress(const ProjectOptions& options = {});
 
 struct IndexRead {
     ProjectOutcome outcome;

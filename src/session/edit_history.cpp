@@ -23,6 +23,14 @@ void EditHistory::record(std::string description, std::vector<PhraseChange> chan
     done_ = steps_.size();
 }
 
+std::vector<PhraseChange> EditHistory::doneChanges() const
+{
+    std::vector<PhraseChange> changes;
+    for (size_t step = 0; step < done_; ++step)
+        changes.insert(changes.end(), steps_[step].changes.begin(), steps_[step].changes.end());
+    return changes;
+}
+
 std::string EditHistory::undoDescription() const
 {
     return canUndo() ? steps_[done_ - 1].description : std::string();

@@ -36,6 +36,9 @@ public:
                 const Workspace& after);
 
     [[nodiscard]] bool canUndo() const { return done_ > 0; }
+    // The changes of the steps done, in the order they were made: what a Save brings to
+    // the file. An undone step's changes are not among them; redone, they are again.
+    [[nodiscard]] std::vector<PhraseChange> doneChanges() const;
     [[nodiscard]] bool canRedo() const { return done_ < steps_.size(); }
     // "the commit of phrase 12": the step that undo, or redo, would take; empty when none.
     [[nodiscard]] std::string undoDescription() const;

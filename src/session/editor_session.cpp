@@ -143,8 +143,11 @@ SaveResult EditorSession::save()
     // A Save that wrote nothing keeps the changes, the buttons that can still save them
     // and the steps that can undo them. A Save that wrote loaded the script again.
     if (outcome == SaveOutcome::Saved) {
+        std::vector<PhraseChange> changes = history_.doneChanges();
         history_.clear();
-        port_.showStatus("Saved " + ws_.CurrentPath + ", " + std::to_string(ws_.InputImage.size()) + " bytes");
+        const std::string recorded = recordSave(std::move(changes));
+        port_.showStatus("Saved " + ws_.CurrentPath + ", " + std::to_string(ws_.InputImage.size()) + " bytes" +
+                         recorded);
     } else {
         port_.showStatus("Not saved: " + ws_.CurrentPath + " is as it was.");
     }
@@ -195,6 +198,23 @@ bool EditorSession::mayLeavePhrase(bool textChanged)
 bool EditorSession::mayClose()
 {
     return settleChanges(CloseWithChanges) != Settled::Kept;
+}
+
+std::string EditorSession::recordSave(std::vector<PhraseChange> changes)
+{
+    if (!recorder_)
+        return {};
+    const RecordNote note =
+        recorder_({folder_, scriptNameInOld(ws_.CurrentPath), std::move(changes), QDateTime::currentDateTimeUtc()});
+    if (!note.historyLost.empty())
+        port_.appendLog(note.historyLost);
+    if (note.notRecorded.empty() || note.notRecorded == recordTrouble_) {
+        recordTrouble_ = note.notRecorded;
+        return {};
+    }
+    recordTrouble_ = note.notRecorded;
+    port_.appendLog(note.notRecorded);
+    return "; " + note.notRecorded;
 }
 
 EditorSession::Settled EditorSession::settleChanges(std::string_view question)

@@ -25,6 +25,7 @@
 #include "session/phrase_search.h"
 #include "session/phrase_states.h"
 #include "session/phrase_step.h"
+#include "session/saved_changes.h"
 #include "session/script_original.h"
 #include "session/written_copies.h"
 #include "workspace/window_port.h"
@@ -126,7 +127,11 @@ public:
     // says so unless the list is empty).
     bool switchCodePage();
 
+    // A Save that wrote hands every change done since the load or the last Save to the
+    // recorder, stamped with its time. A record that could not be made is said once in
+    // the log and the status bar, until a record is made again; the work goes on.
     SaveResult save();
+    void recordSavesWith(SaveRecorder recorder) { recorder_ = std::move(recorder); }
     // Unsaved changes are saved first, or dropped by loading the script again from its
     // file, as the user answers. Nothing when refused: the changes kept, a Save that
     // wrote nothing, no script loaded, or a copy in new/ that someone else changed,
@@ -209,6 +214,9 @@ private:
     void changed(std::string description, std::vector<PhraseChange> changes, OffsetTables before);
     // The one change, as the editor makes it: a log line when it turned the script.
     ChangeOutcome change(const ChangeRequest& request);
+    // The changes a Save just wrote, handed to the recorder; what to add to the Save's
+    // status line.
+    std::string recordSave(std::vector<PhraseChange> changes);
 
     // The loaded script as read, kept in orig/ when it is the game's, and its original read.
     void keepOriginal();
@@ -237,6 +245,8 @@ private:
     WrittenCopies writtenCopies_;
     std::unique_ptr<CheckAcceptances> acceptances_ = std::make_unique<MemoryAcceptances>();
     AcceptedChecks accepted_; // those of the loaded script, read once per load and acceptance
+    SaveRecorder recorder_;
+    std::string recordTrouble_; // the reason last said why a Save's changes were not recorded
 };
 
 } // namespace velmora

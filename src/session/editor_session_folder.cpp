@@ -35,6 +35,7 @@ bool EditorSession::openFolder(const std::string& folder)
     original_.reset();
     originals_.clear();
     writtenCopies_ = {};
+    recordTrouble_.clear(); // another folder, another velmora.db
     keeper_ = OriginalKeeper([this](const std::string& line) { port_.appendLog(line); }, folder_);
     scripts_ = listScripts(folder_.path(OldFolder));
     port_.clearLog();

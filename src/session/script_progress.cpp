@@ -17,4 +17,17 @@ std::optional<TranslationProgress> scriptProgress(const std::string& name, const
     return translationProgress(ws, original ? &*original : nullptr);
 }
 
+void GameProgress::add(const TranslationProgress& script)
+{
+    phrases.translated += script.translated;
+    phrases.translatable += script.translatable;
+    ++scripts;
+}
+
+std::string gameProgressText(const GameProgress& game)
+{
+    return std::to_string(game.phrases.translated) + " of " + std::to_string(game.phrases.translatable) +
+           " phrases translated in " + std::to_string(game.scripts) + (game.scripts == 1 ? " script" : " scripts");
+}
+
 } // namespace velmora

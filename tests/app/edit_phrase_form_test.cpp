@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDateTime>
 #include <QDir>
 #include <QLabel>
 #include <QMessageBox>
@@ -576,6 +577,35 @@ private slots:
         QVERIFY(form->Original->geometry().bottom() < form->Memo1->geometry().top());
         editor->typeIntoMemo("changed");
         QCOMPARE(form->Original->toPlainText(), original);
+    }
+
+    // Under the buttons, the phrase's last five changes that reached its file, oldest
+    // first, each with its time and source; none for a phrase without any.
+    void theLastFiveChangesStandUnderTheButtons()
+    {
+        editor->openPhrase(0);
+        QTRY_COMPARE(form->Changes->toPlainText(), QString("none recorded"));
+        QVERIFY(form->Changes->isReadOnly());
+        QVERIFY(form->Changes->isVisible());
+        QVERIFY(form->Changes->geometry().top() > form->Button1->geometry().bottom());
+        QTest::mouseClick(form->Button2, Qt::LeftButton);
+        for (int take = 1; take <= 6; ++take) {
+            editor->openPhrase(0);
+            editor->typeIntoMemo(QString("take %1").arg(take));
+            QTest::mouseClick(form->Button1, Qt::LeftButton);
+            QTest::mouseClick(editor->form->Button1, Qt::LeftButton); // Save
+        }
+        editor->openPhrase(0);
+        QTRY_COMPARE(form->Changes->toPlainText().count(u'\n'), 4);
+        const QStringList lines = form->Changes->toPlainText().split(u'\n');
+        for (int i = 0; i < 5; ++i) {
+            QVERIFY2(lines[i].endsWith(QString("  dialog: take %1").arg(i + 2)), qPrintable(lines[i]));
+            const QDateTime time = QDateTime::fromString(lines[i].left(16), "yyyy-MM-dd HH:mm");
+            QVERIFY2(time.isValid() && time.secsTo(QDateTime::currentDateTime()) < 120, qPrintable(lines[i]));
+        }
+        QTest::mouseClick(form->Button2, Qt::LeftButton);
+        editor->openPhrase(1);
+        QTRY_COMPARE(form->Changes->toPlainText(), QString("none recorded"));
     }
 
     // Pasted lines past the memo's height scroll it; each length stays beside its own

@@ -87,6 +87,10 @@ public:
         }
     }
 
+    // The dialog hands the activation back to the main window through the window
+    // system's event queue: its shortcuts take keys only once that has come through.
+    void waitUntilTheWindowIsActive() { QTRY_VERIFY(form->isActiveWindow()); }
+
     [[nodiscard]] bool saveAndDiscardEnabled() const
     {
         return form->Button1->isEnabled() && form->Button2->isEnabled();

@@ -97,9 +97,8 @@ private slots:
         form.Filter->setCurrentIndex(2); // with problems: none here
         QCOMPARE(shownRows(), QList<int>{});
 
-        // Ctrl+G to a phrase the filter hides: the filter gives way. The window is active
-        // again once the dialog has gone, which a busy machine may take a moment for.
-        QVERIFY(QTest::qWaitForWindowActive(&form));
+        // Ctrl+G to a phrase the filter hides: the filter gives way.
+        editor->waitUntilTheWindowIsActive();
         QTest::keyClick(&form, Qt::Key_G, Qt::ControlModifier);
         QCOMPARE(QApplication::focusWidget(), form.GoTo);
         QTest::keyClicks(form.GoTo, "4");
@@ -196,8 +195,8 @@ private slots:
         QTest::mouseClick(form.Form2->Button1, Qt::LeftButton);
         const std::vector<std::string> committed = form.workspace().Entries;
         QCOMPARE(form.UndoAction->text(), QString("&Undo the commit of phrase 1"));
+        editor->waitUntilTheWindowIsActive();
 
-        QVERIFY(QTest::qWaitForWindowActive(&form)); // the window's keys, once the dialog has gone
         QTest::keyClick(form.List, Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(form.workspace().Entries, loaded);
         QCOMPARE(form.workspace().PhraseOffsets, offsets);
@@ -283,6 +282,7 @@ private slots:
         form.ReadableLog->setChecked(true);
         QCOMPARE(lineShown(), QString::fromUtf8("\ttext = Мира: Тише."));
         form.ReadableLog->setChecked(false);
+        editor->waitUntilTheWindowIsActive();
         QTest::keyClick(form.List, Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(lineShown(), before);
         QVERIFY(form.info->toPlainText().startsWith(loaded));

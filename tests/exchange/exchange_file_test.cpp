@@ -42,7 +42,7 @@ std::vector<ExchangeEntry> awkwardEntries()
         entry.source = text;
         entry.translation = text.isEmpty() ? QString() : QString::fromUtf8("перевод: ") + text;
         if (index % 3 != 0)
-            entry.atExport = ExportedPhrase{QStringLiteral("0123456789abcdef"), index % 3 == 1};
+            entry.atExport = {ExportedPhrase{QStringLiteral("0123456789abcdef"), index % 3 == 1}};
         entries.push_back(entry);
     }
     return entries;
@@ -56,10 +56,10 @@ void expectSameEntries(const std::vector<ExchangeEntry>& read, const std::vector
         EXPECT_EQ(read[i].index, written[i].index) << i;
         EXPECT_EQ(read[i].source, written[i].source) << i;
         EXPECT_EQ(read[i].translation, written[i].translation) << i;
-        ASSERT_EQ(read[i].atExport.has_value(), written[i].atExport.has_value()) << i;
-        if (read[i].atExport) {
-            EXPECT_EQ(read[i].atExport->fingerprint, written[i].atExport->fingerprint) << i;
-            EXPECT_EQ(read[i].atExport->sourceIsOriginal, written[i].atExport->sourceIsOriginal) << i;
+        ASSERT_EQ(read[i].atExport.size(), written[i].atExport.size()) << i;
+        for (size_t r = 0; r < read[i].atExport.size(); ++r) {
+            EXPECT_EQ(read[i].atExport[r].fingerprint, written[i].atExport[r].fingerprint) << i;
+            EXPECT_EQ(read[i].atExport[r].sourceIsOriginal, written[i].atExport[r].sourceIsOriginal) << i;
         }
     }
 }

@@ -98,7 +98,9 @@ TEST_F(RepeatedImport, APhraseChangedSinceTheExportIsRefusedWithBothTexts)
     ASSERT_EQ(script.refused.size(), 1u);
     EXPECT_EQ(script.refused[0].index, 3);
     EXPECT_EQ(script.refused[0].reason, Refusal::ChangedSinceExport);
-    EXPECT_EQ(script.refused[0].detail, "the phrase now: \"До встречи\"; the translation: \"Пока\"");
+    // Both texts first; what follows says why no history could tell a revision.
+    EXPECT_TRUE(script.refused[0].detail.starts_with("the phrase now: \"До встречи\"; the translation: \"Пока\""))
+        << script.refused[0].detail;
     EXPECT_GT(script.refused[0].fileLine, 0);
     EXPECT_EQ(script.replaced, 1);
     EXPECT_EQ(phraseNow("dialogue.ovl", 3), QString::fromUtf8("До встречи"));
@@ -136,7 +138,7 @@ TEST_F(RepeatedImport, AnEntryIsCurrentByItsOriginalOrByThePhraseThen)
     struct CurrentCase {
         const char* what;
         QString source;
-        std::optional<ExportedPhrase> atExport;
+        std::vector<ExportedPhrase> atExport;
         bool elsewhere = false; // old/ holds the script translated elsewhere, in font codes
         bool newerGame = false; // orig/ holds a newer game's script
         bool current = true;
@@ -144,12 +146,12 @@ TEST_F(RepeatedImport, AnEntryIsCurrentByItsOriginalOrByThePhraseThen)
     const QString fingerprint = phraseFingerprint(windows1251Text("Кай: здравствуй"));
     const QString elsewhere = phraseFingerprint("Kai: hello");
     const CurrentCase cases[] = {
-        {"held against the original", original, ExportedPhrase{fingerprint, true}},
-        {"before the original, with --rus", original, std::nullopt},
-        {"before the original, without --rus", inFontCodes, std::nullopt},
-        {"before the original, a phrase translated then", "Kai: hello", ExportedPhrase{elsewhere, false}, true},
-        {"the original replaced since", original, ExportedPhrase{fingerprint, true}, false, true, false},
-        {"neither", QString::fromUtf8("Кай: привет"), std::nullopt, false, false, false},
+        {"held against the original", original, {ExportedPhrase{fingerprint, true}}},
+        {"before the original, with --rus", original, {}},
+        {"before the original, without --rus", inFontCodes, {}},
+        {"before the original, a phrase translated then", "Kai: hello", {ExportedPhrase{elsewhere, false}}, true},
+        {"the original replaced since", original, {ExportedPhrase{fingerprint, true}}, false, true, false},
+        {"neither", QString::fromUtf8("Кай: привет"), {}, false, false, false},
     };
     for (const CurrentCase& c : cases) {
         QDir("orig").removeRecursively();
@@ -192,10 +194,10 @@ TEST_F(RepeatedImport, ExportTakesTheSourceFromTheOriginal)
             const ExchangeEntry& entry = entryOf(entries, "game.ovl", i);
             EXPECT_EQ(entry.source, sources[i]) << i << (rus ? " --rus" : "");
             EXPECT_EQ(entry.translation, translations[i]) << i << (rus ? " --rus" : "");
-            ASSERT_TRUE(entry.atExport) << i;
-            EXPECT_TRUE(entry.atExport->sourceIsOriginal) << i;
+            ASSERT_EQ(entry.atExport.size(), 1u) << i;
+            EXPECT_TRUE(entry.atExport[0].sourceIsOriginal) << i;
             const QString now = translations[i].isEmpty() ? sources[i] : translations[i];
-            EXPECT_EQ(entry.atExport->fingerprint, phraseFingerprint(windows1251Text(now.toStdString()))) << i;
+            EXPECT_EQ(entry.atExport[0].fingerprint, phraseFingerprint(windows1251Text(now.toStdString()))) << i;
         }
     }
 }

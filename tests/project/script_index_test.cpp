@@ -89,6 +89,31 @@ TEST_F(ScriptIndex, HoldsEachPhraseAsTheGridShowsItAndTheCountsOfTheList)
     EXPECT_EQ(list.scripts[0].progress->translatable, 2u);
 }
 
+// The whole game's progress sums the index's counts as they stand, without reading a
+// file the index holds (a refresh brings them up to date first); a script the index
+// does not hold yet is counted from its files, and one that does not load not at all.
+TEST_F(ScriptIndex, TheWholeGamesProgressIsTheIndexsCountsAndTheFilesOfWhatItLacks)
+{
+    for (const std::string name : {"a.ovl", "b.ovl", "c.ovl"})
+        writeFile("orig/" + name, runScript(game));
+    writeFile("old/a.ovl", runScript(translated));
+    writeFile("old/b.ovl", runScript(game));
+    writeFile("old/broken.ovl", {0x0A, 0x00, 0x40}); // cut off inside its header
+    ASSERT_TRUE(refreshWholeIndex().outcome.done());
+    EXPECT_EQ(gameProgressText(wholeGameProgress()), "1 of 4 phrases translated in 2 scripts");
+
+    // Not refreshed: b.ovl translated since counts as the index has it; c.ovl, not in
+    // the index yet, from its files.
+    writeLater("old/b.ovl", runScript(translated));
+    writeFile("old/c.ovl", runScript(translated));
+    const GameProgress stale = wholeGameProgress();
+    EXPECT_EQ(stale.phrases.translated, 1u + 0u + 1u);
+    EXPECT_EQ(stale.phrases.translatable, 2u + 2u + 2u);
+    EXPECT_EQ(stale.scripts, 3u);
+    ASSERT_TRUE(refreshWholeIndex().outcome.done());
+    EXPECT_EQ(gameProgressText(wholeGameProgress()), "3 of 6 phrases translated in 3 scripts");
+}
+
 TEST_F(ScriptIndex, AScriptIsReadAgainOnlyWhenItsBytesOrItsOriginalsChanged)
 {
     struct Case {

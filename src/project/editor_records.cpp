@@ -1,0 +1,25 @@
+#include "project/editor_records.h"
+
+#include "project/phrase_history.h"
+
+namespace velmora {
+
+RecordNote recordEditorSave(const SavedChanges& saved)
+{
+    SavedScript script{saved.script, {}};
+    for (const PhraseChange& change : saved.changes)
+        script.changes.push_back({change, ChangeSource{change.kind}});
+    const ProjectOutcome outcome =
+        recordSaves({script}, saved.time, ProjectOptions{.folder = saved.folder, .busyTimeoutMs = WindowBusyTimeoutMs});
+    RecordNote note;
+    if (outcome.historyLost)
+        note.historyLost = *outcome.historyLost;
+    if (!outcome.done())
+        note.notRecorded = outcome.reason +
+                           "; the script is saved, and its changes will be recorded as changes "
+                           "from outside once " +
+                           std::string(ProjectDatabaseName) + " can be written";
+    return note;
+}
+
+} // namespace velmora
