@@ -10,6 +10,7 @@
 
 #include "cli/command_line.h"
 #include "cli/commands.h"
+#include "cli/consistency_output.h"
 #include "cli/exit_status.h"
 #include "cli/project_arguments.h"
 #include "cli/script_arguments.h"
@@ -147,7 +148,9 @@ int runCheck(const QStringList& arguments)
                                      "phrases keep the dialog's limits and hold nothing the game reads otherwise; "
                                      "which letters each script holds (font, windows-1251, mixed or none); and how "
                                      "many phrases are in Windows-1251 letters, and how many are translated against "
-                                     "their originals in orig/.");
+                                     "their originals in orig/. Across the whole game it warns of an original "
+                                     "translated in more than one way (inconsistent) and of one translation given "
+                                     "to different originals (reused), each group once; a warning fails no check.");
     parser.addPositionalArgument("SCRIPT|FOLDER", "Scripts, or folders of scripts (default: old/).",
                                  "[SCRIPT|FOLDER...]");
     parser.addOption({"json", "Print the findings as JSON."});
@@ -160,7 +163,8 @@ int runCheck(const QStringList& arguments)
     const WorkspaceFolder folder = workspaceOf(parser);
     if (auto status = scriptArguments(folder, sources, scripts))
         return *status;
-    refreshIndexQuietly(folder, oldScriptNames(folder, scripts));
+    const std::vector<std::string> inOld = oldScriptNames(folder, scripts);
+    refreshIndexQuietly(folder, inOld);
 
     const bool showProgress = terminalShowsProgress();
     std::vector<ScriptCheck> checks;
@@ -174,6 +178,8 @@ int runCheck(const QStringList& arguments)
     if (showProgress && !scripts.empty())
         std::fprintf(stderr, "\r\033[K");
 
+    // Warnings of the whole game's translations: listed, never a failed check.
+    const ConsistencyGroups consistency = checkedConsistency(folder, inOld);
     bool problem = false;
     for (const ScriptCheck& check : checks)
         problem = problem || check.hasProblem();
@@ -191,10 +197,12 @@ int runCheck(const QStringList& arguments)
                                  {"scripts", checked},
                                  {"problem", problem},
                                  {"translated", int(total.translated)},
-                                 {"translatable", int(total.translatable)}};
+                                 {"translatable", int(total.translatable)},
+                                 {"consistency", consistencyJson(consistency)}};
         std::fputs(QJsonDocument(result).toJson(QJsonDocument::Indented).constData(), stdout);
     } else {
         printTable(checks);
+        printConsistency(consistency);
     }
     return problem ? ExitScriptProblem : ExitOk;
 }

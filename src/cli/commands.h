@@ -15,5 +15,7 @@ int runImport(const QStringList& arguments);
 int runCheck(const QStringList& arguments);
 int runOriginals(const QStringList& arguments);
 int runHistory(const QStringList& arguments);
+int runSuggest(const QStringList& arguments);
+int runFill(const QStringList& arguments);
 
 } // namespace velmora
