@@ -133,14 +133,19 @@ std::vector<Suggestion> GameMemory::suggest(std::string_view original, const std
         const MemoryIndex* index;
         MemoryMatch match;
     };
+    // The open script's phrases first: of equal ones they come first, and the rest of
+    // the game need only be searched for what ranks above the last of them.
     std::vector<Found> found;
-    for (const MemoryMatch& match : base_.closest(original, {hidden_, self(base_), limit}))
-        found.push_back({&base_, match});
-    for (const MemoryMatch& match : open_.closest(original, {std::nullopt, self(open_), limit}))
+    const std::vector<MemoryMatch> open = open_.closest(original, {.self = self(open_), .limit = limit});
+    for (const MemoryMatch& match : open)
         found.push_back({&open_, match});
-    std::stable_sort(found.begin(), found.end(), [](const Found& a, const Found& b) {
-        return a.index->orderOf(a.match).before(b.index->orderOf(b.match));
-    });
+    MemoryIndex::Question rest{.hidden = hidden_, .self = self(base_), .limit = limit};
+    if (open.size() == limit)
+        rest.floor = open.back().rank;
+    for (const MemoryMatch& match : base_.closest(original, rest))
+        found.push_back({&base_, match});
+    std::stable_sort(found.begin(), found.end(),
+                     [](const Found& a, const Found& b) { return a.match.rank.above(b.match.rank); });
     if (found.size() > limit)
         found.resize(limit);
 
@@ -150,13 +155,13 @@ std::vector<Suggestion> GameMemory::suggest(std::string_view original, const std
         const MemorySource& source = each.index->sourceAt(phrase.source);
         Suggestion suggestion;
         suggestion.score = int(std::floor(each.match.similarity * 100 + 1e-9)) - (source.memoryFile ? 1 : 0);
-        suggestion.exact = each.match.exact;
+        suggestion.exact = each.match.rank.exact;
         suggestion.source = source.name;
         if (!source.memoryFile)
             suggestion.index = phrase.index;
         suggestion.original = phrase.original;
         suggestion.translation = phrase.translation;
-        if (!each.match.exact)
+        if (!each.match.rank.exact)
             suggestion.marked = markedWords(original, phrase.original);
         suggestions.push_back(std::move(suggestion));
     }

@@ -85,8 +85,11 @@ public:
 
     // The suggestions for a phrase whose original is `original` (the memory's form):
     // the phrases of the game and the pairs of tm/ with the same original at 100 and
-    // those with similar words from 75 up, the nearest first, at most `limit`. The
-    // phrase `asked` itself is never offered.
+    // those with similar words from 75 up, at most `limit`. The nearest come first, the
+    // same original before the same words, and of equal ones the open script's
+    // phrases, then the others in the order the memory read them: the scripts by name
+    // and each by index (one shown in the editor before, as its file was read again),
+    // then the pairs of tm/. The phrase `asked` itself is never offered.
     [[nodiscard]] std::vector<Suggestion>
     suggest(std::string_view original, const std::optional<PhrasePlace>& asked = std::nullopt, size_t limit = 5) const;
 

@@ -39,21 +39,6 @@ template <class Each> void forEachToken(const std::vector<uint32_t>& words, Each
 
 } // namespace
 
-bool MatchOrder::before(const MatchOrder& other) const
-{
-    if (score != other.score)
-        return score > other.score;
-    if (exact != other.exact)
-        return exact;
-    if (memoryFile != other.memoryFile)
-        return !memoryFile;
-    if (memoryFile && rank != other.rank)
-        return rank < other.rank;
-    if (name != other.name)
-        return name < other.name;
-    return index < other.index;
-}
-
 uint64_t fillKey(PhraseKind kind, std::string_view original)
 {
     // The kind in the two lowest bits: the same original of another kind is another key.
@@ -73,10 +58,7 @@ uint32_t MemoryIndex::source(const std::string& name, bool memoryFile)
         }
         return found->second;
     }
-    uint32_t rank = 0;
-    for (const MemorySource& source : sources_)
-        rank += source.memoryFile;
-    sources_.push_back({name, memoryFile, rank, {}});
+    sources_.push_back({name, memoryFile, {}});
     return found->second;
 }
 
@@ -119,38 +101,44 @@ bool MemoryIndex::offered(uint32_t id, const Question& question) const
            !(question.self && question.self->first == phrase.source && question.self->second == phrase.index);
 }
 
-MatchOrder MemoryIndex::orderOf(const MemoryMatch& match) const
-{
-    const MemoryPhrase& phrase = phrases_[match.phrase];
-    const MemorySource& source = sources_[phrase.source];
-    // A memory file's match counts a point less than the game's same match.
-    const double score = source.memoryFile ? match.similarity - 0.01 : match.similarity;
-    return {score, match.exact, source.memoryFile, source.rank, source.name, phrase.index};
-}
-
 std::vector<MemoryMatch> MemoryIndex::closest(std::string_view original, const Question& question) const
 {
     std::vector<MemoryMatch> best;
     if (question.limit == 0)
         return best;
-    std::vector<bool> seen(phrases_.size(), false);
+    const auto before = [](const MemoryMatch& a, const MemoryMatch& b) {
+        return a.rank.above(b.rank) || (!b.rank.above(a.rank) && a.phrase < b.phrase);
+    };
+    const auto full = [&] { return best.size() == question.limit; };
+    const auto matchOf = [&](uint32_t id, double similarity, bool exact) {
+        // A memory file's match counts a point less than the game's same match.
+        const double penalty = sources_[phrases_[id].source].memoryFile ? 0.01 : 0;
+        return MemoryMatch{id, similarity, {similarity - penalty, exact}};
+    };
     const auto offer = [&](const MemoryMatch& match) {
-        const MatchOrder order = orderOf(match);
-        const auto at = std::find_if(best.begin(), best.end(),
-                                     [&](const MemoryMatch& held) { return order.before(orderOf(held)); });
-        best.insert(at, match);
+        if (question.floor && !match.rank.above(*question.floor))
+            return;
+        if (full() && !before(match, best.back()))
+            return;
+        best.insert(
+            std::find_if(best.begin(), best.end(), [&](const MemoryMatch& held) { return before(match, held); }),
+            match);
         if (best.size() > question.limit)
             best.pop_back();
     };
-    // A match must reach this to be offered while the list is full.
+    // The least similarity a match may have and still be offered.
     const auto bar = [&] {
-        return best.size() < question.limit ? question.least : std::max(question.least, orderOf(best.back()).score);
+        double least = question.least;
+        if (question.floor)
+            least = std::max(least, question.floor->score);
+        if (full())
+            least = std::max(least, best.back().rank.score);
+        return least;
     };
 
     for (const uint32_t id : withOriginal(original)) {
-        seen[id] = true;
         if (offered(id, question))
-            offer({id, 1.0, true});
+            offer(matchOf(id, 1.0, true));
     }
 
     // The question's words, a word the index never met under a number of its own.
@@ -179,32 +167,35 @@ std::vector<MemoryMatch> MemoryIndex::closest(std::string_view original, const Q
     });
     std::stable_sort(lists.begin(), lists.end(), [](const auto* a, const auto* b) { return a->size() < b->size(); });
 
+    std::vector<bool> seen(phrases_.size(), false);
+    for (const uint32_t id : withOriginal(original))
+        seen[id] = true;
     for (size_t read = 0; read < lists.size(); ++read) {
         // A phrase in none of the lists read so far shares at most n - read of the
         // question's words, and so differs in at least max(n, m) - (n - read) of them.
-        if (double(n - read) < bar() * double(n) - Slack)
+        const size_t shared = n - read;
+        const double most = double(shared) / double(n);
+        if (most < bar() - Slack || (question.floor && most <= question.floor->score + Slack))
             break;
         for (const uint32_t id : *lists[read]) {
             if (seen[id])
                 continue;
             seen[id] = true;
+            // Of the phrases met here, none can rank above a match of the same score
+            // (they are not the same original) nor come before one read before it.
+            if (full() && most <= best.back().rank.score + Slack && (best.back().rank.exact || id > best.back().phrase))
+                break;
             if (!offered(id, question))
                 continue;
             const std::vector<uint32_t>& words = phrases_[id].words;
             const size_t larger = std::max(n, words.size());
-            // The words that one list has more than the other differ whatever they are.
-            const double upper = double(std::min(n, words.size())) / double(larger);
+            const double upper = double(std::min({n, words.size(), shared})) / double(larger);
             if (upper < bar() - Slack)
-                continue;
-            if (best.size() == question.limit && !orderOf({id, upper, false}).before(orderOf(best.back())))
                 continue;
             const auto allowed = size_t(std::floor((1 - bar()) * double(larger) + Slack));
             const size_t distance = wordDistance(asked, words, allowed);
-            if (distance > allowed)
-                continue;
-            const MemoryMatch match{id, double(larger - distance) / double(larger), false};
-            if (best.size() < question.limit || orderOf(match).before(orderOf(best.back())))
-                offer(match);
+            if (distance <= allowed)
+                offer(matchOf(id, double(larger - distance) / double(larger), false));
         }
     }
     return best;

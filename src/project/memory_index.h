@@ -23,7 +23,6 @@ namespace velmora {
 struct MemorySource {
     std::string name;        // the script's name in old/, or the memory file's name in tm/
     bool memoryFile = false; // a memory of tm/; else a script of old/
-    uint32_t rank = 0;       // memory files: in the order they were read
     // The fill keys of the script's untouched and decoded phrases (fillKey).
     std::vector<uint64_t> waiting;
 };
@@ -38,25 +37,23 @@ struct MemoryPhrase {
     std::vector<uint32_t> words;    // the original's words, by number
 };
 
+// The place of a match in a list of suggestions: the higher score first, and of two
+// equal ones the same original before the same words.
+struct MatchRank {
+    double score = 0; // the similarity, a hundredth less for a memory file's pair
+    bool exact = false;
+
+    [[nodiscard]] bool above(const MatchRank& other) const
+    {
+        return score != other.score ? score > other.score : exact && !other.exact;
+    }
+};
+
 // One phrase found for a question, and how near it is.
 struct MemoryMatch {
     uint32_t phrase = 0;
-    double similarity = 0; // 1 - distance / the larger word count; 1 for the same original
-    bool exact = false;    // the same original in readable letters
-};
-
-// Which of two matches a list of suggestions shows first: the nearer, the same
-// original before the same words, the game before a memory file (which counts a
-// point less), then by script and phrase, or by file and pair.
-struct MatchOrder {
-    double score = 0; // the similarity, a hundredth less for a memory file
-    bool exact = false;
-    bool memoryFile = false;
-    uint32_t rank = 0;
-    std::string_view name;
-    uint32_t index = 0;
-
-    [[nodiscard]] bool before(const MatchOrder& other) const;
+    double similarity = 0; // 1 - distance / the larger word count; 1 for the same words
+    MatchRank rank;
 };
 
 // The key under which a fill finds the phrases of one kind and one original.
@@ -65,11 +62,14 @@ struct MatchOrder {
 class MemoryIndex {
 public:
     struct Question {
-        std::optional<uint32_t> hidden; // a source whose phrases are not offered
+        std::optional<uint32_t> hidden{}; // a source whose phrases are not offered
         // The phrase asked about, which is not offered to itself.
-        std::optional<std::pair<uint32_t, uint32_t>> self;
+        std::optional<std::pair<uint32_t, uint32_t>> self{};
         size_t limit = 5;
         double least = 0.75; // the least similarity offered
+        // The last of the matches another list has found already: a match must rank
+        // above it to be offered.
+        std::optional<MatchRank> floor{};
     };
 
     // The source of that name, added now when there is none; a script of old/ named
@@ -82,9 +82,9 @@ public:
                    std::string translation);
     void addWaiting(uint32_t source, PhraseKind kind, std::string_view original);
 
-    // The nearest phrases to `original`, in the order a list shows them.
+    // The nearest phrases to `original`, by rank, and of equal ones in the order they
+    // were added.
     [[nodiscard]] std::vector<MemoryMatch> closest(std::string_view original, const Question& question) const;
-    [[nodiscard]] MatchOrder orderOf(const MemoryMatch& match) const;
 
     // The live phrases whose original, or translation, is exactly this text.
     [[nodiscard]] std::vector<uint32_t> withOriginal(std::string_view original) const;

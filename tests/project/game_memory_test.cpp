@@ -8,10 +8,12 @@
 #include <QDir>
 
 #include <filesystem>
+#include <map>
 
 #include "exchange/game_memory_load.h"
 #include "format/windows1251.h"
 #include "load/load_script.h"
+#include "project/memory_index.h"
 #include "project/open_script_memory.h"
 #include "project/phrase_fill.h"
 #include "project/translation_consistency.h"
@@ -239,6 +241,76 @@ TEST_F(GameMemoryTest, ConsistencyGroupsEachOriginalAndEachTranslationOnce)
     EXPECT_EQ(usesText(groups.reused[0].originals), "Кай: Да. x2 a.ovl:0 b.ovl:1; Мира: Ага. x1 a.ovl:2");
     EXPECT_TRUE(groupsOfScripts(groups, {"menu.ovl"}).empty());
     EXPECT_EQ(groupsOfScripts(groups, {"b.ovl"}).inconsistent.size(), 1u);
+}
+
+// The word index reads only the lists of a question's rarest words and stops as soon as
+// nothing unread can rank higher: it must find exactly what comparing the question
+// with every phrase finds, ties, memory files and the floor of another list included.
+TEST(MemoryIndexTest, FindsWhatComparingWithEveryPhraseFinds)
+{
+    const std::vector<std::string> vocabulary = {"a", "b", "c", "d", "e", "f", "g", "h"};
+    uint32_t seed = 12345;
+    const auto random = [&](uint32_t below) {
+        seed = seed * 1103515245 + 12345;
+        return (seed >> 16) % below;
+    };
+    const auto text = [&] {
+        std::string words;
+        for (uint32_t count = 1 + random(8); count-- > 0;)
+            words += vocabulary[random(uint32_t(vocabulary.size()))] + (random(3) == 0 ? ", " : " ");
+        return words;
+    };
+    MemoryIndex index;
+    const uint32_t game = index.source("game.ovl", false);
+    const uint32_t file = index.source("team.tmx", true);
+    for (uint32_t i = 0; i < 400; ++i)
+        index.addPhrase(i % 7 == 0 ? file : game, i, PhraseKind::Dialogue, text(), "t" + std::to_string(i));
+
+    const auto everyPhrase = [&](const std::string& original, const MemoryIndex::Question& question) {
+        std::vector<MemoryMatch> all;
+        std::vector<uint32_t> asked;
+        std::map<std::string, uint32_t> numbers;
+        const auto numbered = [&](const std::string& text) {
+            std::vector<uint32_t> ids;
+            for (const std::string& word : textWords(text).folded)
+                ids.push_back(numbers.try_emplace(word, uint32_t(numbers.size())).first->second);
+            return ids;
+        };
+        asked = numbered(original);
+        for (uint32_t id = 0; id < index.phraseCount(); ++id) {
+            const MemoryPhrase& phrase = index.phrase(id);
+            const bool exact = phrase.original == original;
+            const std::vector<uint32_t> words = numbered(phrase.original);
+            const size_t larger = std::max(asked.size(), words.size());
+            const double similarity =
+                exact ? 1.0 : double(larger - wordDistance(asked, words, larger)) / double(larger);
+            const MatchRank rank{similarity - (index.sourceAt(phrase.source).memoryFile ? 0.01 : 0), exact};
+            if (similarity < question.least - 1e-9 || (question.floor && !rank.above(*question.floor)) ||
+                (question.self && question.self->second == phrase.index))
+                continue;
+            all.push_back({id, similarity, rank});
+        }
+        std::stable_sort(all.begin(), all.end(),
+                         [](const MemoryMatch& a, const MemoryMatch& b) { return a.rank.above(b.rank); });
+        if (all.size() > question.limit)
+            all.resize(question.limit);
+        return all;
+    };
+    const auto phrasesOf = [](const std::vector<MemoryMatch>& matches) {
+        std::vector<uint32_t> ids;
+        for (const MemoryMatch& match : matches)
+            ids.push_back(match.phrase);
+        return ids;
+    };
+    for (int question = 0; question < 300; ++question) {
+        const std::string asked = question % 4 == 0 ? index.phrase(random(400)).original : text();
+        MemoryIndex::Question options{.limit = size_t(1 + random(6)), .least = question % 2 ? 0.75 : 0.5};
+        if (question % 3 == 0)
+            options.self = std::make_pair(game, random(400));
+        if (question % 5 == 0)
+            options.floor = MatchRank{0.8, false};
+        EXPECT_EQ(phrasesOf(index.closest(asked, options)), phrasesOf(everyPhrase(asked, options))) << asked;
+    }
 }
 
 } // namespace
