@@ -18,6 +18,7 @@
 #include "app/form_style.h"
 #include "app/line_length_column.h"
 #include "app/phrase_memo.h"
+#include "app/suggestion_list.h"
 #include "app/window_sizes.h"
 #include "session/editor_session.h"
 #include "session/phrase_check.h"
@@ -97,6 +98,8 @@ TForm2::TForm2(EditorSession& session, QWidget& mainWindow)
     // A status of many replacements takes more lines, never more width: the dialog keeps its size.
     Label4->setWordWrap(true);
 
+    Suggestions = new SuggestionList(this);
+
     Button1 = new QPushButton("OK", this);
     Button1->setObjectName("Button1");
     Button1->setEnabled(false);
@@ -123,6 +126,7 @@ TForm2::TForm2(EditorSession& session, QWidget& mainWindow)
     form->addWidget(Original, 2);
     form->addLayout(memoRow, 3);
     form->addWidget(Label4);
+    form->addWidget(Suggestions);
     form->addLayout(buttonRow);
 
     Original->setMinimumHeight(heightForLines(*Original, 1));
@@ -260,6 +264,17 @@ void TForm2::closeDone()
     close();
 }
 
+void TForm2::takeSuggestion(int number)
+{
+    const std::optional<QString> text = Suggestions->memoText(number);
+    if (!text) {
+        QApplication::beep();
+        return;
+    }
+    Memo1->putText(*text);
+    Memo1->setFocus();
+}
+
 void TForm2::Button2Click()
 {
     close();
@@ -279,6 +294,9 @@ bool TForm2::dialogKey(const QKeyEvent& key)
         goToNeighbour(PhraseStep::Previous);
     else if (key.key() == Qt::Key_Down && modifiers == (Qt::ControlModifier | Qt::ShiftModifier))
         goToNeighbour(PhraseStep::NextUntranslated);
+    else if (key.key() >= Qt::Key_1 && key.key() < Qt::Key_1 + SuggestionList::Shown &&
+             modifiers == Qt::ControlModifier)
+        takeSuggestion(key.key() - Qt::Key_1 + 1);
     else
         return false;
     return true;
