@@ -164,7 +164,6 @@ int runCheck(const QStringList& arguments)
     if (auto status = scriptArguments(folder, sources, scripts))
         return *status;
     const std::vector<std::string> inOld = oldScriptNames(folder, scripts);
-    refreshIndexQuietly(folder, inOld);
 
     const bool showProgress = terminalShowsProgress();
     std::vector<ScriptCheck> checks;
@@ -178,7 +177,8 @@ int runCheck(const QStringList& arguments)
     if (showProgress && !scripts.empty())
         std::fprintf(stderr, "\r\033[K");
 
-    // Warnings of the whole game's translations: listed, never a failed check.
+    // Warnings of the whole game's translations, listed and never a failed check; the
+    // whole index is brought up to date for them.
     const ConsistencyGroups consistency = checkedConsistency(folder, inOld);
     bool problem = false;
     for (const ScriptCheck& check : checks)

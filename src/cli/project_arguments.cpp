@@ -46,7 +46,9 @@ void tellMemoryRead(const LoadedMemory& loaded)
     if (loaded.refresh.outcome.status == ProjectStatus::Busy)
         std::fprintf(stderr, "velmora: %s; the index is brought up to date another time\n",
                      loaded.refresh.outcome.reason.c_str());
-    if (!loaded.read.done())
+    // A database that cannot be written or opened changes nothing the command says: the
+    // scripts' files give the same translations.
+    if (loaded.read.status == ProjectStatus::Busy)
         std::fprintf(stderr, "velmora: %s; the game's translations are read from the scripts' files\n",
                      loaded.read.reason.c_str());
     for (const FileError& problem : loaded.memoryProblems)

@@ -30,9 +30,9 @@ void refreshIndexQuietly(const WorkspaceFolder& workspace, const std::vector<std
 void tellRecorded(const ProjectOutcome& outcome);
 
 // For the commands that read the game's memory (suggest, fill, check): standard error
-// says a damaged database set aside or a busy one, that the memory was worked out from
-// the scripts' files when the database could not serve, and each memory file of tm/
-// that could not be read, with its reason; the work goes on without it.
+// says a damaged database set aside, or a busy one and that the memory was worked out
+// from the scripts' files then, and each memory file of tm/ that could not be read,
+// with its reason; the work goes on without it.
 void tellMemoryRead(const LoadedMemory& loaded);
 
 } // namespace velmora
