@@ -49,9 +49,10 @@ SuggestionList::SuggestionList(QWidget* parent) : QWidget(parent)
         row->setObjectName(QString("Suggestion%1").arg(number));
         row->setTextFormat(Qt::RichText);
         row->setTextInteractionFlags(Qt::NoTextInteraction);
-        // A long suggestion is cut at the dialog's edge; its tooltip holds it whole.
-        row->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-        row->hide();
+        // A long suggestion is cut at the dialog's edge; its tooltip holds it whole. An
+        // empty row keeps its height, so that the memo keeps its size as they come.
+        row->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+        row->setFixedHeight(row->fontMetrics().height() + 2);
         layout->addWidget(row);
         Rows.push_back(row);
     }
@@ -61,16 +62,18 @@ SuggestionList::SuggestionList(QWidget* parent) : QWidget(parent)
 void SuggestionList::showSuggestions(const std::vector<Suggestion>& suggestions)
 {
     translations_.clear();
-    Caption->setText(suggestions.empty() ? QString("No suggestions from the game's translations.")
-                                         : QString("Suggestions (Ctrl+1 to Ctrl+%1 put one into the text):")
-                                               .arg(std::min<int>(int(suggestions.size()), Shown)));
-    for (int i = 0; i < Shown; ++i) {
-        QLabel* row = Rows[size_t(i)];
-        if (size_t(i) >= suggestions.size()) {
-            row->hide();
+    const size_t count = std::min(suggestions.size(), size_t(Shown));
+    Caption->setText(count == 0   ? QString("No suggestions from the game's translations.")
+                     : count == 1 ? QString("A suggestion (Ctrl+1 puts it into the text):")
+                                  : QString("Suggestions (Ctrl+1 to Ctrl+%1 put one into the text):").arg(count));
+    for (size_t i = 0; i < size_t(Shown); ++i) {
+        QLabel* row = Rows[i];
+        if (i >= count) {
+            row->clear();
+            row->setToolTip({});
             continue;
         }
-        const Suggestion& suggestion = suggestions[size_t(i)];
+        const Suggestion& suggestion = suggestions[i];
         translations_.push_back(suggestion.translation);
         const QString translation = displayEntry(suggestion.translation).toHtmlEscaped();
         row->setText(QString("<b>Ctrl+%1</b>&nbsp;&nbsp;%2%3&nbsp;&nbsp;%4&nbsp;&nbsp;%5 &rarr; %6")
@@ -80,7 +83,6 @@ void SuggestionList::showSuggestions(const std::vector<Suggestion>& suggestions)
                          .arg(sourceOf(suggestion).toHtmlEscaped(), markedOriginal(suggestion), translation));
         row->setToolTip(displayWholeText(suggestion.original) + "\n\u2192\n" +
                         displayWholeText(suggestion.translation));
-        row->show();
     }
 }
 
@@ -88,8 +90,10 @@ void SuggestionList::showReading()
 {
     translations_.clear();
     Caption->setText("Reading the game's translations for suggestions...");
-    for (QLabel* row : Rows)
-        row->hide();
+    for (QLabel* row : Rows) {
+        row->clear();
+        row->setToolTip({});
+    }
 }
 
 std::optional<QString> SuggestionList::memoText(int number) const

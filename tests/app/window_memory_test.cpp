@@ -47,9 +47,7 @@ private slots:
         editor->openPhrase(0);
         SuggestionList& list = *form.Form2->Suggestions;
         QTRY_COMPARE(list.Caption->text(), QString("Suggestions (Ctrl+1 to Ctrl+2 put one into the text):"));
-        QVERIFY(list.Rows[0]->isVisible());
-        QVERIFY(list.Rows[1]->isVisible());
-        QVERIFY(!list.Rows[2]->isVisible());
+        QVERIFY(list.Rows[2]->text().isEmpty());
         QCOMPARE(list.Rows[0]->text(),
                  QString("<b>Ctrl+1</b>&nbsp;&nbsp;100&nbsp;exact&nbsp;&nbsp;a.ovl:0&nbsp;&nbsp;") +
                      QString::fromUtf8(River) + " &rarr; Kai: Wait!");
@@ -83,7 +81,7 @@ private slots:
         QVERIFY(editor->saveAndDiscardEnabled()); // not saved
         editor->openPhrase(1);
         SuggestionList& list = *form.Form2->Suggestions;
-        QTRY_VERIFY(list.Rows[1]->isVisible());
+        QTRY_VERIFY(!list.Rows[1]->text().isEmpty());
         QVERIFY2(list.Rows[0]->text().contains("b.ovl:0") && list.Rows[0]->text().endsWith("Kai: Mine!"),
                  qPrintable(list.Rows[0]->text()));
         QVERIFY2(list.Rows[1]->text().endsWith("Kai: Wait!"), qPrintable(list.Rows[1]->text()));
