@@ -19,6 +19,7 @@
 #include "app/form_style.h"
 #include "app/line_length_column.h"
 #include "app/phrase_memo.h"
+#include "app/suggestion_list.h"
 #include "app/window_sizes.h"
 #include "format/letter_form.h"
 #include "project/phrase_history.h"
@@ -126,6 +127,8 @@ TForm2::TForm2(EditorSession& session, QWidget& mainWindow)
     CheckStatus->setMinimumHeight(CheckStatus->fontMetrics().height());
     setTextColour(*CheckStatus, MaroonColour);
 
+    Suggestions = new SuggestionList(this);
+
     Button1 = new QPushButton("OK", this);
     Button1->setObjectName("Button1");
     Button1->setEnabled(false);
@@ -165,6 +168,7 @@ TForm2::TForm2(EditorSession& session, QWidget& mainWindow)
     form->addLayout(memoRow, 3);
     form->addWidget(Label4);
     form->addWidget(CheckStatus);
+    form->addWidget(Suggestions);
     form->addLayout(buttonRow);
     form->addWidget(ChangesCaption);
     form->addWidget(Changes, 1);
@@ -345,6 +349,17 @@ void TForm2::closeDone()
     close();
 }
 
+void TForm2::takeSuggestion(int number)
+{
+    const std::optional<QString> text = Suggestions->memoText(number);
+    if (!text) {
+        QApplication::beep();
+        return;
+    }
+    Memo1->putText(*text);
+    Memo1->setFocus();
+}
+
 void TForm2::Button2Click()
 {
     close();
@@ -364,6 +379,9 @@ bool TForm2::dialogKey(const QKeyEvent& key)
         goToNeighbour(PhraseStep::Previous);
     else if (key.key() == Qt::Key_Down && modifiers == (Qt::ControlModifier | Qt::ShiftModifier))
         goToNeighbour(PhraseStep::NextUntranslated);
+    else if (key.key() >= Qt::Key_1 && key.key() < Qt::Key_1 + SuggestionList::Shown &&
+             modifiers == Qt::ControlModifier)
+        takeSuggestion(key.key() - Qt::Key_1 + 1);
     else
         return false;
     return true;

@@ -8,6 +8,7 @@
 // commit as OK does and ask for the phrase next to it. The main window is disabled
 // while the dialog is shown, so the dialog is a window of its own rather than a child
 // that would be disabled with it. It can be resized, and opens at the size it last had.
+// Under the status line it lists what the game's translations suggest for the phrase.
 
 #include <QWidget>
 
@@ -25,6 +26,7 @@ namespace velmora {
 class EditorSession;
 class LineLengthColumn;
 class PhraseMemo;
+class SuggestionList;
 
 class TForm2 : public QWidget {
     Q_OBJECT
@@ -49,6 +51,8 @@ public:
     QLabel* Shape1;       // the red circle: the memo has a fourth line
     QLabel* ChangesCaption;
     QPlainTextEdit* Changes; // read only: the phrase's last changes that reached its file, oldest first
+    // What the game's translations suggest; Ctrl+1 to Ctrl+5 put one into the memo.
+    SuggestionList* Suggestions;
 
 public slots:
     void Memo1Change();
@@ -79,6 +83,8 @@ private:
     void showChecks(const std::vector<std::string>& lines);
     // The keys of the whole dialog, whichever control has the focus; true when taken.
     bool dialogKey(const QKeyEvent& key);
+    // Puts suggestion `number` into the memo as if it were typed.
+    void takeSuggestion(int number);
     // OK's work: true when the commit rule took the text; otherwise the reason stays in
     // the status line.
     bool commitMemo();

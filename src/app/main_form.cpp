@@ -27,6 +27,7 @@
 #include "app/display_text.h"
 #include "app/edit_phrase_form.h"
 #include "app/focus_mark.h"
+#include "app/memory_loader.h"
 #include "app/form_style.h"
 #include "app/index_refresher.h"
 #include "app/message_presenter.h"
@@ -99,6 +100,8 @@ TForm1::TForm1(const std::vector<std::string>& arguments) : QWidget(nullptr)
     Form2 = form2_.get();
     replaceForm_ = std::make_unique<TReplaceForm>(*session_, *this);
     ReplaceForm = replaceForm_.get();
+    memory_ = new MemoryLoader(this);
+    connect(memory_, &MemoryLoader::loaded, this, &TForm1::memoryLoaded);
     connect(ReplaceForm, &TReplaceForm::replaced, this, [this] {
         StatusBar1->showMessage(ReplaceForm->Status->text());
         finishHandler();
@@ -364,6 +367,7 @@ void TForm1::ListDblClick()
     setEnabled(false);
     ReplaceForm->setEnabled(false);
     Form2->showPhrase(*lines);
+    showSuggestions();
 }
 
 void TForm1::ListKeyPress(QChar key)

@@ -40,6 +40,8 @@ namespace velmora {
 
 class EditorSession;
 class IndexRefresher;
+class GameMemory;
+class MemoryLoader;
 class MessagePresenter;
 class PhraseGridModel;
 class QtWindowPort;
@@ -71,6 +73,7 @@ public:
     QAction* FindAction;
     QAction* GoToAction;
     QAction* ReplaceAction;
+    QAction* FillAction; // Fill Identical Originals
     QMenu* ViewMenu;
     QAction* ReadableLog; // the log's text lines in readable letters
     // The editor's two pages: the scripts of old/, or what to do where there is no old/.
@@ -126,6 +129,7 @@ public slots:
     // window is shown, a folder opened, and the window active again after another
     // program may have changed the scripts.
     void refreshScriptCounts();
+    void FillClick();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -189,6 +193,14 @@ private:
     void showLog();
     // The Edit menu's texts and enabled states after a step.
     void showHistory();
+    // The game's memory read: the dialog's suggestions and the filters that need it.
+    void memoryLoaded();
+    // The memory with the script shown as it stands now; null while it is being read.
+    GameMemory* memoryShowingScript();
+    // What the game's translations suggest for the phrase open in the dialog.
+    void showSuggestions();
+    // The phrases of the script shown in a consistency group of the filter's warning.
+    [[nodiscard]] std::vector<size_t> consistencyFiltered(bool inconsistent);
 
     Workspace workspace_;
     std::unique_ptr<PhraseGridModel> phrases_;
@@ -196,6 +208,7 @@ private:
     std::unique_ptr<EditorSession> session_;
     std::unique_ptr<TForm2> form2_;
     std::unique_ptr<TReplaceForm> replaceForm_;
+    MemoryLoader* memory_;              // a child, read by the tests as one
     bool puttingSelectionBack_ = false; // a refused selection is being undone
     bool panesShown_ = false;           // the kept panes were restored at the first show
     QTimer* scriptCounter_;

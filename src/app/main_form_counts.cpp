@@ -8,6 +8,7 @@
 #include <QListWidget>
 #include <QTimer>
 
+#include <algorithm>
 #include <unordered_map>
 
 #include "app/index_refresher.h"
@@ -64,11 +65,13 @@ void TForm1::showIndexedCounts()
 void TForm1::countNextScript()
 {
     const std::vector<std::string>& scripts = session_->scripts();
-    // The loaded script's count follows the window's changes; a counted one is left.
-    while (size_t(nextScriptToCount_) < scripts.size() &&
+    // The loaded script's count follows the window's changes; a counted one is left. A
+    // folder being opened has its scripts before the list has their rows: the rows bound it.
+    const size_t rows = std::min(scripts.size(), scriptCounts_.size());
+    while (size_t(nextScriptToCount_) < rows &&
            (nextScriptToCount_ == session_->loadedFileIndex() || scriptCounts_[size_t(nextScriptToCount_)].known))
         ++nextScriptToCount_;
-    if (size_t(nextScriptToCount_) >= scripts.size()) {
+    if (size_t(nextScriptToCount_) >= rows) {
         scriptCounter_->stop();
         showGameProgress();
         return;

@@ -26,7 +26,7 @@ namespace velmora {
 
 namespace {
 
-enum FilterChoice { AllPhrases, Untranslated, WithProblems };
+enum FilterChoice { AllPhrases, Untranslated, WithProblems, Inconsistent, Reused };
 
 // The widest texts the count beside the find box shows: a script holds fewer than 65,536 phrases.
 const QString FindCountTemplate = "00000 of 00000";
@@ -76,7 +76,9 @@ void TForm1::buildFindBar()
     YoAsYe->setObjectName("YoAsYe");
     Filter = new QComboBox(FindBar);
     Filter->setObjectName("Filter");
-    Filter->addItems({"All phrases", "Untranslated", "With problems"});
+    Filter->addItems({"All phrases", "Untranslated", "With problems", "Inconsistent", "Reused"});
+    Filter->setItemData(Inconsistent, "Translated otherwise elsewhere in the game", Qt::ToolTipRole);
+    Filter->setItemData(Reused, "Their translation translates another original elsewhere in the game", Qt::ToolTipRole);
     // Squeezed before the script list is: a narrow window still shows whole script names.
     Filter->setMinimumWidth(Filter->fontMetrics().horizontalAdvance("Untransl") + 24);
     FilterCheck = new QComboBox(FindBar);
@@ -152,8 +154,11 @@ void TForm1::applyFind()
         // "any check" keeps every phrase the grid marks.
         const std::string check = FilterCheck->currentIndex() > 0 ? FilterCheck->currentText().toStdString() : "";
         std::vector<bool> kept(size_t(rows), false);
-        for (size_t index :
-             Filter->currentIndex() == Untranslated ? session_->untranslatedPhrases() : session_->problemPhrases(check))
+        const int choice = Filter->currentIndex();
+        const std::vector<size_t> filtered = choice == Untranslated   ? session_->untranslatedPhrases()
+                                             : choice == WithProblems ? session_->problemPhrases(check)
+                                                                      : consistencyFiltered(choice == Inconsistent);
+        for (size_t index : filtered)
             kept[index] = true;
         for (size_t i = 0; i < shown.size(); ++i)
             shown[i] = shown[i] && kept[i];

@@ -47,6 +47,10 @@ void TForm1::buildEditMenu()
                                         [this] { ReplaceForm->showReplace(); });
     GoToAction =
         EditMenu->addAction("&Go to Phrase...", QKeySequence(Qt::CTRL | Qt::Key_G), this, [this] { GoTo->setFocus(); });
+    EditMenu->addSeparator();
+    FillAction = EditMenu->addAction("F&ill Identical Originals", this, &TForm1::FillClick);
+    FillAction->setToolTip("Give each untouched phrase of the script the one translation its original has "
+                           "elsewhere in the game");
 
     ViewMenu = MainMenu->addMenu("&View");
     ReadableLog = ViewMenu->addAction("Log in &Readable Letters");
@@ -93,6 +97,7 @@ void TForm1::showHistory()
     UndoAction->setEnabled(session_->canUndo());
     RedoAction->setEnabled(session_->canRedo());
     RevertAction->setEnabled(session_->original() && List->currentIndex().isValid());
+    FillAction->setEnabled(session_->original() != nullptr);
 }
 
 void TForm1::followLog(int row)

@@ -20,6 +20,7 @@
 #include "app/form_style.h"
 #include "app/index_refresher.h"
 #include "app/main_form.h"
+#include "app/memory_loader.h"
 #include "app/qt_window_port.h"
 #include "app/replace_form.h"
 #include "app/script_list_delegate.h"
@@ -81,6 +82,8 @@ void TForm1::buildNoScriptsPage()
 
 void TForm1::showWorkspace()
 {
+    // The game's translations, for the suggestions, the fill and the filters.
+    memory_->load(session_->folder());
     FileList->clear();
     for (const std::string& name : session_->scripts())
         new QListWidgetItem(QString::fromLocal8Bit(name.data(), qsizetype(name.size())), FileList);

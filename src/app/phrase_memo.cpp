@@ -151,6 +151,13 @@ void PhraseMemo::insertFromMimeData(const QMimeData* source)
     taken();
 }
 
+void PhraseMemo::putText(const QString& text)
+{
+    selectAll();
+    insertPlainText(take(text));
+    taken();
+}
+
 void PhraseMemo::paintEvent(QPaintEvent* event)
 {
     QPlainTextEdit::paintEvent(event);

@@ -26,6 +26,10 @@ public:
     // The bytes of the phrase being edited: typed text keeps them as they are.
     void setHeldText(std::string held);
 
+    // Puts `text` in place of the whole text as if it were typed: through the same step
+    // as typing, so that a mark takes its plain form and what the font lacks is kept out.
+    void putText(const QString& text);
+
     // What the memo's text tells of the typing since the phrase was opened, as it holds
     // it now: a translator typing on after a « still learns what became of it, and a
     // text typed again clean tells nothing more.

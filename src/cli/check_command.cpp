@@ -12,6 +12,7 @@
 #include "cli/acceptance_store.h"
 #include "cli/command_line.h"
 #include "cli/commands.h"
+#include "cli/consistency_output.h"
 #include "cli/exit_status.h"
 #include "cli/project_arguments.h"
 #include "cli/script_arguments.h"
@@ -220,7 +221,9 @@ int runCheck(const QStringList& arguments)
         "is listed, and exit 0 when nothing else is "
         "wrong; velmora accept marks one accepted. A script outside old/ in the game's font codes is a game-ready "
         "copy (new/): its letters are read through the game's font and held against the translator's text in "
-        "old/. The checks:\n" +
+        "old/. Across the whole game it warns of an original translated in more than one way (inconsistent) and of "
+        "one translation given to different originals (reused), each group once; a warning fails no check. The "
+        "checks:\n" +
         checkListText()));
     parser.addPositionalArgument("SCRIPT|FOLDER", "Scripts, or folders of scripts (default: old/).",
                                  "[SCRIPT|FOLDER...]");
@@ -235,6 +238,7 @@ int runCheck(const QStringList& arguments)
     if (auto status = scriptArguments(folder, sources, scripts))
         return *status;
     const std::optional<GameProgress> game = gameProgressOf(folder);
+    const std::vector<std::string> inOld = oldScriptNames(folder, scripts);
 
     const ProjectAcceptances acceptances = workspaceAcceptances(folder);
     const bool showProgress = terminalShowsProgress();
@@ -250,6 +254,9 @@ int runCheck(const QStringList& arguments)
     if (showProgress && !scripts.empty())
         std::fprintf(stderr, "\r\033[K");
 
+    // Warnings of the whole game's translations, listed and never a failed check; the
+    // whole index is brought up to date for them.
+    const ConsistencyGroups consistency = checkedConsistency(folder, inOld);
     bool problem = false;
     for (const ScriptCheck& check : checks)
         problem = problem || check.hasProblem();
@@ -268,10 +275,12 @@ int runCheck(const QStringList& arguments)
                                  {"problem", problem},
                                  {"translated", int(total.translated)},
                                  {"translatable", int(total.translatable)},
-                                 {"game", gameJson(game)}};
+                                 {"game", gameJson(game)},
+                                 {"consistency", consistencyJson(consistency)}};
         std::fputs(QJsonDocument(result).toJson(QJsonDocument::Indented).constData(), stdout);
     } else {
         printTable(checks);
+        printConsistency(consistency);
         if (game)
             std::printf("The whole game: %s\n", gameProgressText(*game).c_str());
     }

@@ -16,5 +16,7 @@ int runCheck(const QStringList& arguments);
 int runOriginals(const QStringList& arguments);
 int runHistory(const QStringList& arguments);
 int runAccept(const QStringList& arguments);
+int runSuggest(const QStringList& arguments);
+int runFill(const QStringList& arguments);
 
 } // namespace velmora

@@ -11,10 +11,9 @@
 #include "cli/commands.h"
 #include "cli/exit_status.h"
 #include "cli/json_text.h"
+#include "cli/phrase_argument.h"
 #include "cli/project_arguments.h"
-#include "format/game_text.h"
 #include "format/letter_form.h"
-#include "format/windows1251.h"
 #include "project/phrase_history.h"
 #include "session/script_listing.h"
 #include "workspace/file_names.h"
@@ -23,24 +22,6 @@
 namespace velmora {
 
 namespace {
-
-struct PhraseArgument {
-    std::string script;
-    std::optional<size_t> index;
-};
-
-// SCRIPT[:INDEX]: the last colon splits off the index, when a number follows it, so
-// that a script's name may hold colons of its own.
-PhraseArgument phraseArgument(const QString& argument)
-{
-    const qsizetype colon = argument.lastIndexOf(QChar(':'));
-    const QString rest = colon < 0 ? QString() : argument.sliced(colon + 1);
-    bool number = !rest.isEmpty() && std::all_of(rest.begin(), rest.end(), [](QChar c) { return c.isDigit(); });
-    const qulonglong index = number ? rest.toULongLong(&number) : 0;
-    if (!number)
-        return {argument.toLocal8Bit().toStdString(), std::nullopt};
-    return {argument.first(colon).toLocal8Bit().toStdString(), size_t(index)};
-}
 
 QString utf8(const std::string& text)
 {
@@ -80,11 +61,7 @@ QJsonArray historyJson(const std::vector<HistoryRecord>& records)
 std::string shownText(const std::string& text)
 {
     const PhraseLetters letters = phraseLetters(text, false);
-    std::string readable = readableText(text, letters);
-    std::replace(readable.begin(), readable.end(), LineSeparator, '\n');
-    std::string shown;
-    for (char c : windows1251ToUtf8(readable))
-        shown += c == '\n' ? std::string("\u21B5") : std::string(1, c);
+    const std::string shown = terminalText(readableText(text, letters));
     return letters == PhraseLetters::Font ? shown + " (the game's font codes)" : shown;
 }
 

@@ -40,6 +40,12 @@ const char* const Usage = "usage: velmora [-C DIR] COMMAND [ARGUMENTS]\n"
                           "  history SCRIPT[:INDEX] [--json]\n"
                           "                   print how each phrase of a script of old/ got its text:\n"
                           "                   every change that reached the file, with its source\n"
+                          "  suggest SCRIPT:INDEX [--json]\n"
+                          "                   print the suggestions for a phrase from the whole game's\n"
+                          "                   translations and the memories in tm/\n"
+                          "  fill [SCRIPT|FOLDER]... [--dry-run]\n"
+                          "                   give each untouched phrase the one translation its original\n"
+                          "                   has elsewhere in the game\n"
                           "  version          print the version, as --version and -V do\n"
                           "\n"
                           "-C DIR works in DIR, as if velmora were started there; every command takes it.\n"
@@ -60,6 +66,7 @@ int main(int argc, char* argv[])
         {"dump", velmora::runDump},           {"apply", velmora::runApply},     {"generate", velmora::runGenerate},
         {"export", velmora::runExport},       {"import", velmora::runImport},   {"check", velmora::runCheck},
         {"originals", velmora::runOriginals}, {"history", velmora::runHistory}, {"accept", velmora::runAccept},
+        {"suggest", velmora::runSuggest},     {"fill", velmora::runFill},
     };
     // "velmora -C DIR COMMAND ..." as git takes it: the command's own parser enters DIR.
     qsizetype folderArguments = 0;

@@ -40,6 +40,24 @@ void refreshIndexQuietly(const WorkspaceFolder& workspace, const std::vector<std
                      refresh.outcome.reason.c_str());
 }
 
+void tellMemoryRead(const LoadedMemory& loaded)
+{
+    tellHistoryLost(loaded.refresh.outcome);
+    if (loaded.refresh.outcome.status == ProjectStatus::Busy)
+        std::fprintf(stderr, "velmora: %s; the index is brought up to date another time\n",
+                     loaded.refresh.outcome.reason.c_str());
+    // A database that cannot be written or opened changes nothing the command says: the
+    // scripts' files give the same translations.
+    if (loaded.read.status == ProjectStatus::Busy)
+        std::fprintf(stderr, "velmora: %s; the game's translations are read from the scripts' files\n",
+                     loaded.read.reason.c_str());
+    for (const FileError& problem : loaded.memoryProblems)
+        std::fprintf(stderr, "velmora: %s; read without it\n", problem.message().c_str());
+    if (loaded.pairsLeftOut > 0)
+        std::fprintf(stderr, "velmora: %s: %zu pair%s left out: a character Windows-1251 cannot hold\n",
+                     MemoryFolder.data(), loaded.pairsLeftOut, loaded.pairsLeftOut == 1 ? "" : "s");
+}
+
 void tellRecorded(const ProjectOutcome& outcome)
 {
     tellHistoryLost(outcome);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "exchange/game_memory_load.h"
 #include "exchange/phrase_export.h"
 #include "project/project_database.h"
 
@@ -27,5 +28,11 @@ void refreshIndexQuietly(const WorkspaceFolder& workspace, const std::vector<std
 // Standard error says a damaged database set aside and, when the records could not be
 // made, why, and that the changes will show as changes from outside.
 void tellRecorded(const ProjectOutcome& outcome);
+
+// For the commands that read the game's memory (suggest, fill, check): standard error
+// says a damaged database set aside, or a busy one and that the memory was worked out
+// from the scripts' files then, and each memory file of tm/ that could not be read,
+// with its reason; the work goes on without it.
+void tellMemoryRead(const LoadedMemory& loaded);
 
 } // namespace velmora

@@ -10,7 +10,22 @@ namespace velmora {
 
 namespace {
 
-// The numbers the phrase table stores (project_schema.cpp lists them).
+SqliteStatement& bindSignature(SqliteStatement& statement, int parameter, const std::optional<FileSignature>& file)
+{
+    if (!file)
+        return statement.bindNull(parameter).bindNull(parameter + 1);
+    return statement.bind(parameter, file->size).bind(parameter + 1, file->modified);
+}
+
+std::optional<FileSignature> signatureColumns(const SqliteStatement& row, int column)
+{
+    if (row.isNull(column))
+        return std::nullopt;
+    return FileSignature{row.integer(column), row.integer(column + 1)};
+}
+
+} // namespace
+
 int64_t kindNumber(PhraseKind kind)
 {
     switch (kind) {
@@ -59,22 +74,6 @@ PhraseState stateOfNumber(int64_t number)
     }
     return PhraseState::Unknown;
 }
-
-SqliteStatement& bindSignature(SqliteStatement& statement, int parameter, const std::optional<FileSignature>& file)
-{
-    if (!file)
-        return statement.bindNull(parameter).bindNull(parameter + 1);
-    return statement.bind(parameter, file->size).bind(parameter + 1, file->modified);
-}
-
-std::optional<FileSignature> signatureColumns(const SqliteStatement& row, int column)
-{
-    if (row.isNull(column))
-        return std::nullopt;
-    return FileSignature{row.integer(column), row.integer(column + 1)};
-}
-
-} // namespace
 
 bool ScriptFiles::unchangedIn(const ScriptFiles& now) const
 {

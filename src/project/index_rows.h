@@ -19,6 +19,14 @@
 
 namespace velmora {
 
+// The numbers the phrase table stores for a phrase's kind and state
+// (project_schema.cpp lists them); an unknown number reads as a dialogue phrase, or
+// as unknown.
+[[nodiscard]] int64_t kindNumber(PhraseKind kind);
+[[nodiscard]] int64_t stateNumber(PhraseState state);
+[[nodiscard]] PhraseKind kindOfNumber(int64_t number);
+[[nodiscard]] PhraseState stateOfNumber(int64_t number);
+
 // old/NAME and orig/NAME as the file system tells them, without reading them.
 struct ScriptFiles {
     std::optional<FileSignature> script;

@@ -9,11 +9,16 @@ namespace velmora {
 
 IndexedScript indexScript(std::vector<uint8_t> image, const ScriptOriginal* original)
 {
-    IndexedScript indexed;
     Workspace ws;
     SilentPort quiet;
     if (!LoadImage(ws, quiet, std::move(image)).complete())
-        return indexed;
+        return {};
+    return indexWorkspace(ws, original);
+}
+
+IndexedScript indexWorkspace(const Workspace& ws, const ScriptOriginal* original)
+{
+    IndexedScript indexed;
     indexed.loads = true;
     const std::vector<PhraseState> states = phraseStates(ws.Entries, original);
     const std::vector<bool> translatable = translatablePhrases(ws, original);

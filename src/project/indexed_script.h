@@ -32,6 +32,10 @@ struct IndexedScript {
 
 [[nodiscard]] IndexedScript indexScript(std::vector<uint8_t> image, const ScriptOriginal* original);
 
+// The same of a script loaded already: in the editor, as it stands with its unsaved
+// commits.
+[[nodiscard]] IndexedScript indexWorkspace(const Workspace& workspace, const ScriptOriginal* original);
+
 // The texts of its phrases, in index order.
 [[nodiscard]] std::vector<std::string> textsOf(const IndexedScript& script);
 

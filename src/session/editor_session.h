@@ -188,6 +188,11 @@ public:
     // What replace() would make of the changes, changing nothing: the preview's verdicts.
     [[nodiscard]] ReplaceOutcome tryReplace(const std::vector<ReplaceChange>& changes) const;
 
+    // Fill Identical Originals in the loaded script: the change a fill plan asks for
+    // (fillRequest in project/phrase_fill.h), each edit on its own, as one step of the
+    // history. What changed and what the commit rule refused.
+    ChangeOutcome fillPhrases(const ChangeRequest& fill);
+
     // Undo and redo of the commits, reverts, RUS and replaces since the script was
     // loaded or saved. Undoing every step leaves no unsaved change.
     [[nodiscard]] bool canUndo() const { return history_.canUndo(); }

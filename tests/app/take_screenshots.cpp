@@ -1,7 +1,7 @@
 // Takes the pictures of the editor for the README: the main window with a demo script
-// after "RUS", a search, the Edit Phrase dialog with a line too long, and the main
-// window again under a dark desktop's palette. Works on a scratch copy of the demo
-// scripts.
+// after "RUS", a search, the Edit Phrase dialog with a line too long and a suggestion
+// from a team's memory, and the main window again under a dark desktop's palette.
+// Works on a scratch copy of the demo scripts.
 //
 //   xvfb-run -a -s "-screen 0 1024x768x24" build/bin/velmora_editor_screenshots demo docs
 
@@ -20,6 +20,7 @@
 #include "app/dark_palette.h"
 #include "app/edit_phrase_form.h"
 #include "app/main_form.h"
+#include "app/memory_loader.h"
 #include "app/message_presenter.h"
 #include "app/phrase_memo.h"
 #include "support/scratch_folder.h"
@@ -84,6 +85,18 @@ int main(int argc, char* argv[])
     const QStringList scripts = QDir(demo.filePath("old")).entryList({"*.ovl"}, QDir::Files);
     for (const QString& name : scripts)
         QFile::copy(demo.filePath("old/" + name), "old/" + name);
+    // A team's memory, whose pair is near a phrase of the dialog's picture.
+    QDir().mkdir("tm");
+    QFile teamMemory("tm/team.tmx");
+    if (!teamMemory.open(QIODevice::WriteOnly) ||
+        teamMemory.write(
+            QString::fromUtf8("<?xml version=\"1.0\" encoding=\"UTF-8\"?><tmx version=\"1.4\"><header "
+                              "srclang=\"ru-x-game\"/><body><tu><tuv xml:lang=\"ru-x-game\"><seg>Кай: "
+                              "Постой! Что это за огонь над рекой?</seg></tuv><tuv xml:lang=\"ru\"><seg>Кай: "
+                              "Стой! Что за огонь над рекой?</seg></tuv></tu></body></tmx>")
+                .toUtf8()) < 0)
+        return 1;
+    teamMemory.close();
     // The pictures show the windows at the size they open with, whatever size the user gave them.
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, scratch.path() + "/settings");
 
@@ -100,6 +113,9 @@ int main(int argc, char* argv[])
         return 1;
     form.FindText->clear();
 
+    // The dialog with what the game's translations and a team's memory suggest.
+    const velmora::MemoryLoader* memory = form.findChild<velmora::MemoryLoader*>();
+    QTest::qWaitFor([memory] { return memory->read() != nullptr; }, 60000);
     form.ListDblClick();
     velmora::TForm2& dialog = *form.Form2;
     QTest::qWaitForWindowExposed(&dialog);

@@ -32,6 +32,18 @@ std::vector<uint8_t> runScript(const std::vector<std::string>& phrases)
     return ScriptBuilder().text(run).bytes({0x00}).build();
 }
 
+void writeGameScript(const std::string& name, const std::vector<GamePhrase>& phrases)
+{
+    std::vector<std::string> originals, texts;
+    for (const GamePhrase& phrase : phrases) {
+        originals.push_back(gameFontText(phrase.original));
+        texts.push_back(windows1251Text(phrase.text.empty() ? phrase.original : phrase.text));
+    }
+    std::filesystem::create_directories("orig");
+    writeFile("orig/" + name, runScript(originals));
+    writeFile("old/" + name, runScript(texts));
+}
+
 void touchLater(const std::string& path)
 {
     namespace fs = std::filesystem;
