@@ -80,7 +80,10 @@ TEST_F(MemoryCommands, SuggestPrintsTheGamesAndTheMemorysSuggestionsWithScoresAn
     EXPECT_EQ(suggestions[2]["score"], 87);
     EXPECT_EQ(suggestions[2]["exact"], false);
     const qsizetype brook = json(Brook).indexOf(json("речкой"));
-    EXPECT_EQ(suggestions[2]["marked"].toArray(), QJsonArray({QJsonArray({brook, brook + 6})}));
+    // Appended, not braced: a braced array of one array is a copy of it to some compilers.
+    QJsonArray marked;
+    marked.append(QJsonArray{brook, brook + 6});
+    EXPECT_EQ(suggestions[2]["marked"].toArray(), marked);
 
     const ToolRun text = velmora({"suggest", "b.ovl:0"});
     EXPECT_EQ(text.status, 0);
