@@ -26,7 +26,7 @@ namespace velmora {
 
 namespace {
 
-enum FilterChoice { AllPhrases, Untranslated, WithProblems };
+enum FilterChoice { AllPhrases, Untranslated, WithProblems, Outdated };
 
 // The widest texts the count beside the find box shows: a script holds fewer than 65,536 phrases.
 const QString FindCountTemplate = "00000 of 00000";
@@ -76,7 +76,7 @@ void TForm1::buildFindBar()
     YoAsYe->setObjectName("YoAsYe");
     Filter = new QComboBox(FindBar);
     Filter->setObjectName("Filter");
-    Filter->addItems({"All phrases", "Untranslated", "With problems"});
+    Filter->addItems({"All phrases", "Untranslated", "With problems", "Outdated"});
     // Squeezed before the script list is: a narrow window still shows whole script names.
     Filter->setMinimumWidth(Filter->fontMetrics().horizontalAdvance("Untransl") + 24);
     FilterCheck = new QComboBox(FindBar);
@@ -150,7 +150,10 @@ void TForm1::applyFind()
     FilterCheck->setVisible(Filter->currentIndex() == WithProblems);
     if (Filter->currentIndex() != AllPhrases) {
         // "any check" keeps every phrase the grid marks.
-        const std::string check = FilterCheck->currentIndex() > 0 ? FilterCheck->currentText().toStdString() : "";
+        std::string check = FilterCheck->currentIndex() > 0 ? FilterCheck->currentText().toStdString() : "";
+        // The translations a newer game made outdated are the phrases its check lists.
+        if (Filter->currentIndex() == Outdated)
+            check = "outdated";
         std::vector<bool> kept(size_t(rows), false);
         for (size_t index :
              Filter->currentIndex() == Untranslated ? session_->untranslatedPhrases() : session_->problemPhrases(check))

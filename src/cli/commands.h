@@ -16,5 +16,6 @@ int runCheck(const QStringList& arguments);
 int runOriginals(const QStringList& arguments);
 int runHistory(const QStringList& arguments);
 int runAccept(const QStringList& arguments);
+int runUpdate(const QStringList& arguments);
 
 } // namespace velmora

@@ -376,9 +376,14 @@ bool gameLetters(const CheckedPhrase& phrase, const PhraseScan&, Said& said)
     return hazard;
 }
 
-bool outdated(const CheckedPhrase& phrase, const PhraseScan&, Said&)
+// Both originals, so that the translator sees what changed without opening the game.
+bool outdated(const CheckedPhrase& phrase, const PhraseScan&, Said& said)
 {
-    return phrase.outdated;
+    if (!phrase.earlier)
+        return false;
+    say(said, "the original changed since the translation: " + quoted(*phrase.earlier) + " is now " +
+                  quoted(phrase.original.value_or(std::string_view())));
+    return true;
 }
 
 // clang-format off
