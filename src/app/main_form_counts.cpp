@@ -8,6 +8,7 @@
 #include <QListWidget>
 #include <QTimer>
 
+#include <algorithm>
 #include <unordered_map>
 
 #include "app/index_refresher.h"
@@ -64,11 +65,14 @@ void TForm1::showIndexedCounts()
 void TForm1::countNextScript()
 {
     const std::vector<std::string>& scripts = session_->scripts();
+    // Another folder's scripts may be listed already while the window still counts the
+    // rows it shows (the window paints between the two): only rows both know of.
+    const size_t rows = std::min(scripts.size(), scriptCounts_.size());
     // The loaded script's count follows the window's changes; a counted one is left.
-    while (size_t(nextScriptToCount_) < scripts.size() &&
+    while (size_t(nextScriptToCount_) < rows &&
            (nextScriptToCount_ == session_->loadedFileIndex() || scriptCounts_[size_t(nextScriptToCount_)].known))
         ++nextScriptToCount_;
-    if (size_t(nextScriptToCount_) >= scripts.size()) {
+    if (size_t(nextScriptToCount_) >= rows) {
         scriptCounter_->stop();
         showGameProgress();
         return;

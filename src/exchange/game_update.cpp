@@ -201,6 +201,75 @@ ScriptUpdate addScript(const std::string& name, const std::vector<uint8_t>& newe
     return update;
 }
 
+// What each phrase of the newer script carries over from the workspace's copy.
+struct Carried {
+    std::vector<std::optional<std::string>> translation; // the translation it keeps
+    // The original an outdated translation was made from; none for every other phrase.
+    std::vector<std::optional<std::string>> madeFrom;
+};
+
+// Each newer phrase's translation and outdated mark, from the phrase of `old` it pairs
+// with; counts them into `update`.
+Carried carryPhrases(const Workspace& old, const Loaded& earlier, const Loaded& newer, const PhrasePairing& pairing,
+                     ScriptUpdate& update)
+{
+    const std::vector<PhraseState> states = phraseStates(old.Entries, &earlier.original);
+    const size_t count = newer.ws.Entries.size();
+    Carried carried{std::vector<std::optional<std::string>>(count), std::vector<std::optional<std::string>>(count)};
+    update.gone = pairing.gone;
+    for (size_t j = 0; j < count; ++j) {
+        const std::optional<size_t> i = pairing.earlierOf[j];
+        if (!i) {
+            ++update.added;
+            continue;
+        }
+        const PhraseState state = states[*i];
+        if (state != PhraseState::Translated && state != PhraseState::Outdated) {
+            update.newerText += !pairing.same[j];
+            continue;
+        }
+        carried.translation[j] = std::string(entryText(old.Entries[*i]));
+        // The earliest original, over several updates, is the one it was made from.
+        std::string madeFrom = state == PhraseState::Outdated ? earlier.original.outdated.at(*i).earlier
+                                                              : std::string(entryText(earlier.original.decoded[*i]));
+        if (madeFrom != entryText(newer.original.decoded[j])) {
+            carried.madeFrom[j] = std::move(madeFrom);
+            ++update.outdated;
+        }
+    }
+    return carried;
+}
+
+// The script the change starts from, in `result`, and the edits that make it the
+// updated script. Where the texts alone changed, the newer texts are committed onto
+// the workspace's copy as it is; otherwise the newer script, in the letters of the
+// workspace's copy, takes the translations.
+ChangeRequest updatedScript(const Workspace& old, const Loaded& earlier, const Loaded& newer,
+                            const PhrasePairing& pairing, const Carried& carried, Workspace& result)
+{
+    ChangeRequest request{{}, ChangeKind::Update};
+    const std::vector<std::optional<std::string>>& kept = carried.translation;
+    if (onlyTextsDiffer(earlier, newer, pairing)) {
+        result = old;
+        for (size_t j = 0; j < kept.size(); ++j) {
+            if (!kept[j] && pairing.same[j])
+                continue;
+            std::optional<std::string> text = kept[j] ? kept[j] : originalText(result, &newer.original, j);
+            if (text && *text != entryText(result.Entries[j]))
+                request.edits.push_back({j, splitPhraseLines(*text), EditText::Exact});
+        }
+        return request;
+    }
+    result = newer.ws;
+    const LetterForm form = scriptLetterForm(old);
+    request.turn = form == LetterForm::Windows1251 || form == LetterForm::Mixed;
+    for (size_t j = 0; j < kept.size(); ++j) {
+        if (kept[j])
+            request.edits.push_back({j, splitPhraseLines(*kept[j]), EditText::Exact});
+    }
+    return request;
+}
+
 } // namespace
 
 ScriptUpdate updateScript(const std::string& name, const std::vector<uint8_t>& newer, const WorkspaceFolder& folder)
@@ -227,17 +296,27 @@ ScriptUpdate updateScript(const std::string& name, const std::vector<uint8_t>& n
     // The earlier original: orig/NAME, or old/NAME itself while it holds the game's letters.
     Result<std::vector<uint8_t>> earlierImage = readScriptFile(originalPath(name), folder);
     if (!earlierImage.ok()) {
+        if (QFileInfo::exists(qPath(folder.path(originalPath(name)))))
+            return failed(UpdateOutcome::FileFailed, earlierImage.error().message());
         const LetterForm form = scriptLetterForm(old);
-        if (QFileInfo::exists(qPath(folder.path(originalPath(name)))) ||
-            (form != LetterForm::Font && form != LetterForm::None))
+        if (form != LetterForm::Font && form != LetterForm::None)
             return failed(UpdateOutcome::Refused,
                           "no original in " + std::string(OrigFolder) +
                               " to tell its translations from the game's text: keep the earlier game's script "
                               "there with velmora originals --from and update again");
         earlierImage = oldImage.value();
     }
-    if (earlierImage.value() == newer)
+    if (earlierImage.value() == newer) {
+        // The workspace's copy is the newer game's own script: it is kept as the original.
+        if (!QFileInfo::exists(qPath(folder.path(originalPath(name))))) {
+            std::optional<FileError> error = ensureFolder(std::string(OrigFolder), folder);
+            if (!error)
+                error = writeFileAtomically(originalPath(name), newer, folder);
+            if (error)
+                return failed(UpdateOutcome::FileFailed, error->message());
+        }
         return notUpdated(name, UpdateOutcome::Unchanged, {});
+    }
     std::optional<Loaded> earlier = loadWhole(earlierImage.value());
     if (!earlier)
         return failed(UpdateOutcome::ScriptError,
@@ -252,57 +331,11 @@ ScriptUpdate updateScript(const std::string& name, const std::vector<uint8_t>& n
                           std::to_string(earlier->ws.Entries.size()) + ", so its translations cannot be told");
     }
 
-    const std::vector<PhraseState> states = phraseStates(old.Entries, &earlier->original);
     const PhrasePairing pairing = pairPhrases(matchedPhrases(*earlier), matchedPhrases(*newerScript));
     ScriptUpdate update = notUpdated(name, UpdateOutcome::Updated, {});
-    update.gone = pairing.gone;
-    const size_t count = newerScript->ws.Entries.size();
-    std::vector<std::optional<std::string>> kept(count);     // the translation each phrase keeps
-    std::vector<std::optional<std::string>> earliest(count); // the original an outdated one was made from
-    for (size_t j = 0; j < count; ++j) {
-        const std::optional<size_t> i = pairing.earlierOf[j];
-        if (!i) {
-            ++update.added;
-            continue;
-        }
-        const PhraseState state = states[*i];
-        if (state != PhraseState::Translated && state != PhraseState::Outdated) {
-            update.newerText += !pairing.same[j];
-            continue;
-        }
-        kept[j] = std::string(entryText(old.Entries[*i]));
-        // The original the translation was made from: the earliest, over several updates.
-        const std::string madeFrom = state == PhraseState::Outdated
-                                         ? earlier->original.outdated.at(*i).earlier
-                                         : std::string(entryText(earlier->original.decoded[*i]));
-        if (madeFrom != entryText(newerScript->original.decoded[j])) {
-            earliest[j] = madeFrom;
-            ++update.outdated;
-        }
-    }
-
-    // Texts alone changed: they are committed onto the script as it is. Otherwise the
-    // newer script, in the letters of the workspace's copy, takes the translations.
+    const Carried carried = carryPhrases(old, *earlier, *newerScript, pairing, update);
     Workspace result;
-    ChangeRequest request{{}, ChangeKind::Update};
-    if (onlyTextsDiffer(*earlier, *newerScript, pairing)) {
-        result = old;
-        for (size_t j = 0; j < count; ++j) {
-            if (!kept[j] && pairing.same[j])
-                continue;
-            std::optional<std::string> text = kept[j] ? kept[j] : originalText(result, &newerScript->original, j);
-            if (text && *text != entryText(result.Entries[j]))
-                request.edits.push_back({j, splitPhraseLines(*text), EditText::Exact});
-        }
-    } else {
-        result = newerScript->ws;
-        const LetterForm form = scriptLetterForm(old);
-        request.turn = form == LetterForm::Windows1251 || form == LetterForm::Mixed;
-        for (size_t j = 0; j < count; ++j) {
-            if (kept[j])
-                request.edits.push_back({j, splitPhraseLines(*kept[j]), EditText::Exact});
-        }
-    }
+    const ChangeRequest request = updatedScript(old, *earlier, *newerScript, pairing, carried, result);
     result.Folder = folder;
     result.CurrentPath = oldPath;
     const ChangeOutcome changed = changeScript(result, request);
@@ -314,13 +347,14 @@ ScriptUpdate updateScript(const std::string& name, const std::vector<uint8_t>& n
         return failed(UpdateOutcome::Refused, "the updated script would not save");
     // The texts as the saved file holds them, which the marks and the history name.
     Workspace saved;
-    if (!LoadImage(saved, quiet, rebuilt.image, LoadOptions{.log = false}).complete() || saved.Entries.size() != count)
+    if (!LoadImage(saved, quiet, rebuilt.image, LoadOptions{.log = false}).complete() ||
+        saved.Entries.size() != result.Entries.size())
         return failed(UpdateOutcome::Refused, "the updated script would not load again");
 
     UpdateFiles files{rebuilt.image, {}, newer};
-    for (size_t j = 0; j < count; ++j) {
-        if (earliest[j])
-            files.marks[j] = {*earliest[j], std::string(entryText(saved.Entries[j]))};
+    for (size_t j = 0; j < carried.madeFrom.size(); ++j) {
+        if (carried.madeFrom[j])
+            files.marks[j] = {*carried.madeFrom[j], std::string(entryText(saved.Entries[j]))};
     }
     update.changes = phraseDifferences(entryTexts(old.Entries), entryTexts(saved.Entries));
     for (PhraseChange& change : update.changes)
