@@ -66,6 +66,7 @@ public:
     QMenu* FileMenu;
     QAction* OpenFolder;
     QMenu* RecentFolders;
+    QAction* UpdateFromGame; // File > Update From a Newer Game...
     QMenu* EditMenu;
     QAction* UndoAction;
     QAction* RedoAction;
@@ -122,6 +123,10 @@ public slots:
     void OpenFolderClick();
     // Makes `folder` the workspace, as File > Open Folder does once a folder is chosen.
     void openFolder(const QString& folder);
+    void UpdateFromGameClick();
+    // Brings the workspace up to the newer game's scripts in `game`, as File > Update
+    // From a Newer Game does once a folder is chosen.
+    void updateFromGame(const QString& game);
     void UndoClick();
     void RedoClick();
     void RevertClick();

@@ -26,7 +26,7 @@ namespace velmora {
 
 namespace {
 
-enum FilterChoice { AllPhrases, Untranslated, WithProblems, Inconsistent, Reused };
+enum FilterChoice { AllPhrases, Untranslated, WithProblems, Outdated, Inconsistent, Reused };
 
 // The widest texts the count beside the find box shows: a script holds fewer than 65,536 phrases.
 const QString FindCountTemplate = "00000 of 00000";
@@ -76,7 +76,8 @@ void TForm1::buildFindBar()
     YoAsYe->setObjectName("YoAsYe");
     Filter = new QComboBox(FindBar);
     Filter->setObjectName("Filter");
-    Filter->addItems({"All phrases", "Untranslated", "With problems", "Inconsistent", "Reused"});
+    Filter->addItems({"All phrases", "Untranslated", "With problems", "Outdated", "Inconsistent", "Reused"});
+    Filter->setItemData(Outdated, "Translations of an original a newer game has changed", Qt::ToolTipRole);
     Filter->setItemData(Inconsistent, "Translated otherwise elsewhere in the game", Qt::ToolTipRole);
     Filter->setItemData(Reused, "Their translation translates another original elsewhere in the game", Qt::ToolTipRole);
     // Squeezed before the script list is: a narrow window still shows whole script names.
@@ -152,12 +153,16 @@ void TForm1::applyFind()
     FilterCheck->setVisible(Filter->currentIndex() == WithProblems);
     if (Filter->currentIndex() != AllPhrases) {
         // "any check" keeps every phrase the grid marks.
-        const std::string check = FilterCheck->currentIndex() > 0 ? FilterCheck->currentText().toStdString() : "";
+        std::string check = FilterCheck->currentIndex() > 0 ? FilterCheck->currentText().toStdString() : "";
+        // The translations a newer game made outdated are the phrases its check lists.
+        if (Filter->currentIndex() == Outdated)
+            check = "outdated";
         std::vector<bool> kept(size_t(rows), false);
         const int choice = Filter->currentIndex();
-        const std::vector<size_t> filtered = choice == Untranslated   ? session_->untranslatedPhrases()
-                                             : choice == WithProblems ? session_->problemPhrases(check)
-                                                                      : consistencyFiltered(choice == Inconsistent);
+        const std::vector<size_t> filtered = choice == Untranslated ? session_->untranslatedPhrases()
+                                             : choice == WithProblems || choice == Outdated
+                                                 ? session_->problemPhrases(check)
+                                                 : consistencyFiltered(choice == Inconsistent);
         for (size_t index : filtered)
             kept[index] = true;
         for (size_t i = 0; i < shown.size(); ++i)

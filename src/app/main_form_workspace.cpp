@@ -52,6 +52,9 @@ void TForm1::buildMenu()
     OpenFolder->setShortcut(QKeySequence::Open);
     RecentFolders = FileMenu->addMenu("Recent &Folders");
     FileMenu->addSeparator();
+    UpdateFromGame = FileMenu->addAction("&Update From a Newer Game...", this, &TForm1::UpdateFromGameClick);
+    UpdateFromGame->setObjectName("UpdateFromGame");
+    FileMenu->addSeparator();
     FileMenu->addAction("&Quit", QKeySequence::Quit, this, &QWidget::close);
     fillRecentFolders();
     buildEditMenu();

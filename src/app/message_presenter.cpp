@@ -40,4 +40,9 @@ QString MessageBoxPresenter::chooseFolder(const QString& start)
     return QFileDialog::getExistingDirectory(window_, QStringLiteral("Open Folder"), start);
 }
 
+QString MessageBoxPresenter::chooseNewerGame(const QString& start)
+{
+    return QFileDialog::getExistingDirectory(window_, QStringLiteral("The Newer Game's Scripts"), start);
+}
+
 } // namespace velmora

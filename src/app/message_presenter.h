@@ -24,6 +24,8 @@ public:
     virtual SaveChoice askToSave(const QString& question) = 0;
     // The folder chosen, starting at `start`; empty when the user chose none.
     virtual QString chooseFolder(const QString& start) = 0;
+    // The folder of a newer game's scripts, as chooseFolder asks for one.
+    virtual QString chooseNewerGame(const QString& start) { return chooseFolder(start); }
 };
 
 // Modal message boxes over a window.
@@ -35,6 +37,7 @@ public:
     bool confirm(const QString& question) override;
     SaveChoice askToSave(const QString& question) override;
     QString chooseFolder(const QString& start) override;
+    QString chooseNewerGame(const QString& start) override;
 
 private:
     QWidget* window_;

@@ -74,6 +74,7 @@ QColor stateHue(PhraseState state)
         return NavyColour;
     case PhraseState::Untouched:
         return GreyColour;
+    case PhraseState::Outdated:
     case PhraseState::Unknown:
         break;
     }

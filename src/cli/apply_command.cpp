@@ -17,6 +17,7 @@
 #include "exchange/edit_list.h"
 #include "format/windows1251.h"
 #include "project/phrase_history.h"
+#include "session/outdated_marks.h"
 #include "session/script_change.h"
 #include "session/script_original.h"
 #include "workspace/file_names.h"
@@ -171,8 +172,17 @@ int runApply(const QStringList& arguments)
     const SaveResult saved = SaveScript(workspace, port, SaveOptions{.target = target});
     if (saved.outcome != SaveOutcome::Saved)
         std::fprintf(stderr, "velmora: %s\n", saved.reason.c_str());
-    if (saved.outcome == SaveOutcome::Saved && !name.empty())
+    if (saved.outcome == SaveOutcome::Saved && !name.empty()) {
         recordApply(folder, name, changed.changes);
+        // Each edited phrase was looked at, as OK looks at it: an outdated one is settled.
+        std::set<size_t> settled;
+        for (const PhraseEdit& edit : request.edits)
+            settled.insert(edit.index);
+        if (auto error = keepHoldingMarks(name, workspace.Entries, settled, folder)) {
+            std::fprintf(stderr, "velmora: %s\n", error->message().c_str());
+            return ExitFileProblem;
+        }
+    }
     if (saved.outcome == SaveOutcome::Saved && isStandardStream(output)) {
         if (auto error = standardOutput.send()) {
             std::fprintf(stderr, "velmora: %s\n", error->c_str());

@@ -18,5 +18,6 @@ int runHistory(const QStringList& arguments);
 int runAccept(const QStringList& arguments);
 int runSuggest(const QStringList& arguments);
 int runFill(const QStringList& arguments);
+int runUpdate(const QStringList& arguments);
 
 } // namespace velmora

@@ -37,6 +37,9 @@ const char* const Usage = "usage: velmora [-C DIR] COMMAND [ARGUMENTS]\n"
                           "  originals [--from DIR]\n"
                           "                   keep each script of old/ in orig/ as taken from the game,\n"
                           "                   or from DIR, a folder of the game's own scripts\n"
+                          "  update --from DIR\n"
+                          "                   bring old/ and orig/ up to a newer game's scripts in DIR,\n"
+                          "                   keeping the translations and marking those it outdates\n"
                           "  history SCRIPT[:INDEX] [--json]\n"
                           "                   print how each phrase of a script of old/ got its text:\n"
                           "                   every change that reached the file, with its source\n"
@@ -66,7 +69,7 @@ int main(int argc, char* argv[])
         {"dump", velmora::runDump},           {"apply", velmora::runApply},     {"generate", velmora::runGenerate},
         {"export", velmora::runExport},       {"import", velmora::runImport},   {"check", velmora::runCheck},
         {"originals", velmora::runOriginals}, {"history", velmora::runHistory}, {"accept", velmora::runAccept},
-        {"suggest", velmora::runSuggest},     {"fill", velmora::runFill},
+        {"suggest", velmora::runSuggest},     {"fill", velmora::runFill},       {"update", velmora::runUpdate},
     };
     // "velmora -C DIR COMMAND ..." as git takes it: the command's own parser enters DIR.
     qsizetype folderArguments = 0;

@@ -31,6 +31,9 @@ struct ExchangeEntry {
     QString source;
     QString translation; // empty: not translated
     bool fuzzy = false;  // a PO entry marked fuzzy: a guess the translator has not confirmed
+    // The source the translation was made from, where a newer game changed it since: a
+    // PO file's "#| msgid", as msgmerge --previous writes it. Empty otherwise.
+    QString previousSource;
     // One record as export writes it; several where msgcat joined copies of the entry
     // exported at different times; none in a file written before entries recorded it,
     // or by a tool that drops it.

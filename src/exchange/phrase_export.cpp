@@ -75,8 +75,14 @@ std::vector<ExchangeEntry> exportScript(const Workspace& ws, const QString& name
             // The game's text stays the source however often the phrase is translated,
             // so that a team's file merges with a later export entry for entry.
             entry.source = exchangeText(readableOriginal(ws, *original, i), entry.kind);
-            if (states[i] == PhraseState::Translated)
+            if (states[i] == PhraseState::Translated || states[i] == PhraseState::Outdated)
                 entry.translation = exchangeText(readable[i], entry.kind);
+            // As msgmerge --previous marks a translation whose source changed.
+            if (states[i] == PhraseState::Outdated) {
+                entry.fuzzy = true;
+                entry.previousSource =
+                    exchangeText(exchangedText(original->outdated.at(i).earlier, isBodyEntry(ws, i)), entry.kind);
+            }
         } else {
             entry.source = exchangeText(texts[i], entry.kind);
         }

@@ -96,6 +96,16 @@ QString keyword(const char* name, const QString& text)
     return out;
 }
 
+// A keyword of the entry's previous source, as msgmerge --previous writes it: each
+// line of its text commented out with "#| ".
+QString previousKeyword(const char* name, const QString& text)
+{
+    QString out;
+    for (const QString& line : keyword(name, text).split(QChar('\n'), Qt::SkipEmptyParts))
+        out += QStringLiteral("#| ") + line + QChar('\n');
+    return out;
+}
+
 // The limit in the flag form translation platforms check as a translator types: the
 // length of the whole translation, its line breaks included. The lines' own limit is
 // import's to check; the #. comment states it for people.
@@ -248,6 +258,8 @@ QByteArray writeEntries(const std::vector<ExchangeEntry>& entries, const QDateTi
         if (!entry.script.contains(QRegularExpression(QStringLiteral("\\s"))))
             out += QStringLiteral("#: ") + phraseContext(entry.script, entry.index) + QChar('\n');
         out += QStringLiteral("#, ") + flagsOf(entry, isTemplate) + QChar('\n');
+        if (!isTemplate && !entry.previousSource.isEmpty())
+            out += previousKeyword("msgid", entry.previousSource);
         out += keyword("msgctxt", phraseContext(entry.script, entry.index));
         out += keyword("msgid", entry.source);
         out += keyword("msgstr", isTemplate ? QString() : entry.translation);

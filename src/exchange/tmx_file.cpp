@@ -238,7 +238,8 @@ QByteArray writeTmx(const std::vector<ExchangeEntry>& entries, const MemoryLangu
     xml.writeStartElement(QStringLiteral("body"));
     std::set<std::pair<QString, QString>> written;
     for (const ExchangeEntry& entry : entries) {
-        if (entry.translation.isEmpty() || !written.emplace(entry.source, entry.translation).second)
+        // An outdated translation (fuzzy) translates another source than this one.
+        if (entry.translation.isEmpty() || entry.fuzzy || !written.emplace(entry.source, entry.translation).second)
             continue;
         xml.writeStartElement(QStringLiteral("tu"));
         writeSide(xml, languages.source, entry.source);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 #include <optional>
 
 #include "edit/code_page_switch.h"
@@ -20,6 +21,7 @@
 #include "session/phrase_findings.h"
 #include "session/script_change.h"
 #include "session/original_keeper.h"
+#include "session/outdated_marks.h"
 #include "session/phrase_states.h"
 #include "session/script_original.h"
 #include "session/script_listing.h"
@@ -303,6 +305,17 @@ void addWarnings(std::vector<TakenEntry>& taken, const std::vector<bool>& refuse
     }
 }
 
+// The outdated marks of the script after the import: those the file confirmed, and
+// those whose phrase took another text, go.
+void settleMarks(const std::string& name, const Workspace& ws, const std::set<size_t>& settled,
+                 const WorkspaceFolder& workspace, ScriptImport& result)
+{
+    if (auto error = keepHoldingMarks(name, ws.Entries, settled, workspace)) {
+        result.failure = error->message();
+        result.fileFailed = true;
+    }
+}
+
 ScriptImport importScript(const WorkspaceFolder& workspace, const QString& script,
                           const std::vector<const ExchangeEntry*>& fileEntries, const std::vector<std::string>& known,
                           bool rus, OriginalKeeper& keeper, const AcceptedChecks& accepted, EarlierImports& earlier)
@@ -342,6 +355,7 @@ ScriptImport importScript(const WorkspaceFolder& workspace, const QString& scrip
 
     std::vector<PhraseEdit> edits;
     std::vector<TakenEntry> taken;
+    std::set<size_t> settled;
     for (const ExchangeEntry* entry : withoutDuplicates(fileEntries, result)) {
         auto refuse = [&](Refusal reason, std::string detail) {
             result.refused.push_back({entry->fileLine, entry->index, reason, std::move(detail), entry->file});
@@ -388,6 +402,9 @@ ScriptImport importScript(const WorkspaceFolder& workspace, const QString& scrip
         }
         if (applied) {
             ++result.alreadyApplied;
+            // An entry confirmed as it is (its fuzzy mark taken off) settles an outdated translation.
+            if (held.states[index] == PhraseState::Outdated)
+                settled.insert(index);
             continue;
         }
         if (!reports.keptOut.empty()) {
@@ -428,8 +445,10 @@ ScriptImport importScript(const WorkspaceFolder& workspace, const QString& scrip
         refusedEdit[refusal.edit] = true;
     }
     const int committed = int(std::count(refusedEdit.begin(), refusedEdit.end(), false));
-    if (committed == 0)
+    if (committed == 0) {
+        settleMarks(name, ws, settled, workspace, result);
         return result;
+    }
     addWarnings(taken, refusedEdit, phraseFindings(ws, scriptLetters(ws).phrases, against, name, accepted));
     (void)keeper.keep(name, ws.InputImage);
     const SaveResult saved = SaveScript(ws, port);
@@ -438,6 +457,7 @@ ScriptImport importScript(const WorkspaceFolder& workspace, const QString& scrip
         result.fileFailed = saved.outcome == SaveOutcome::FileFailed;
         return result;
     }
+    settleMarks(name, ws, settled, workspace, result);
     for (size_t e = 0; e < taken.size(); ++e) {
         if (refusedEdit[e])
             continue;

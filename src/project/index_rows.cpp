@@ -1,8 +1,10 @@
 #include "project/index_rows.h"
 
+#include <algorithm>
 #include <chrono>
 
 #include "session/original_keeper.h"
+#include "session/outdated_marks.h"
 #include "workspace/file_names.h"
 #include "workspace/script_file.h"
 
@@ -52,6 +54,8 @@ int64_t stateNumber(PhraseState state)
         return 2;
     case PhraseState::Translated:
         return 3;
+    case PhraseState::Outdated:
+        return 4;
     }
     return 0;
 }
@@ -68,7 +72,8 @@ PhraseKind kindOfNumber(int64_t number)
 
 PhraseState stateOfNumber(int64_t number)
 {
-    for (PhraseState state : {PhraseState::Untouched, PhraseState::Decoded, PhraseState::Translated}) {
+    for (PhraseState state :
+         {PhraseState::Untouched, PhraseState::Decoded, PhraseState::Translated, PhraseState::Outdated}) {
         if (stateNumber(state) == number)
             return state;
     }
@@ -86,14 +91,22 @@ bool ScriptFiles::unchangedIn(const ScriptFiles& now) const
 }
 
 WorkspaceFiles::WorkspaceFiles(const WorkspaceFolder& workspace)
-    : workspace_(workspace), old_(workspace.path(OldFolder)), orig_(workspace.path(OrigFolder))
+    : workspace_(workspace), old_(workspace.path(OldFolder)), orig_(workspace.path(OrigFolder)),
+      previous_(workspace.path(PreviousFolder))
 {}
 
 ScriptFiles WorkspaceFiles::of(const std::string& name) const
 {
     const auto now = std::chrono::system_clock::now().time_since_epoch();
     const int64_t lookedAt = std::chrono::duration_cast<std::chrono::nanoseconds>(now).count();
-    return {old_.of(name), orig_.of(name), lookedAt};
+    std::optional<FileSignature> original = orig_.of(name);
+    // A script is at most 65,536 bytes: the marks' size above that tells their file apart.
+    if (const std::optional<FileSignature> marks = previous_.of(outdatedMarksPath(name).substr(PreviousFolder.size()));
+        original && marks) {
+        original->size += (marks->size + 1) * int64_t(MaxScriptSize + 1);
+        original->modified = std::max(original->modified, marks->modified);
+    }
+    return {old_.of(name), original, lookedAt};
 }
 
 std::optional<ScriptOnDisk> readScriptOnDisk(const WorkspaceFiles& files, const std::string& name)
@@ -111,7 +124,12 @@ std::optional<ScriptOnDisk> readScriptOnDisk(const WorkspaceFiles& files, const 
         // An original that cannot be read is none, as it is for the phrase states.
         Result<std::vector<uint8_t>> original = readScriptFile(originalPath(name), files.workspace());
         if (original.ok()) {
-            disk.originalHash = contentHash(original.value());
+            Result<std::vector<uint8_t>> marks = readOutdatedMarksFile(name, files.workspace());
+            if (marks.ok())
+                disk.marksImage = std::move(marks.value());
+            std::vector<uint8_t> hashed = original.value();
+            hashed.insert(hashed.end(), disk.marksImage.begin(), disk.marksImage.end());
+            disk.originalHash = contentHash(hashed);
             disk.originalImage = std::move(original.value());
         }
     }
@@ -120,7 +138,9 @@ std::optional<ScriptOnDisk> readScriptOnDisk(const WorkspaceFiles& files, const 
 
 IndexedScript ScriptOnDisk::index() const
 {
-    const std::optional<ScriptOriginal> original = originalImage ? originalOf(*originalImage) : std::nullopt;
+    std::optional<ScriptOriginal> original = originalImage ? originalOf(*originalImage) : std::nullopt;
+    if (original)
+        original->outdated = outdatedMarksOf(marksImage);
     return indexScript(image, original ? &*original : nullptr);
 }
 

@@ -40,7 +40,8 @@ struct ScriptFiles {
     [[nodiscard]] bool unchangedIn(const ScriptFiles& now) const;
 };
 
-// old/ and orig/ of the workspace, each opened once for the signatures of its files.
+// old/ and orig/ of the workspace, each opened once for the signatures of its files;
+// an original's signature takes in its outdated marks in orig/previous/.
 class WorkspaceFiles {
 public:
     explicit WorkspaceFiles(const WorkspaceFolder& workspace);
@@ -51,6 +52,7 @@ private:
     WorkspaceFolder workspace_;
     FolderSignatures old_;
     FolderSignatures orig_;
+    FolderSignatures previous_; // the outdated marks, part of the original's signature
 };
 
 // The script read now: the files' signatures taken before their bytes were read, so
@@ -60,7 +62,11 @@ struct ScriptOnDisk {
     std::vector<uint8_t> image;
     std::string hash;
     std::optional<std::vector<uint8_t>> originalImage;
-    std::string originalHash; // empty without an original
+    // Its outdated marks' file (orig/previous/NAME.json), empty without one.
+    std::vector<uint8_t> marksImage;
+    // Of the original and its marks together: a translation outdated or settled is a
+    // change of the original's side. Empty without an original.
+    std::string originalHash;
 
     // The rows as the session works them out from these bytes.
     [[nodiscard]] IndexedScript index() const;

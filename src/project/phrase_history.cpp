@@ -1,5 +1,6 @@
 #include "project/phrase_history.h"
 
+#include <algorithm>
 #include <functional>
 
 #include "project/index_rows.h"
@@ -25,8 +26,12 @@ void recordSave(IndexRows& rows, const WorkspaceFiles& files, const SavedScript&
         std::vector<std::string> before = now;
         for (auto change = changes.rbegin(); change != changes.rend(); ++change) {
             const size_t index = change->change.index;
-            if (index >= now.size())
+            // A phrase the change took out of the script: a newer game's has fewer.
+            if (index >= now.size()) {
+                before.resize(std::max(before.size(), index + 1));
+                before[index] = change->change.before;
                 continue;
+            }
             if (last[index])
                 change->change.after = now[index];
             last[index] = false;

@@ -63,6 +63,7 @@ std::string EditorSession::loadedScriptName() const
 void EditorSession::loaded()
 {
     history_.clear();
+    settled_.clear();
     readAcceptances();
     keepOriginal();
 }
@@ -113,6 +114,7 @@ std::optional<CommitRefusal> EditorSession::commitPhrase(const std::vector<std::
         return std::move(outcome.refusals.front());
     // Even an unchanged text counts as a change: the entry was rebuilt.
     changed("the commit of phrase " + std::to_string(index), std::move(outcome.changes), std::move(before));
+    settleOutdated(index);
     port_.showStatus("Phrase " + std::to_string(index) + " committed.");
     return std::nullopt;
 }
@@ -145,6 +147,7 @@ SaveResult EditorSession::save()
     if (outcome == SaveOutcome::Saved) {
         std::vector<PhraseChange> changes = history_.doneChanges();
         history_.clear();
+        keepMarks();
         const std::string recorded = recordSave(std::move(changes));
         port_.showStatus("Saved " + ws_.CurrentPath + ", " + std::to_string(ws_.InputImage.size()) + " bytes" +
                          recorded);

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -225,6 +226,10 @@ private:
 
     // The loaded script as read, kept in orig/ when it is the game's, and its original read.
     void keepOriginal();
+    // OK on an outdated phrase: the translator has looked at it, so it is translated.
+    void settleOutdated(size_t index);
+    // The marks the Save settled or that no longer hold go from orig/previous/.
+    void keepMarks();
 
     // What became of the unsaved changes before a step that would lose them.
     enum class Settled {
@@ -247,6 +252,9 @@ private:
     OriginalKeeper keeper_;
     OriginalCache originals_;
     std::shared_ptr<const ScriptOriginal> original_;
+    // Outdated phrases the translator confirmed with OK since the load: the original
+    // holds no mark for them, and the next Save takes their marks out of orig/previous/.
+    std::set<size_t> settled_;
     WrittenCopies writtenCopies_;
     std::unique_ptr<CheckAcceptances> acceptances_ = std::make_unique<MemoryAcceptances>();
     AcceptedChecks accepted_; // those of the loaded script, read once per load and acceptance

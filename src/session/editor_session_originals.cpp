@@ -4,6 +4,8 @@
 
 #include "session/editor_session.h"
 
+#include <algorithm>
+
 #include "edit/phrase_commit.h"
 #include "format/phrase_entry.h"
 #include "workspace/file_names.h"
@@ -20,8 +22,35 @@ void EditorSession::keepOriginal()
     // is still what the load found.
     (void)keeper_.keep(name, ws_.InputImage);
     original_ = originals_.read(name, folder_);
+    if (original_ && std::any_of(settled_.begin(), settled_.end(),
+                                 [&](size_t index) { return original_->outdated.count(index) != 0; })) {
+        auto settled = std::make_shared<ScriptOriginal>(*original_);
+        for (size_t index : settled_)
+            settled->outdated.erase(index);
+        original_ = std::move(settled);
+    }
     // What the list shows of each phrase is held against the original.
     port_.phraseListChanged();
+}
+
+void EditorSession::settleOutdated(size_t index)
+{
+    if (!original_ || original_->outdated.count(index) == 0)
+        return;
+    settled_.insert(index);
+    auto settled = std::make_shared<ScriptOriginal>(*original_);
+    settled->outdated.erase(index);
+    original_ = std::move(settled);
+}
+
+void EditorSession::keepMarks()
+{
+    const std::string name = scriptNameInOld(ws_.CurrentPath);
+    if (auto error = keepHoldingMarks(name, ws_.Entries, settled_, folder_)) {
+        port_.appendLog("The outdated marks could not be brought up to the Save: " + error->message());
+        return;
+    }
+    settled_.clear();
 }
 
 std::vector<PhraseState> EditorSession::phraseStates() const

@@ -16,13 +16,23 @@ std::shared_ptr<const ScriptOriginal> OriginalCache::read(const std::string& nam
         return nullptr;
     }
     const auto known = read_.find(name);
-    if (known != read_.end() && known->second.image == image.value())
-        return known->second.original;
-    std::optional<ScriptOriginal> original = originalOf(image.value());
-    Read& entry = read_[name];
-    entry.image = std::move(image.value());
-    entry.original = original ? std::make_shared<const ScriptOriginal>(std::move(*original)) : nullptr;
-    return entry.original;
+    std::shared_ptr<const ScriptOriginal> original;
+    if (known != read_.end() && known->second.image == image.value()) {
+        original = known->second.original;
+    } else {
+        std::optional<ScriptOriginal> made = originalOf(image.value());
+        Read& entry = read_[name];
+        entry.image = std::move(image.value());
+        entry.original = made ? std::make_shared<const ScriptOriginal>(std::move(*made)) : nullptr;
+        original = entry.original;
+    }
+    // The marks are a small file of their own, read afresh each time.
+    OutdatedMarks marks = readOutdatedMarks(name, folder);
+    if (!original || marks.empty())
+        return original;
+    auto marked = std::make_shared<ScriptOriginal>(*original);
+    marked->outdated = std::move(marks);
+    return marked;
 }
 
 } // namespace velmora

@@ -376,9 +376,24 @@ bool gameLetters(const CheckedPhrase& phrase, const PhraseScan&, Said& said)
     return hazard;
 }
 
-bool outdated(const CheckedPhrase& phrase, const PhraseScan&, Said&)
+// A whole original in quotes, each line break as ↵: two originals of several lines
+// side by side in one sentence.
+std::string quotedLines(std::string_view text)
 {
-    return phrase.outdated;
+    std::string said = "\"";
+    for (const char c : text)
+        said += c == LineSeparator ? std::string("\u21B5") : windows1251ToUtf8(std::string_view(&c, 1));
+    return said + '"';
+}
+
+// Both originals, so that the translator sees what changed without opening the game.
+bool outdated(const CheckedPhrase& phrase, const PhraseScan&, Said& said)
+{
+    if (!phrase.earlier)
+        return false;
+    say(said, "the original changed since the translation: " + quotedLines(*phrase.earlier) + " is now " +
+                  quotedLines(phrase.original.value_or(std::string_view())));
+    return true;
 }
 
 // clang-format off

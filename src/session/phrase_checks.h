@@ -43,9 +43,9 @@ struct CheckedPhrase {
     std::optional<std::string_view> original;
     PhraseKind kind = PhraseKind::Dialogue;
     PhraseLetters letters = PhraseLetters::None;
-    // The original changed since the phrase was translated. The phrase states do not
-    // tell it yet; the check below is ready for the day they do.
-    bool outdated = false;
+    // The original the phrase was translated from, in readable letters, where a newer
+    // game changed it since (the phrase is outdated).
+    std::optional<std::string_view> earlier;
     // The script file the phrase was read from and where the phrase begins in it, for
     // a leading я the game would read as "return"; null in the editor, whose Save
     // writes it so that the game reads a letter.

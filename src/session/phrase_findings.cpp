@@ -57,10 +57,12 @@ std::vector<std::vector<CheckFinding>> phraseFindings(const Workspace& ws, const
         const PhraseKind kind = phraseKindOf(ws, i);
         CheckedPhrase phrase{entryText(ws.Entries[i]), {}, std::nullopt, kind, letters[i]};
         phrase.readable = readableView(phrase.text, letters[i], isBodyPhrase(kind), readableSpare);
-        if (states[i] == PhraseState::Translated) {
+        if (states[i] == PhraseState::Translated || states[i] == PhraseState::Outdated) {
             phrase.original = readableView(entryText(original->decoded[i]), PhraseLetters::Windows1251,
                                            isBodyPhrase(kind), originalSpare);
         }
+        if (states[i] == PhraseState::Outdated)
+            phrase.earlier = original->outdated.at(i).earlier;
         if (bytes == ScriptBytes::AsRead && i < ws.PhraseOffsets.size()) {
             phrase.file = &ws.InputImage;
             phrase.offset = ws.PhraseOffsets[i];

@@ -17,6 +17,9 @@ std::vector<PhraseState> phraseStates(const std::vector<std::string>& entries, c
             states[i] = PhraseState::Untouched;
         else if (text == entryText(original->decoded[i]) || text == entryText(original->saved[i]))
             states[i] = PhraseState::Decoded;
+        else if (const auto mark = original->outdated.find(i);
+                 mark != original->outdated.end() && mark->second.translation == text)
+            states[i] = PhraseState::Outdated;
         else
             states[i] = PhraseState::Translated;
     }
@@ -32,6 +35,8 @@ std::string_view stateName(PhraseState state)
         return "decoded";
     case PhraseState::Translated:
         return "translated";
+    case PhraseState::Outdated:
+        return "outdated";
     case PhraseState::Unknown:
         break;
     }

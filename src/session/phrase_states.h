@@ -18,17 +18,20 @@ enum class PhraseState {
     Untouched,  // the original's bytes
     Decoded,    // what RUS, and Save after it, make of the original
     Translated, // anything else
+    // Translated from an earlier original than the one orig/ holds now: a newer game
+    // changed the phrase's original, and the translator has not looked at it since.
+    Outdated,
 };
 
 // One state per entry of the phrase list.
 [[nodiscard]] std::vector<PhraseState> phraseStates(const std::vector<std::string>& entries,
                                                     const ScriptOriginal* original);
 
-// "unknown", "untouched", "decoded", "translated": the words dump uses.
+// "unknown", "untouched", "decoded", "translated", "outdated": the words dump uses.
 [[nodiscard]] std::string_view stateName(PhraseState state);
 
 struct TranslationProgress {
-    size_t translated = 0;   // of the translatable phrases, those in the state translated
+    size_t translated = 0;   // of the translatable phrases, those in the state translated (never outdated)
     size_t translatable = 0; // phrases with letters: a phrase without Cyrillic needs no translation
 };
 

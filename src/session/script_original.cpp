@@ -20,7 +20,10 @@ std::optional<ScriptOriginal> readOriginal(const std::string& name, const Worksp
     Result<std::vector<uint8_t>> image = readScriptFile(originalPath(name), folder);
     if (!image.ok())
         return std::nullopt;
-    return originalOf(std::move(image.value()));
+    std::optional<ScriptOriginal> original = originalOf(std::move(image.value()));
+    if (original)
+        original->outdated = readOutdatedMarks(name, folder);
+    return original;
 }
 
 std::optional<ScriptOriginal> originalOf(std::vector<uint8_t> image)

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "session/outdated_marks.h"
 #include "workspace/workspace.h"
 
 namespace velmora {
@@ -19,10 +20,13 @@ struct ScriptOriginal {
     std::vector<std::string> saved;
     // The phrase has Cyrillic letters, so it needs a translation.
     std::vector<bool> hasLetters;
+    // The translations a newer game made outdated, from orig/previous/.
+    OutdatedMarks outdated;
 };
 
-// The original of the script NAME, or nothing when orig/NAME is missing, cannot be
-// read, or does not load to its end (then nothing can be held against it).
+// The original of the script NAME with its outdated marks, or nothing when orig/NAME
+// is missing, cannot be read, or does not load to its end (then nothing can be held
+// against it).
 [[nodiscard]] std::optional<ScriptOriginal> readOriginal(const std::string& name, const WorkspaceFolder& folder = {});
 
 // The original of a script from its bytes.

@@ -1,9 +1,12 @@
 // The main window's workspace: a folder without old/ says what to do, File > Open
 // Folder and the recent folders change the workspace (asking before changes are
-// lost), whole script names, and the sizes kept between runs.
+// lost), File > Update From a Newer Game, whole script names, and the sizes kept
+// between runs.
 
 #include <QAction>
+#include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
@@ -140,6 +143,51 @@ private slots:
         QCOMPARE(editor->form->size(), QSize(900, 600));
         QCOMPARE(editor->form->Splitter2->sizes(), panes);
         QCOMPARE(editor->form->List->horizontalHeader()->sectionSize(PhraseGridModel::Original), 123);
+    }
+
+    // File > Update From a Newer Game: the translation whose original changed is marked
+    // with both originals and filtered, until OK on its text as it is settles it.
+    void anUpdateFromANewerGameMarksWhatItOutdatesUntilOK()
+    {
+        const auto script = [](const char* first) {
+            return ScriptBuilder()
+                .text(gameFontText(first) + "\x01" + gameFontText("Кай: Пора."))
+                .bytes({0x00})
+                .build();
+        };
+        writeFile("old/a.ovl", script("Мира: Ты пришла."));
+        QDir().mkpath("game");
+        writeFile("game/a.ovl", script("Мира: Ты всё-таки пришла."));
+        editor->start();
+        TForm1& form = *editor->form;
+        editor->clickScript(0); // keeps the game's script in orig/
+        editor->openPhrase(0);
+        editor->typeIntoMemo("Мира: Пришла.");
+        QTest::mouseClick(form.Form2->Button1, Qt::LeftButton);
+        QTest::mouseClick(form.Button1, Qt::LeftButton); // Save
+
+        editor->folderToChoose = QDir("game").absolutePath();
+        QVERIFY(form.FileMenu->actions().contains(form.UpdateFromGame));
+        form.UpdateFromGame->trigger();
+        QVERIFY2(!editor->messages.isEmpty() && editor->messages.back().startsWith(
+                                                    "a.ovl: 0 phrases took the newer text, 1 outdated, 0 new, 0 gone"),
+                 qPrintable(editor->messages.join('|')));
+        editor->clickScript(0);
+        QCOMPARE(form.session().phraseStates()[0], PhraseState::Outdated);
+        const QString tip = form.List->model()->index(0, PhraseGridModel::Marks).data(Qt::ToolTipRole).toString();
+        QVERIFY2(tip.contains("\"Мира: Ты пришла.\" is now \"Мира: Ты всё-таки пришла.\""), qPrintable(tip));
+        form.Filter->setCurrentText("Outdated");
+        QVERIFY(!form.List->isRowHidden(0));
+        QVERIFY(form.List->isRowHidden(1));
+        form.Filter->setCurrentIndex(0);
+
+        editor->openPhrase(0);
+        QTest::mouseClick(form.Form2->Button1, Qt::LeftButton); // the text as it is
+        QCOMPARE(form.session().phraseStates()[0], PhraseState::Translated);
+        QTest::mouseClick(form.Button1, Qt::LeftButton);
+        QVERIFY(!QFileInfo::exists("orig/previous/a.ovl.json"));
+        editor->clickScript(0);
+        QCOMPARE(form.session().phraseStates()[0], PhraseState::Translated);
     }
 
 private:

@@ -193,7 +193,9 @@ TEST_F(ExchangeCycle, ATeamsFileMergesWithTheExportAfterAnImport)
     EXPECT_EQ(filesIn({"old", "orig"}), written);
 }
 
-// The whole cycle, twice round, as the README walks it.
+// The whole cycle, twice round, with gettext's own tools for the newer game: the
+// originals taken with `originals --from` and the team's file merged with msgmerge, as
+// a team that keeps to gettext may still do (the README walks `velmora update`).
 TEST_F(ExchangeCycle, TwiceRoundWithGettextsTools)
 {
     // The template and the team's file; every script in the game's font codes yet.

@@ -23,8 +23,8 @@
 namespace velmora::testing {
 namespace {
 
-const QStringList Commands = {"dump",  "apply",  "generate",  "export", "import",
-                              "check", "accept", "originals", "history"};
+const QStringList Commands = {"dump",  "apply",  "generate",  "export",  "import",
+                              "check", "accept", "originals", "history", "update"};
 
 class ShellHabits : public ExchangeWorkspace {
 protected:

@@ -79,14 +79,14 @@ void writeContents(const QString& path, const QByteArray& bytes)
     ASSERT_EQ(file.write(bytes), bytes.size());
 }
 
-// Every file of old/, orig/ and new/ by its name in the workspace, temporary files
-// included.
+// Every file of old/, orig/ (with the outdated marks in orig/previous/) and new/ by
+// its name in the workspace, temporary files included.
 using Files = std::map<QString, QByteArray>;
 
 Files filesOf(const QString& workspace)
 {
     Files files;
-    for (const char* folder : {"old", "orig", "new"}) {
+    for (const char* folder : {"old", "orig", "new", "orig/previous"}) {
         const QDir dir(QDir(workspace).filePath(folder));
         for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System))
             files[QString(folder) + '/' + name] = contents(dir.filePath(name));
@@ -182,10 +182,12 @@ void expectRecordsInTheFiles(const QString& workspace, const Files& before)
             last[record.index] = record.after;
         const auto earlier = then.find(name);
         for (const auto& [index, after] : last) {
-            ASSERT_LT(index, texts.size()) << name;
             const bool heldBefore =
                 earlier != then.end() && index < earlier->second.size() && after == earlier->second[index];
-            EXPECT_TRUE(after == texts[index] || heldBefore)
+            // A phrase gone from the file (a newer game's script has fewer) is recorded
+            // as gone, once its change is recorded at all.
+            const bool inFile = index < texts.size() ? after == texts[index] : after.empty();
+            EXPECT_TRUE(inFile || heldBefore)
                 << name << ", phrase " << index << ": a change recorded that its file does not hold";
         }
     }
@@ -267,7 +269,8 @@ TEST_P(KilledCommands, LeaveEveryFileWholeAndFinishWhenRunAgain)
             expectWholeScripts(workspace, before, after);
             expectRecordsInTheFiles(workspace, before);
             const QString target = commits[n - 1].section(' ', 1);
-            if (std::string(side) == "BEFORE" && commits[n - 1].startsWith("file "))
+            // A file the command removes again (update's pending file) has no bytes after it.
+            if (std::string(side) == "BEFORE" && commits[n - 1].startsWith("file ") && after.count(target))
                 leaveTemporaryFiles(workspace, target, after.at(target));
 
             const KillableRun again = velmora(workspace, command.arguments);
@@ -337,12 +340,33 @@ void prepareOriginalsFrom(const QString& workspace)
     writeContents(dir.filePath("orig/crossroads.ovl"), intro);
 }
 
+// A newer game in game/: intro.ovl as it was, crossroads.ovl other phrases in
+// another layout, epilogue.ovl new, the other scripts gone; crossroads.ovl has two
+// translations, which the newer game outdates.
+void prepareUpdate(const QString& workspace)
+{
+    const QDir dir(workspace);
+    ASSERT_EQ(velmora(workspace, {"originals"}).status, 0);
+    writeEdits(dir.filePath("edits.json"), {edit(0, "Мира: Пришла."), edit(1, "Кай: Пора.")});
+    ASSERT_EQ(velmora(workspace, {"apply", "old/crossroads.ovl", "--edits", "edits.json"}).status, 0);
+    ASSERT_TRUE(dir.mkpath("game"));
+    writeContents(dir.filePath("game/intro.ovl"), contents(dir.filePath("orig/intro.ovl")));
+    const auto script = [](const std::string& run) {
+        const std::vector<uint8_t> bytes = ScriptBuilder().text(run).bytes({0x00}).build();
+        return QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
+    };
+    writeContents(dir.filePath("game/crossroads.ovl"),
+                  script(gameFontText("Мира: Ты всё-таки пришла.") + "\x01" + gameFontText("Кай: Уже полночь.")));
+    writeContents(dir.filePath("game/epilogue.ovl"), script(gameFontText("Конец.")));
+}
+
 // clang-format off
 const KilledCommand Commands[] = {
     // name                 the workspace before    arguments
     {"import",              prepareImport,          {"import", "team.po"}},
     {"apply",               prepareApply,           {"apply", "old/intro.ovl", "--edits", "edits.json"}},
     {"originals_from",      prepareOriginalsFrom,   {"originals", "--from", "game"}},
+    {"update",              prepareUpdate,          {"update", "--from", "game"}},
 };
 // clang-format on
 

@@ -36,7 +36,7 @@ TEST(PhraseCheckTable, EveryCheckHasCasesFlaggedAndNot)
                                  [&](const CheckCase& c) { return c.check == row.id && c.flagged == flagged; });
         };
         EXPECT_GT(casesOf(false), 0) << row.id;
-        // Nothing marks a translation outdated yet: the test below sets the flag itself.
+        // A case of the table has no earlier original: the test below gives one.
         if (row.id != "outdated") {
             EXPECT_GT(casesOf(true), 0) << row.id;
         }
@@ -53,12 +53,14 @@ TEST(PhraseCheckTable, AnOutdatedTranslationIsAProblemOnceItsStateSaysSo)
     const std::string original = windows1251Text("Старый текст.");
     CheckedPhrase phrase{text, text, original, PhraseKind::Dialogue, PhraseLetters::Windows1251};
     EXPECT_TRUE(runChecks(phrase).empty());
-    phrase.outdated = true;
+    const std::string earlier = windows1251Text("Прежний текст.");
+    phrase.earlier = earlier;
     const std::vector<CheckFinding> findings = runChecks(phrase);
     ASSERT_EQ(findings.size(), 1u);
     EXPECT_EQ(findings[0].check->id, "outdated");
     EXPECT_EQ(findings[0].check->severity, CheckSeverity::Problem);
-    EXPECT_EQ(findings[0].message, "the original changed since the translation");
+    EXPECT_EQ(findings[0].message,
+              "the original changed since the translation: \"Прежний текст.\" is now \"Старый текст.\"");
 }
 
 TEST(PhraseCheckTable, WithoutAnOriginalOnlyWhatTheGameShowsIsChecked)
