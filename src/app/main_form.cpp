@@ -388,7 +388,7 @@ void TForm1::ListDblClick()
     // it meanwhile, and the pane only shows it.
     setEnabled(false);
     ReplaceForm->setEnabled(false);
-    EditorPane->Memo1->setReadOnly(true);
+    EditorPane->setEditable(false);
     Form2->showPhrase(*lines);
     showSuggestions(*Form2->Suggestions);
 }

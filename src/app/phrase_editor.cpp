@@ -146,6 +146,8 @@ PhraseEditor::PhraseEditor(EditorSession& session, Shape shape, QWidget* parent)
         Changes->setMinimumHeight(heightForLines(*Changes, 2));
     } else {
         // The phrase on the left, what the game and the history tell of it on the right.
+        // F2 or a click goes into the memo; Tab goes on from the grid to the buttons.
+        memoFocus_ = Qt::ClickFocus;
         form->setContentsMargins(4, 2, 4, 2);
         auto* phrase = new QVBoxLayout;
         phrase->setSpacing(2);
@@ -169,6 +171,7 @@ PhraseEditor::PhraseEditor(EditorSession& session, Shape shape, QWidget* parent)
         Changes->setMinimumHeight(heightForLines(*Changes, 1));
     }
 
+    Memo1->setFocusPolicy(memoFocus_);
     connect(Memo1, &QPlainTextEdit::textChanged, this, &PhraseEditor::Memo1Change);
     connect(Memo1, &PhraseMemo::typedNoted, this, &PhraseEditor::Memo1Change);
     for (QWidget* part :
@@ -188,7 +191,7 @@ void PhraseEditor::showPhrase(const std::vector<std::string>& lines)
     QString text;
     for (const std::string& line : lines)
         text += displayLine(line) + u'\n';
-    Memo1->setReadOnly(false);
+    setEditable(true);
     Memo1->setHeldText(joinPhraseLines(lines));
     {
         // One verdict for the whole text, not one per line put in.
@@ -216,7 +219,7 @@ void PhraseEditor::showNoPhrase(const QString& why)
         Memo1->setHeldText({});
         Memo1->clear();
     }
-    Memo1->setReadOnly(true);
+    setEditable(false);
     openedText_ = Memo1->memoText();
     Label4->clear();
     CheckStatus->clear();
@@ -226,6 +229,13 @@ void PhraseEditor::showNoPhrase(const QString& why)
     allowed_ = false;
     LineLengths->showCheck(session_.checkOpenPhrase({}));
     emit allowedChanged(false);
+}
+
+void PhraseEditor::setEditable(bool editable)
+{
+    Memo1->setReadOnly(!editable);
+    // Read only or not, the memo is reached as the editor's shape has it.
+    Memo1->setFocusPolicy(memoFocus_);
 }
 
 void PhraseEditor::revert()

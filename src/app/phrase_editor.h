@@ -47,6 +47,8 @@ public:
     void showPhrase(const std::vector<std::string>& lines);
     // No phrase to show: every part empty and the memo read only.
     void showNoPhrase(const QString& why);
+    // The memo takes typing, or only shows (the pane while the dialog is open).
+    void setEditable(bool editable);
     // The memo's text back as the phrase was shown.
     void revert();
     // Through the commit rule: true when it took the text (and `committed` was
@@ -112,6 +114,9 @@ private:
     QString openedText_; // the memo's text as the phrase was shown
     int shownIndex_ = -1;
     bool allowed_ = false;
+    // The dialog's memo is reached by Tab; the pane's by F2 or a click, so that Tab
+    // goes on from the grid to the buttons.
+    Qt::FocusPolicy memoFocus_ = Qt::StrongFocus;
 };
 
 } // namespace velmora
