@@ -242,6 +242,9 @@ private:
     bool panesShown_ = false;           // the kept panes were restored at the first show
     QTimer* scriptCounter_;
     QTimer* gameFinder_; // the search across the game waits for the typing to pause
+    // The pane's suggestions wait for the selection to rest: the grid walked with the
+    // arrow keys, or script after script selected, shows each phrase at once.
+    QTimer* paneSuggester_;
     std::unique_ptr<IndexRefresher> indexRefresher_;
     // Each row's count as shown.
     struct ScriptCount {

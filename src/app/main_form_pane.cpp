@@ -21,6 +21,7 @@
 #include "app/main_form.h"
 #include "app/phrase_editor.h"
 #include "app/phrase_grid_model.h"
+#include "app/suggestion_list.h"
 #include "app/phrase_memo.h"
 #include "session/editor_session.h"
 
@@ -29,6 +30,9 @@ namespace velmora {
 namespace {
 
 const QString PaneShownKey = QStringLiteral("MainWindow/editorPane");
+// How long the selection rests before the pane's suggestions are found.
+constexpr int SuggestionDelayMs = 150;
+
 const QString NoPhraseSelected = "No phrase selected: select one in the grid to edit it here.";
 
 } // namespace
@@ -48,6 +52,14 @@ void TForm1::buildPane()
     Splitter2->addWidget(PanePanel);
     Splitter2->setStretchFactor(2, 0);
     EditorPane->showNoPhrase(NoPhraseSelected);
+    paneSuggester_ = new QTimer(this);
+    paneSuggester_->setSingleShot(true);
+    paneSuggester_->setInterval(SuggestionDelayMs);
+    connect(paneSuggester_, &QTimer::timeout, this, [this] {
+        // Only for the phrase the pane still shows as the session's open one.
+        if (isEnabled() && EditorPane->phraseIndex() >= 0 && EditorPane->phraseIndex() == session_->openPhraseIndex())
+            showSuggestions(*EditorPane->Suggestions);
+    });
 
     PaneAction = ViewMenu->addAction("&Editor Pane");
     PaneAction->setCheckable(true);
@@ -84,11 +96,13 @@ void TForm1::showPanePhrase()
     const bool shown = current.isValid() && !List->isRowHidden(current.row());
     const auto lines = session_->openPhrase(shown ? current.row() : -1);
     if (!lines) {
+        paneSuggester_->stop();
         EditorPane->showNoPhrase(session_->loadedScriptName().empty() ? QString() : NoPhraseSelected);
         return;
     }
     EditorPane->showPhrase(*lines);
-    showSuggestions(*EditorPane->Suggestions);
+    EditorPane->Suggestions->showFinding();
+    paneSuggester_->start();
 }
 
 void TForm1::paneRowChanged(int current, int previous)

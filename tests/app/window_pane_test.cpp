@@ -13,6 +13,7 @@
 
 #include "app/editor_fixture.h"
 #include "app/phrase_editor.h"
+#include "app/suggestion_list.h"
 #include "project/script_index.h"
 #include "session/editor_session.h"
 #include "support/script_builder.h"
@@ -63,6 +64,8 @@ private slots:
         QCOMPARE(pane->Original->toPlainText(), QString("second one"));
         QCOMPARE(pane->Label4->text(), QString("Status: OK"));
         QVERIFY(!pane->Memo1->isReadOnly());
+        // The suggestions come once the selection rests and the game's translations are read.
+        QTRY_COMPARE(pane->Suggestions->Caption->text(), QString("No suggestions from the game's translations."));
         const int menuItem = rowOf("No");
         editor->clickPhrase(menuItem);
         QCOMPARE(pane->Caption->text(),
