@@ -155,7 +155,7 @@ void TForm1::buildControls()
     // The active title bar's colour, which the panels cover all but at the edges.
     fillBackground(*this, palette().color(QPalette::Active, QPalette::Highlight));
     setMinimumSize(400, 300);
-    resize(780, 580);
+    resize(920, 640);
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
 
@@ -234,7 +234,7 @@ void TForm1::buildControls()
     // Both panes share the window's growth, the grid a larger part of it.
     Splitter2->setStretchFactor(0, 1);
     Splitter2->setStretchFactor(1, 2);
-    Splitter2->setSizes({80, 250, 200});
+    Splitter2->setSizes({112, 275});
 
     List = new QTableView(panel);
     List->setObjectName("List");

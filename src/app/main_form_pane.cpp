@@ -50,7 +50,9 @@ void TForm1::buildPane()
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(EditorPane);
     Splitter2->addWidget(PanePanel);
-    Splitter2->setStretchFactor(2, 0);
+    // The grid takes the window's growth first; the pane keeps room for three lines.
+    Splitter2->setStretchFactor(2, 1);
+    Splitter2->setSizes({80, 300, 210});
     EditorPane->showNoPhrase(NoPhraseSelected);
     paneSuggester_ = new QTimer(this);
     paneSuggester_->setSingleShot(true);

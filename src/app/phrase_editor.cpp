@@ -163,7 +163,12 @@ PhraseEditor::PhraseEditor(EditorSession& session, Shape shape, QWidget* parent)
         told->addWidget(Changes, 1);
         auto* sides = new QHBoxLayout;
         sides->setSpacing(8);
-        sides->addLayout(phrase, 3);
+        // Shared by their stretch alone, whatever their texts would ask: wide enough at
+        // the window's first size for the memo to show its column mark.
+        for (QWidget* part : {static_cast<QWidget*>(Suggestions), static_cast<QWidget*>(Changes)})
+            part->setSizePolicy(QSizePolicy::Ignored, part->sizePolicy().verticalPolicy());
+        Suggestions->Caption->setWordWrap(true);
+        sides->addLayout(phrase, 5);
         sides->addLayout(told, 2);
         form->addLayout(sides, 1);
         Original->setMinimumHeight(heightForLines(*Original, 1));

@@ -109,6 +109,7 @@ int main(int argc, char* argv[])
         return 1;
     const velmora::MemoryLoader* memory = form.findChild<velmora::MemoryLoader*>();
     QTest::qWaitFor([memory] { return memory->read() != nullptr; }, 60000);
+    QTest::qWait(500); // the pane's suggestions come once the selection rests
     if (!save(form, output.filePath("main-window.png")))
         return 1;
 
@@ -119,6 +120,7 @@ int main(int argc, char* argv[])
         QTest::sendKeyEvent(QTest::Click, form.FindText, Qt::Key_unknown, QString(c), Qt::NoModifier);
     form.FindScope->setCurrentIndex(1);
     form.List->setCurrentIndex(form.List->model()->index(3, 0));
+    QTest::qWait(500);
     if (!save(form, output.filePath("find.png")))
         return 1;
     form.FindScope->setCurrentIndex(0);
