@@ -13,6 +13,7 @@
 #include <QTableView>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QSettings>
 #include <QThread>
 
 #include <benchmark/benchmark.h>
@@ -57,6 +58,8 @@ void SelectLargeScript(benchmark::State& state, bool pane)
 {
     const testing::ScratchFolder folder;
     const std::vector<uint8_t> image = largestScript(ScriptBuilder(), addScene);
+    // The window's settings (the pane shown or not, the folders opened) stay in the scratch folder.
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder.path() + "/settings");
     // Two copies, so that every selection is of a script not loaded yet.
     for (const char* name : {"old/a.ovl", "old/b.ovl"})
         testing::writeFile(name, image);
@@ -83,8 +86,12 @@ void SelectLargeScript(benchmark::State& state, bool pane)
         state.counters["log_lines"] = double(form.info->blockCount());
         if (form.info->toPlainText().contains("ERROR") || form.List->model()->rowCount() < 300)
             state.SkipWithError("the script did not load as planned");
+        const std::string shown = QString("the pane shows phrase %1, not 1 (row %2)")
+                                      .arg(form.EditorPane->phraseIndex())
+                                      .arg(form.List->currentIndex().row())
+                                      .toStdString();
         if (pane && form.EditorPane->phraseIndex() != 1)
-            state.SkipWithError("the pane does not show the phrase selected");
+            state.SkipWithError(shown.c_str());
     }
 }
 BENCHMARK_CAPTURE(SelectLargeScript, pane_filled, true)
