@@ -4,10 +4,12 @@
 // read only while the dialog is open; a search of all scripts lists the game's phrases
 // and selects the one chosen, asking about unsaved changes first.
 
+#include <QAction>
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSettings>
 #include <QStatusBar>
 #include <QTableWidget>
 
@@ -232,6 +234,23 @@ private slots:
 
         form.FindScope->setCurrentIndex(0);
         QVERIFY(!form.GameFinds->isVisible());
+    }
+
+    // View > Editor Pane hides the pane, and it stays hidden for the next run; shown
+    // again, it shows the phrase selected meanwhile.
+    void thePaneHiddenAndShownAgain()
+    {
+        TForm1& form = *editor->form;
+        form.PaneAction->setChecked(false);
+        QVERIFY(!form.PanePanel->isVisible());
+        QCOMPARE(QSettings().value("MainWindow/editorPane").toBool(), false);
+        const int second = rowOf("second one");
+        editor->clickPhrase(second);
+        QCOMPARE(pane->phraseIndex(), -1);
+        form.PaneAction->setChecked(true);
+        QVERIFY(form.PanePanel->isVisible());
+        QCOMPARE(pane->phraseIndex(), second);
+        QCOMPARE(pane->Memo1->toPlainText(), QString("second one\n"));
     }
 
 private:
