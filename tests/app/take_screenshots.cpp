@@ -150,5 +150,10 @@ int main(int argc, char* argv[])
     QDir("orig").removeRecursively();
     QApplication::setPalette(velmora::testing::darkPalette());
     velmora::TForm1 dark({});
-    return showIntro(dark) && save(dark, output.filePath("main-window-dark.png")) ? 0 : 1;
+    if (!showIntro(dark))
+        return 1;
+    const velmora::MemoryLoader* darkMemory = dark.findChild<velmora::MemoryLoader*>();
+    QTest::qWaitFor([darkMemory] { return darkMemory->read() != nullptr; }, 60000);
+    QTest::qWait(500); // the pane's suggestions come once the selection rests
+    return save(dark, output.filePath("main-window-dark.png")) ? 0 : 1;
 }
