@@ -130,6 +130,12 @@ bool TForm1::settlePane()
     if (!PanePanel->isVisible() || EditorPane->phraseIndex() < 0 || !EditorPane->textChanged())
         return true;
     const int index = EditorPane->phraseIndex();
+    // Typing is settled before a step loads another script; should one get past that,
+    // the text is never committed to a phrase of the script loaded now.
+    if (EditorPane->scriptName() != session_->loadedScriptName()) {
+        showPanePhrase();
+        return true;
+    }
     if (session_->openPhraseIndex() != index)
         (void)session_->openPhrase(index);
     // A text the lines rule refuses says why already; the status bar names the phrase.

@@ -187,8 +187,9 @@ PhraseEditor::PhraseEditor(EditorSession& session, Shape shape, QWidget* parent)
 void PhraseEditor::showPhrase(const std::vector<std::string>& lines)
 {
     shownIndex_ = session_.openPhraseIndex();
+    shownScript_ = session_.loadedScriptName();
     const std::optional<PhraseKind> kind = session_.openPhraseKind();
-    Caption->setText(QString::fromLocal8Bit(session_.loadedScriptName()) + QString(", phrase %1: ").arg(shownIndex_) +
+    Caption->setText(QString::fromLocal8Bit(shownScript_) + QString(", phrase %1: ").arg(shownIndex_) +
                      (kind ? QString::fromStdString(kindDescription(*kind)) : QString()));
     const std::optional<std::vector<std::string>> original = session_.openPhraseOriginal();
     Original->setPlainText(original ? displayLines(*original) : NoOriginal);
@@ -217,6 +218,7 @@ void PhraseEditor::showPhrase(const std::vector<std::string>& lines)
 void PhraseEditor::showNoPhrase(const QString& why)
 {
     shownIndex_ = -1;
+    shownScript_.clear();
     Caption->setText(why);
     Original->clear();
     {

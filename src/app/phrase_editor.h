@@ -60,6 +60,8 @@ public:
     [[nodiscard]] bool textAllowed() const { return allowed_; }
     // The entry shown; -1 while none.
     [[nodiscard]] int phraseIndex() const { return shownIndex_; }
+    // The script it belongs to, by its name in old/.
+    [[nodiscard]] const std::string& scriptName() const { return shownScript_; }
     // A refusal or a note for the translator, in the status line.
     void showStatus(const QString& text, const QColor& hue);
 
@@ -113,6 +115,7 @@ private:
     EditorSession& session_;
     QString openedText_; // the memo's text as the phrase was shown
     int shownIndex_ = -1;
+    std::string shownScript_;
     bool allowed_ = false;
     // The dialog's memo is reached by Tab; the pane's by F2 or a click, so that Tab
     // goes on from the grid to the buttons.

@@ -175,6 +175,26 @@ private slots:
         QTRY_COMPARE(form.FileList->currentRow(), 0);
     }
 
+    // Another folder: the text typed is committed to its own script first, and the
+    // question on unsaved changes comes as for any change.
+    void typingIsCommittedBeforeAnotherFolderOpens()
+    {
+        TForm1& form = *editor->form;
+        const int first = rowOf("first one");
+        editor->clickPhrase(first);
+        QTest::keyClick(form.List, Qt::Key_F2);
+        typeIntoPane("kept here");
+        const QString other = editor->folder.path() + "/other";
+        QDir().mkpath(other + "/old");
+        editor->saveChoice = SaveChoice::Cancel;
+        form.openFolder(other);
+        QCOMPARE(editor->questions.size(), 1);
+        QCOMPARE(form.session().loadedScriptName(), std::string("a.ovl"));
+        QCOMPARE(editor->shownText(first), QString("kept here"));
+        QCOMPARE(pane->phraseIndex(), first);
+        QVERIFY(!pane->textChanged());
+    }
+
     // While the dialog is open the pane only shows; closed, the pane edits again.
     void thePaneIsReadOnlyWhileTheDialogIsOpen()
     {
