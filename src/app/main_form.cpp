@@ -419,6 +419,9 @@ void TForm1::Button2Click()
 
 void TForm1::Button3Click()
 {
+    // The copy is made of the script with what was typed in the pane, as a Save is.
+    if (!settlePane())
+        return;
     port_->holdMessages(); // changes saved or dropped first load the script again
     session_->generate();
     finishHandler();
