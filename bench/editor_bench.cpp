@@ -1,19 +1,26 @@
 // Selecting a 64 KiB script with hundreds of phrases in the editor's main window, on
 // the offscreen platform: the load, its log and its whole phrase list shown, and the
-// window painted. The goal is under 100 ms a selection. And opening a whole game's
+// window painted. The goal is under 100 ms a selection. With a phrase selected, the
+// editor pane under the grid shows it again for each script selected (its checks, its
+// suggestions and its last changes): against the window without the pane, it may add
+// at most 10 %. And opening a whole game's
 // folder (bench/whole_game.h) whose velmora.db is up to date: what the window's own
 // thread pays for the list with every script's count and the game's progress.
 
 #include <QApplication>
+#include <QAction>
 #include <QLabel>
 #include <QTableView>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QSettings>
 #include <QThread>
 
 #include <benchmark/benchmark.h>
 
 #include "app/main_form.h"
+#include "app/phrase_editor.h"
+#include "app/phrase_grid_model.h"
 #include "app/message_presenter.h"
 #include "largest_script.h"
 #include "project/script_index.h"
@@ -47,10 +54,12 @@ void addScene(ScriptBuilder& builder, int scene)
         .address(here);
 }
 
-void SelectLargeScript(benchmark::State& state)
+void SelectLargeScript(benchmark::State& state, bool pane)
 {
     const testing::ScratchFolder folder;
     const std::vector<uint8_t> image = largestScript(ScriptBuilder(), addScene);
+    // The window's settings (the pane shown or not, the folders opened) stay in the scratch folder.
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder.path() + "/settings");
     // Two copies, so that every selection is of a script not loaded yet.
     for (const char* name : {"old/a.ovl", "old/b.ovl"})
         testing::writeFile(name, image);
@@ -59,6 +68,12 @@ void SelectLargeScript(benchmark::State& state)
         TForm1 form({});
         form.setPresenter(std::make_unique<SilentPresenter>());
         form.show();
+        form.PaneAction->setChecked(pane);
+        QCoreApplication::processEvents();
+        // A phrase selected stays the grid's row from one script to the next.
+        form.FileList->setCurrentRow(1);
+        QCoreApplication::processEvents();
+        form.List->setCurrentIndex(form.List->model()->index(1, PhraseGridModel::Translation));
         QCoreApplication::processEvents();
         int row = 0;
         for (auto _ : state) {
@@ -71,9 +86,22 @@ void SelectLargeScript(benchmark::State& state)
         state.counters["log_lines"] = double(form.info->blockCount());
         if (form.info->toPlainText().contains("ERROR") || form.List->model()->rowCount() < 300)
             state.SkipWithError("the script did not load as planned");
+        const std::string shown = QString("the pane shows phrase %1, not 1 (row %2)")
+                                      .arg(form.EditorPane->phraseIndex())
+                                      .arg(form.List->currentIndex().row())
+                                      .toStdString();
+        if (pane && form.EditorPane->phraseIndex() != 1)
+            state.SkipWithError(shown.c_str());
     }
 }
-BENCHMARK(SelectLargeScript)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(SelectLargeScript, pane_filled, true)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK_CAPTURE(SelectLargeScript, no_pane, false)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 void OpenWholeGame(benchmark::State& state)
 {

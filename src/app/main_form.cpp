@@ -21,6 +21,7 @@
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QTableView>
+#include <QTableWidget>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -31,6 +32,7 @@
 #include "app/form_style.h"
 #include "app/index_refresher.h"
 #include "app/message_presenter.h"
+#include "app/phrase_editor.h"
 #include "app/phrase_grid_model.h"
 #include "app/phrase_memo.h"
 #include "app/qt_window_port.h"
@@ -88,16 +90,19 @@ TForm1::TForm1(const std::vector<std::string>& arguments) : QWidget(nullptr)
     List->setModel(phrases_.get());
     configureGrid();
     buildPhraseMenu();
-    connect(List->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& current) {
-        List->viewport()->update(); // the focus mark goes with the current row
-        followLog(current.row());
-    });
+    connect(List->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& current, const QModelIndex& previous) {
+                List->viewport()->update(); // the focus mark goes with the current row
+                followLog(current.row());
+                paneRowChanged(current.row(), previous.row());
+            });
     port_ = std::make_unique<QtWindowPort>(
         *info, [this] { showPhrases(); }, *Gauge1, *StatusBar1, std::make_unique<MessageBoxPresenter>(this));
     session_ = std::make_unique<EditorSession>(workspace_, *port_);
     session_->recordSavesWith(recordEditorSave);
     form2_ = std::make_unique<TForm2>(*session_, *this);
     Form2 = form2_.get();
+    buildPane();
     replaceForm_ = std::make_unique<TReplaceForm>(*session_, *this);
     ReplaceForm = replaceForm_.get();
     memory_ = new MemoryLoader(this);
@@ -126,6 +131,7 @@ TForm1::TForm1(const std::vector<std::string>& arguments) : QWidget(nullptr)
         ReplaceForm->setEnabled(true);
         activateWindow();
         returnToPhrase(session_->openPhraseIndex());
+        showPanePhrase();
     });
     connect(Form2, &TForm2::neighbourWanted, this, &TForm1::openNeighbour);
     connect(new QShortcut(QKeySequence::Save, this), &QShortcut::activated, this, [this] {
@@ -149,7 +155,7 @@ void TForm1::buildControls()
     // The active title bar's colour, which the panels cover all but at the edges.
     fillBackground(*this, palette().color(QPalette::Active, QPalette::Highlight));
     setMinimumSize(400, 300);
-    resize(710, 428);
+    resize(920, 640);
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
 
@@ -275,6 +281,7 @@ void TForm1::buildControls()
     phraseLayout->setSpacing(2);
     buildFindBar();
     phraseLayout->addWidget(FindBar);
+    phraseLayout->addWidget(GameFinds);
     phraseLayout->addWidget(List, 1);
     phraseLayout->addLayout(bottomRow);
 
@@ -299,6 +306,7 @@ void TForm1::configureGrid()
     columns->resizeSection(PhraseGridModel::Marks, digit * 2 + 10);
     columns->resizeSection(PhraseGridModel::Lengths, digit * 10);
     columns->resizeSection(PhraseGridModel::State, List->fontMetrics().horizontalAdvance("translated") + 12);
+    columns->resizeSection(PhraseGridModel::Kind, List->fontMetrics().horizontalAdvance("menu item") + 12);
     // What the phrase was and what it says now share the rest of the width.
     sharedColumns_ = new SharedColumns(*List, PhraseGridModel::Original, PhraseGridModel::Translation);
 }
@@ -322,6 +330,16 @@ void TForm1::FileListClick()
     // the same click or key press; those moves are its own, not the translator's.
     if (puttingSelectionBack_)
         return;
+    // The text typed in the pane belongs to the script shown: committed before it goes.
+    if (!settlePane()) {
+        puttingSelectionBack_ = true;
+        QTimer::singleShot(0, this, [this] {
+            const QSignalBlocker blocker(FileList);
+            FileList->setCurrentRow(session_->loadedFileIndex());
+            puttingSelectionBack_ = false;
+        });
+        return;
+    }
     // The selection, not the current row: the list makes its first row current, but
     // not selected, when it first takes the focus.
     const QList<QListWidgetItem*> selected = FileList->selectedItems();
@@ -360,14 +378,19 @@ void TForm1::ListDblClick()
     // row current without selecting it.
     const QModelIndex current = List->currentIndex();
     const bool shown = current.isValid() && !List->isRowHidden(current.row());
+    // What was typed in the pane is committed first, as a move to another phrase would.
+    if (!settlePane())
+        return;
     const auto lines = session_->openPhrase(shown ? current.row() : -1);
     if (!lines)
         return;
-    // The phrase in the dialog is the translator's until it closes: no replace changes it meanwhile.
+    // The phrase in the dialog is the translator's until it closes: no replace changes
+    // it meanwhile, and the pane only shows it.
     setEnabled(false);
     ReplaceForm->setEnabled(false);
+    EditorPane->setEditable(false);
     Form2->showPhrase(*lines);
-    showSuggestions();
+    showSuggestions(*Form2->Suggestions);
 }
 
 void TForm1::ListKeyPress(QChar key)
@@ -378,6 +401,8 @@ void TForm1::ListKeyPress(QChar key)
 
 void TForm1::Button1Click()
 {
+    if (!settlePane())
+        return;
     port_->holdMessages(); // the Save loads the script again
     session_->save();
     finishHandler();
@@ -386,12 +411,17 @@ void TForm1::Button1Click()
 void TForm1::Button2Click()
 {
     port_->holdMessages();
-    (void)session_->discard();
+    // The text typed in the pane goes with the other changes.
+    if (session_->discard())
+        EditorPane->revert();
     finishHandler();
 }
 
 void TForm1::Button3Click()
 {
+    // The copy is made of the script with what was typed in the pane, as a Save is.
+    if (!settlePane())
+        return;
     port_->holdMessages(); // changes saved or dropped first load the script again
     session_->generate();
     finishHandler();
@@ -421,6 +451,9 @@ void TForm1::finishHandler()
         showLog();
     if (!FindText->text().isEmpty() || Filter->currentIndex() != 0 || !FindCount->text().isEmpty())
         applyFind();
+    // The pane shows the phrase as the step left it, unless it holds the translator's typing.
+    if (!EditorPane->textChanged())
+        showPanePhrase();
     // The window shows the script whole: the boxes of the walks may come now.
     port_->showHeldMessages();
 }
@@ -514,6 +547,11 @@ void TForm1::closeEvent(QCloseEvent* event)
 {
     // While a phrase is being edited the window takes no input, closing included.
     if (Form2->isVisible()) {
+        event->ignore();
+        return;
+    }
+    // A text typed in the pane is committed, or dropped when the translator agrees.
+    if (!settlePane() && !session_->mayLeavePhrase(true)) {
         event->ignore();
         return;
     }

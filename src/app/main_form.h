@@ -34,6 +34,7 @@ class QSplitter;
 class QStackedWidget;
 class QStatusBar;
 class QTableView;
+class QTableWidget;
 class QTimer;
 
 namespace velmora {
@@ -43,9 +44,11 @@ class IndexRefresher;
 class GameMemory;
 class MemoryLoader;
 class MessagePresenter;
+class PhraseEditor;
 class PhraseGridModel;
 class QtWindowPort;
 class SharedColumns;
+class SuggestionList;
 class TForm2;
 class TReplaceForm;
 
@@ -77,6 +80,7 @@ public:
     QAction* FillAction; // Fill Identical Originals
     QMenu* ViewMenu;
     QAction* ReadableLog; // the log's text lines in readable letters
+    QAction* PaneAction;  // the editor pane under the grid shown
     // The editor's two pages: the scripts of old/, or what to do where there is no old/.
     QStackedWidget* Pages;
     QWidget* NoScriptsPage;
@@ -90,10 +94,14 @@ public:
     QWidget* FindBar;
     QLineEdit* FindText;
     QCheckBox* YoAsYe;
+    QComboBox* FindScope; // this script, or all scripts of the game
     QComboBox* Filter;
     QComboBox* FilterCheck; // "With problems": any, or one check
     QLabel* FindCount;
     QLineEdit* GoTo;
+    // Under the find bar while the scope is all scripts: script, index and text of each
+    // phrase found; choosing one selects its script and the phrase.
+    QTableWidget* GameFinds;
     QTableView* List;
     QMenu* PhraseMenu; // the grid's context menu: accept a warning of the phrase
     QFrame* panel;
@@ -106,6 +114,9 @@ public:
     QSplitter* Splitter1;
     QSplitter* Splitter2;
     QPushButton* btChgCPClick; // "RUS"
+    // Under the grid: the phrase selected, to edit in place.
+    QFrame* PanePanel;
+    PhraseEditor* EditorPane;
     QStatusBar* StatusBar1;
     QLabel* Progress;   // "N of M translated" of the script in the window
     QLabel* GameStatus; // "Game: N of M translated"
@@ -135,6 +146,8 @@ public slots:
     // program may have changed the scripts.
     void refreshScriptCounts();
     void FillClick();
+    // The editor pane shows the grid's current phrase, or says there is none.
+    void showPanePhrase();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -188,6 +201,10 @@ private:
     // Selects the next (or previous) row the search left, from the current one.
     void findNext(bool backwards);
     void goToPhrase();
+    // The search through every script of the game, from the index of velmora.db and the
+    // script shown as it stands.
+    void findInGame();
+    void chooseGameFind(int row);
     // The grid's context menu, and its actions for the warnings of the phrase at `at`.
     void buildPhraseMenu();
     void showPhraseMenu(const QPoint& at);
@@ -202,8 +219,19 @@ private:
     void memoryLoaded();
     // The memory with the script shown as it stands now; null while it is being read.
     GameMemory* memoryShowingScript();
-    // What the game's translations suggest for the phrase open in the dialog.
-    void showSuggestions();
+    // What the game's translations suggest for the phrase open, in the dialog or the pane.
+    void showSuggestions(SuggestionList& list);
+    // The editor pane under the grid, and its keys.
+    void buildPane();
+    // The grid's current row moved from `previous`: the text typed in the pane for it is
+    // committed first, and when the rule refuses it the row goes back there.
+    void paneRowChanged(int current, int previous);
+    // A text typed in the pane and not committed is committed: true when there was none
+    // or the commit rule took it; otherwise the pane says why.
+    bool settlePane();
+    // The pane's Ctrl+Enter and its neighbour keys.
+    void commitPane();
+    void stepFromPane(PhraseStep step);
     // The phrases of the script shown in a consistency group of the filter's warning.
     [[nodiscard]] std::vector<size_t> consistencyFiltered(bool inconsistent);
 
@@ -215,8 +243,13 @@ private:
     std::unique_ptr<TReplaceForm> replaceForm_;
     MemoryLoader* memory_;              // a child, read by the tests as one
     bool puttingSelectionBack_ = false; // a refused selection is being undone
+    bool puttingRowBack_ = false;       // the grid's row goes back to a phrase the pane could not commit
     bool panesShown_ = false;           // the kept panes were restored at the first show
     QTimer* scriptCounter_;
+    QTimer* gameFinder_; // the search across the game waits for the typing to pause
+    // The pane's suggestions wait for the selection to rest: the grid walked with the
+    // arrow keys, or script after script selected, shows each phrase at once.
+    QTimer* paneSuggester_;
     std::unique_ptr<IndexRefresher> indexRefresher_;
     // Each row's count as shown.
     struct ScriptCount {

@@ -12,13 +12,18 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QStatusBar>
+#include <QHeaderView>
+#include <QListWidget>
 #include <QTableView>
+#include <QTableWidget>
+#include <QTimer>
 
 #include <algorithm>
 
 #include "app/display_text.h"
 #include "app/main_form.h"
 #include "app/phrase_grid_model.h"
+#include "project/game_search.h"
 #include "session/editor_session.h"
 #include "session/phrase_checks.h"
 
@@ -27,6 +32,13 @@ namespace velmora {
 namespace {
 
 enum FilterChoice { AllPhrases, Untranslated, WithProblems, Outdated, Inconsistent, Reused };
+enum ScopeChoice { ThisScript, AllScripts };
+enum GameFindColumn { FoundScript, FoundIndex, FoundText };
+
+// How many phrases the search across the game lists at most.
+constexpr size_t MostGameFinds = 1000;
+// How long the typing pauses before the game is searched.
+constexpr int GameFindDelayMs = 250;
 
 // The widest texts the count beside the find box shows: a script holds fewer than 65,536 phrases.
 const QString FindCountTemplate = "00000 of 00000";
@@ -74,6 +86,10 @@ void TForm1::buildFindBar()
     FindText->setClearButtonEnabled(true);
     YoAsYe = new QCheckBox(QString::fromUtf8("Ё = Е"), FindBar);
     YoAsYe->setObjectName("YoAsYe");
+    FindScope = new QComboBox(FindBar);
+    FindScope->setObjectName("FindScope");
+    FindScope->addItems({"This script", "All scripts"});
+    FindScope->setItemData(AllScripts, "Every script of old/, as velmora.db's index holds it", Qt::ToolTipRole);
     Filter = new QComboBox(FindBar);
     Filter->setObjectName("Filter");
     Filter->addItems({"All phrases", "Untranslated", "With problems", "Outdated", "Inconsistent", "Reused"});
@@ -108,7 +124,7 @@ void TForm1::buildFindBar()
     GoTo->setValidator(new QIntValidator(0, 65535, GoTo));
     GoTo->setMaximumWidth(GoTo->fontMetrics().horizontalAdvance("Go to # (Ctrl+G)") + 16);
     // Reached by their keys and the mouse: Tab goes from the scripts to the grid and the buttons.
-    for (QWidget* widget : std::initializer_list<QWidget*>{FindText, YoAsYe, Filter, FilterCheck, GoTo})
+    for (QWidget* widget : std::initializer_list<QWidget*>{FindText, YoAsYe, FindScope, Filter, FilterCheck, GoTo})
         widget->setFocusPolicy(Qt::ClickFocus);
 
     auto* row = new QHBoxLayout(FindBar);
@@ -116,6 +132,7 @@ void TForm1::buildFindBar()
     row->setSpacing(4);
     row->addWidget(FindText, 1);
     row->addWidget(YoAsYe);
+    row->addWidget(FindScope);
     row->addWidget(Filter);
     row->addWidget(FilterCheck);
     row->addWidget(FindCount);
@@ -126,6 +143,30 @@ void TForm1::buildFindBar()
     connect(Filter, &QComboBox::currentIndexChanged, this, &TForm1::applyFind);
     connect(FilterCheck, &QComboBox::currentIndexChanged, this, &TForm1::applyFind);
     connect(GoTo, &QLineEdit::returnPressed, this, &TForm1::goToPhrase);
+
+    GameFinds = new QTableWidget(0, 3, panel);
+    GameFinds->setObjectName("GameFinds");
+    GameFinds->setHorizontalHeaderLabels({"Script", "#", "Text"});
+    GameFinds->verticalHeader()->hide();
+    GameFinds->setSelectionBehavior(QAbstractItemView::SelectRows);
+    GameFinds->setSelectionMode(QAbstractItemView::SingleSelection);
+    GameFinds->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    GameFinds->setTabKeyNavigation(false);
+    GameFinds->setWordWrap(false);
+    GameFinds->verticalHeader()->setDefaultSectionSize(GameFinds->fontMetrics().height() + 4);
+    GameFinds->horizontalHeader()->setStretchLastSection(true);
+    GameFinds->setMaximumHeight(GameFinds->fontMetrics().height() * 8);
+    GameFinds->hide();
+    gameFinder_ = new QTimer(this);
+    gameFinder_->setSingleShot(true);
+    gameFinder_->setInterval(GameFindDelayMs);
+    connect(gameFinder_, &QTimer::timeout, this, &TForm1::findInGame);
+    const auto findSoon = [this] { gameFinder_->start(); };
+    connect(FindText, &QLineEdit::textChanged, this, findSoon);
+    connect(YoAsYe, &QCheckBox::toggled, this, findSoon);
+    connect(FindScope, &QComboBox::currentIndexChanged, this, &TForm1::findInGame);
+    connect(GameFinds, &QTableWidget::cellClicked, this, &TForm1::chooseGameFind);
+    connect(GameFinds, &QTableWidget::cellActivated, this, &TForm1::chooseGameFind);
     FindText->installEventFilter(new FindKeys(
         this, [this](bool backwards) { findNext(backwards); },
         [this] {
@@ -188,6 +229,85 @@ void TForm1::applyFind()
     const QModelIndex current = List->currentIndex();
     if (current.isValid() && !List->isRowHidden(current.row()))
         List->scrollTo(current);
+}
+
+void TForm1::findInGame()
+{
+    gameFinder_->stop();
+    const std::optional<std::string> query = lineBytes(FindText->text());
+    GameFinds->setRowCount(0);
+    if (FindScope->currentIndex() != AllScripts || !query || query->empty()) {
+        GameFinds->hide();
+        return;
+    }
+    const SearchOptions options{.yoAsYe = YoAsYe->isChecked()};
+    GameSearch search =
+        velmora::findInGame(*query, options, MostGameFinds,
+                            ProjectOptions{.folder = session_->folder(), .busyTimeoutMs = WindowBusyTimeoutMs});
+    // The script shown as it stands, its unsaved commits included, in place of its index rows.
+    const std::string shown = session_->loadedScriptName();
+    if (!shown.empty()) {
+        std::erase_if(search.found, [&](const GameFind& find) { return find.script == shown; });
+        auto at = std::find_if(search.found.begin(), search.found.end(),
+                               [&](const GameFind& find) { return find.script > shown; });
+        for (size_t index : session_->findPhrases(*query, options))
+            at = std::next(search.found.insert(at, {shown, index, phrases_->rows()[index].text}));
+    }
+    GameFinds->setRowCount(int(search.found.size()));
+    QStringList scripts;
+    for (int row = 0; row < GameFinds->rowCount(); ++row) {
+        const GameFind& find = search.found[size_t(row)];
+        const QString script = QString::fromLocal8Bit(find.script);
+        if (!scripts.contains(script))
+            scripts.append(script);
+        auto* index = new QTableWidgetItem(QString::number(find.index));
+        index->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        auto* text = new QTableWidgetItem(displayEntry(find.text));
+        text->setToolTip(displayWholeText(find.text));
+        GameFinds->setItem(row, FoundScript, new QTableWidgetItem(script));
+        GameFinds->setItem(row, FoundIndex, index);
+        GameFinds->setItem(row, FoundText, text);
+    }
+    GameFinds->resizeColumnToContents(FoundScript);
+    GameFinds->resizeColumnToContents(FoundIndex);
+    GameFinds->show();
+    QString said = QString("Found in the game: %1 %2 in %3 %4")
+                       .arg(search.found.size())
+                       .arg(search.found.size() == 1 ? "phrase" : "phrases")
+                       .arg(scripts.size())
+                       .arg(scripts.size() == 1 ? "script" : "scripts");
+    if (search.cut)
+        said += QString(", the first %1 listed").arg(MostGameFinds);
+    if (!search.outcome.done())
+        said = "Not searched beyond the script shown: " + QString::fromStdString(search.outcome.reason);
+    StatusBar1->showMessage(said + ".");
+}
+
+void TForm1::chooseGameFind(int row)
+{
+    const QTableWidgetItem* script = GameFinds->item(row, FoundScript);
+    const QTableWidgetItem* index = GameFinds->item(row, FoundIndex);
+    if (!script || !index)
+        return;
+    const std::vector<std::string>& scripts = session_->scripts();
+    const auto named = std::find(scripts.begin(), scripts.end(), script->text().toLocal8Bit().toStdString());
+    if (named == scripts.end()) {
+        StatusBar1->showMessage(script->text() + " is no longer in old/.");
+        return;
+    }
+    const int fileRow = int(named - scripts.begin());
+    if (fileRow != session_->loadedFileIndex()) {
+        // As a click in the script list: unsaved changes are asked about first.
+        FileList->setCurrentRow(fileRow);
+        if (session_->loadedFileIndex() != fileRow)
+            return;
+    }
+    const int phrase = index->text().toInt();
+    if (phrase >= phrases_->rowCount())
+        return;
+    if (List->isRowHidden(phrase))
+        Filter->setCurrentIndex(AllPhrases); // the translator asked for that phrase
+    returnToPhrase(phrase);
 }
 
 void TForm1::findNext(bool backwards)

@@ -9,6 +9,7 @@
 
 #include "app/edit_phrase_form.h"
 #include "app/main_form.h"
+#include "app/phrase_editor.h"
 #include "app/memory_loader.h"
 #include "app/qt_window_port.h"
 #include "app/suggestion_list.h"
@@ -50,15 +51,15 @@ GameMemory* TForm1::memoryShowingScript()
     return memory;
 }
 
-void TForm1::showSuggestions()
+void TForm1::showSuggestions(SuggestionList& list)
 {
     const int index = session_->openPhraseIndex();
     if (index < 0)
         return;
     if (GameMemory* memory = memoryShowingScript())
-        Form2->Suggestions->showSuggestions(suggestionsFor(*memory, workspace_, session_->original(), size_t(index)));
+        list.showSuggestions(suggestionsFor(*memory, workspace_, session_->original(), size_t(index)));
     else
-        Form2->Suggestions->showReading();
+        list.showReading();
 }
 
 void TForm1::memoryLoaded()
@@ -70,7 +71,9 @@ void TForm1::memoryLoaded()
     if (!unread.isEmpty())
         StatusBar1->showMessage("Suggestions without " + unread.join("; "));
     if (Form2->isVisible())
-        showSuggestions();
+        showSuggestions(*Form2->Suggestions);
+    else if (EditorPane->phraseIndex() >= 0)
+        showSuggestions(*EditorPane->Suggestions);
     // The consistency filters keep nothing until the memory is read.
     if (Filter->currentIndex() != 0)
         applyFind();

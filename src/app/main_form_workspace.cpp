@@ -160,6 +160,9 @@ void TForm1::OpenFolderClick()
 
 void TForm1::openFolder(const QString& folder)
 {
+    // The text typed in the pane belongs to the script shown: committed before it goes.
+    if (!settlePane())
+        return;
     const QByteArray path = folder.toLocal8Bit();
     port_->holdMessages(); // a Save before another folder loads the script again
     if (session_->openFolder(std::string(path.constData(), size_t(path.size())))) {

@@ -19,6 +19,21 @@ QString stateWord(PhraseState state)
     return QString::fromLatin1(name.data(), qsizetype(name.size()));
 }
 
+// "dialogue", "menu item", "text line": the tooltip says the rest.
+QString kindWord(PhraseKind kind)
+{
+    switch (kind) {
+    case PhraseKind::Dialogue:
+    case PhraseKind::AfterNoClean:
+        return "dialogue";
+    case PhraseKind::MenuItem:
+        return "menu item";
+    case PhraseKind::TextLine:
+        return "text line";
+    }
+    return {};
+}
+
 QString lengthsText(const PhraseRow& row)
 {
     QStringList lengths;
@@ -54,6 +69,8 @@ QString toolTip(const PhraseRow& row, int column)
                             : QString("No original in orig/ to hold the phrase against.");
     case PhraseGridModel::Translation:
         return displayWholeText(row.text);
+    case PhraseGridModel::Kind:
+        return QString::fromStdString(kindDescription(row.kind));
     default:
         return {};
     }
@@ -125,6 +142,8 @@ QVariant PhraseGridModel::data(const QModelIndex& index, int role) const
             return lengthsText(row);
         case State:
             return stateWord(row.state);
+        case Kind:
+            return kindWord(row.kind);
         }
         break;
     case Qt::ToolTipRole:
@@ -162,6 +181,8 @@ QVariant PhraseGridModel::headerData(int section, Qt::Orientation orientation, i
         return "Lengths";
     case State:
         return "State";
+    case Kind:
+        return "Kind";
     }
     return {};
 }

@@ -2,7 +2,7 @@
 
 // The phrase grid: one row per entry of the phrase list, with its index, what the
 // phrase is held against and what it says now, in readable letters, the lengths of
-// its lines, its state and a mark for what is wrong with it: red for a problem, maroon
+// its lines, its state, its kind and a mark for what is wrong with it: red for a problem, maroon
 // for a warning not accepted, and every failing check in words in its tooltip. The
 // session works the rows out; the model only shows them, and keeps the rows the view
 // knows about in step when their number changes.
@@ -19,7 +19,7 @@ class PhraseGridModel : public QAbstractTableModel {
     Q_OBJECT
 
 public:
-    enum Column { Index, Marks, Original, Translation, Lengths, State, ColumnCount };
+    enum Column { Index, Marks, Original, Translation, Lengths, State, Kind, ColumnCount };
 
     using QAbstractTableModel::QAbstractTableModel;
 

@@ -88,8 +88,18 @@ void SuggestionList::showSuggestions(const std::vector<Suggestion>& suggestions)
 
 void SuggestionList::showReading()
 {
+    showWaiting("Reading the game's translations for suggestions...");
+}
+
+void SuggestionList::showFinding()
+{
+    showWaiting("Finding suggestions...");
+}
+
+void SuggestionList::showWaiting(const QString& caption)
+{
     translations_.clear();
-    Caption->setText("Reading the game's translations for suggestions...");
+    Caption->setText(caption);
     for (QLabel* row : Rows) {
         row->clear();
         row->setToolTip({});

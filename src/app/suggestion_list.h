@@ -29,6 +29,8 @@ public:
     void showSuggestions(const std::vector<Suggestion>& suggestions);
     // The game's translations are still being read.
     void showReading();
+    // The suggestions come once the selection rests.
+    void showFinding();
 
     // Suggestion `number` (1 to Shown) as the memo holds text: its lines, each ended
     // by a line break; nothing when there is no such suggestion.
@@ -38,6 +40,8 @@ public:
     std::vector<QLabel*> Rows;
 
 private:
+    void showWaiting(const QString& caption);
+
     std::vector<std::string> translations_;
 };
 

@@ -21,6 +21,7 @@
 #include "session/original_keeper.h"
 #include "session/phrase_rows.h"
 #include "session/phrase_filters.h"
+#include "session/phrase_kind.h"
 #include "session/phrase_findings.h"
 #include "session/phrase_replace.h"
 #include "session/phrase_search.h"
@@ -113,6 +114,8 @@ public:
     // it), split into the dialog's lines; nothing when no original can be held against
     // the script or no phrase is open.
     [[nodiscard]] std::optional<std::vector<std::string>> openPhraseOriginal() const;
+    // The kind the load found for the phrase open in the dialog; nothing while none is open.
+    [[nodiscard]] std::optional<PhraseKind> openPhraseKind() const;
     // Leaving the dialog without OK: true when its text is unchanged or the user agrees
     // to drop the changes.
     [[nodiscard]] bool mayLeavePhrase(bool textChanged);

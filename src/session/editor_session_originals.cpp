@@ -74,6 +74,13 @@ std::optional<std::vector<std::string>> EditorSession::openPhraseOriginal() cons
     return splitPhraseLines(entryText(original_->decoded[size_t(index)]));
 }
 
+std::optional<PhraseKind> EditorSession::openPhraseKind() const
+{
+    if (editIndex_ < 0 || size_t(editIndex_) >= ws_.Entries.size())
+        return std::nullopt;
+    return phraseKindOf(ws_, size_t(editIndex_));
+}
+
 std::optional<int> EditorSession::neighbourPhrase(int from, PhraseStep step) const
 {
     const int count = int(ws_.Entries.size());

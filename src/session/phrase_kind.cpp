@@ -17,4 +17,11 @@ std::string limitText(PhraseKind kind)
     return "at most " + std::to_string(MaxPhraseLines) + " lines of at most " + length + " characters";
 }
 
+std::string kindDescription(PhraseKind kind)
+{
+    const int lines = maxLinesOf(kind);
+    return std::string(kindName(kind)) + ": " + std::to_string(lines) + (lines == 1 ? " line" : " lines") +
+           " of at most " + std::to_string(MaxLineLength) + " characters";
+}
+
 } // namespace velmora

@@ -22,4 +22,8 @@ namespace velmora {
 // "at most 3 lines of at most 65 characters", or "1 line of at most 65 characters".
 [[nodiscard]] std::string limitText(PhraseKind kind);
 
+// What the editor says of a phrase of `kind`: "dialogue phrase: 3 lines of at most 65
+// characters", "menu item: 1 line of at most 65 characters".
+[[nodiscard]] std::string kindDescription(PhraseKind kind);
+
 } // namespace velmora

@@ -31,6 +31,7 @@ std::vector<PhraseRow> phraseRows(const Workspace& ws, const ScriptOriginal* ori
         row.text = readableText(text, letters[i]);
         if (states[i] != PhraseState::Unknown)
             row.original = std::string(entryText(original->decoded[i]));
+        row.kind = kind;
         row.lineLengths = lineLengths(text, kind);
         if (auto limit = limitProblem(row.lineLengths))
             row.problems.push_back(std::move(*limit));

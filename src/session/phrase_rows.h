@@ -13,6 +13,7 @@
 
 #include "session/check_acceptances.h"
 #include "session/phrase_checks.h"
+#include "session/phrase_kind.h"
 #include "session/phrase_states.h"
 #include "session/script_original.h"
 #include "workspace/workspace.h"
@@ -24,8 +25,9 @@ struct PhraseRow {
     std::optional<std::string> original; // the original in readable letters; none to hold it against
     std::vector<size_t> lineLengths;     // a menu item's text is its one line
     PhraseState state = PhraseState::Unknown;
-    bool needsTranslation = false; // the phrase has letters to translate
-    bool noClean = false;          // the phrase after "wait_nocleen"
+    PhraseKind kind = PhraseKind::Dialogue; // as the load found it
+    bool needsTranslation = false;          // the phrase has letters to translate
+    bool noClean = false;                   // the phrase after "wait_nocleen"
     // Over the dialog's limits, or a failing check that is a problem (what the game
     // reads otherwise): one sentence each.
     std::vector<std::string> problems;

@@ -52,7 +52,7 @@ private slots:
         editor->start();
         TForm1& form = *editor->form;
         QCOMPARE(form.windowTitle(), QString("Velmora - Script Editor   (Kopa)"));
-        QCOMPARE(form.size(), QSize(710, 428));
+        QCOMPARE(form.size(), QSize(920, 640));
         QCOMPARE(form.minimumSize(), QSize(400, 300));
         QVERIFY((form.frameGeometry().center() - form.screen()->availableGeometry().center()).manhattanLength() <= 4);
         QCOMPARE(form.FileList->count(), 2);

@@ -1,11 +1,12 @@
 // Takes the pictures of the editor for the README: the main window with a demo script
-// after "RUS", a search, the Edit Phrase dialog with a line too long and a suggestion
-// from a team's memory, and the main window again under a dark desktop's palette.
-// Works on a scratch copy of the demo scripts.
+// after "RUS" and a phrase in the editor pane, a search across the game, the Edit Phrase dialog with a line too long
+// and a suggestion from a team's memory, and the main window again under a dark desktop's palette. Works on a scratch
+// copy of the demo scripts.
 //
 //   xvfb-run -a -s "-screen 0 1024x768x24" build/bin/velmora_editor_screenshots demo docs
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -23,6 +24,7 @@
 #include "app/memory_loader.h"
 #include "app/message_presenter.h"
 #include "app/phrase_memo.h"
+#include "project/script_index.h"
 #include "support/scratch_folder.h"
 
 namespace {
@@ -101,21 +103,30 @@ int main(int argc, char* argv[])
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, scratch.path() + "/settings");
 
     velmora::TForm1 form({});
-    // One phrase translated and saved: the grid shows each state, and the counts move.
-    if (!showIntro(form) || !save(form, output.filePath("main-window.png")))
+    // One phrase translated and saved: the grid shows each state, and the counts move;
+    // the pane under the grid shows the phrase selected, with what the game suggests.
+    if (!showIntro(form))
+        return 1;
+    const velmora::MemoryLoader* memory = form.findChild<velmora::MemoryLoader*>();
+    QTest::qWaitFor([memory] { return memory->read() != nullptr; }, 60000);
+    QTest::qWait(500); // the pane's suggestions come once the selection rests
+    if (!save(form, output.filePath("main-window.png")))
         return 1;
 
-    // A search, and the log marking the selected phrase.
+    // A search across the game, and the log marking the selected phrase.
+    if (!velmora::refreshWholeIndex().outcome.done())
+        return 1;
     for (QChar c : QString::fromUtf8("кай"))
         QTest::sendKeyEvent(QTest::Click, form.FindText, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    form.FindScope->setCurrentIndex(1);
     form.List->setCurrentIndex(form.List->model()->index(3, 0));
+    QTest::qWait(500);
     if (!save(form, output.filePath("find.png")))
         return 1;
+    form.FindScope->setCurrentIndex(0);
     form.FindText->clear();
 
     // The dialog with what the game's translations and a team's memory suggest.
-    const velmora::MemoryLoader* memory = form.findChild<velmora::MemoryLoader*>();
-    QTest::qWaitFor([memory] { return memory->read() != nullptr; }, 60000);
     form.ListDblClick();
     velmora::TForm2& dialog = *form.Form2;
     QTest::qWaitForWindowExposed(&dialog);
@@ -139,5 +150,10 @@ int main(int argc, char* argv[])
     QDir("orig").removeRecursively();
     QApplication::setPalette(velmora::testing::darkPalette());
     velmora::TForm1 dark({});
-    return showIntro(dark) && save(dark, output.filePath("main-window-dark.png")) ? 0 : 1;
+    if (!showIntro(dark))
+        return 1;
+    const velmora::MemoryLoader* darkMemory = dark.findChild<velmora::MemoryLoader*>();
+    QTest::qWaitFor([darkMemory] { return darkMemory->read() != nullptr; }, 60000);
+    QTest::qWait(500); // the pane's suggestions come once the selection rests
+    return save(dark, output.filePath("main-window-dark.png")) ? 0 : 1;
 }

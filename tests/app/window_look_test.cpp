@@ -148,7 +148,7 @@ private slots:
     {
         editor->start();
         TForm1& form = *editor->form;
-        QCOMPARE(form.size(), QSize(710, 428));
+        QCOMPARE(form.size(), QSize(920, 640));
         editor->clickScript(0);
         QCoreApplication::processEvents();
         const QHeaderView& columns = *form.List->horizontalHeader();
@@ -163,7 +163,7 @@ private slots:
                 QVERIFY2(form.rect().contains(shown), qPrintable(control->objectName() + " at " + size));
             }
         };
-        fits("710 x 428");
+        fits("920 x 640");
         QVERIFY(std::abs(original() - translation()) <= 1);
         QVERIFY(original() >= 150);
         // "Generate" whole.

@@ -12,6 +12,7 @@
 
 #include "app/editor_fixture.h"
 #include "app/memory_loader.h"
+#include "app/phrase_editor.h"
 #include "app/suggestion_list.h"
 #include "support/project_scripts.h"
 #include "support/script_builder.h"
@@ -66,6 +67,23 @@ private slots:
         QTest::keyClick(memo, Qt::Key_5, Qt::ControlModifier); // no fifth suggestion: nothing changes
         QCOMPARE(memo->toPlainText(), QString("Kai: Wait!\n"));
         QTest::mouseClick(form.Form2->Button1, Qt::LeftButton);
+        QCOMPARE(editor->shownText(0), QString("Kai: Wait!"));
+    }
+
+    // The pane lists them too, once the selection rests; Ctrl+1 types one there.
+    void thePaneListsTheSuggestionsAndCtrlNumberTypesOne()
+    {
+        writeGameScript("a.ovl", {{River, "Kai: Wait!"}});
+        writeGameScript("b.ovl", {{River}, {Brook}});
+        TForm1& form = start(1);
+
+        editor->clickPhrase(0);
+        SuggestionList& list = *form.EditorPane->Suggestions;
+        QTRY_COMPARE(list.Caption->text(), QString("A suggestion (Ctrl+1 puts it into the text):"));
+        QTest::keyClick(form.List, Qt::Key_F2);
+        QTest::keyClick(form.EditorPane->Memo1, Qt::Key_1, Qt::ControlModifier);
+        QCOMPARE(form.EditorPane->Memo1->toPlainText(), QString("Kai: Wait!\n"));
+        QTest::keyClick(form.EditorPane->Memo1, Qt::Key_Return, Qt::ControlModifier);
         QCOMPARE(editor->shownText(0), QString("Kai: Wait!"));
     }
 
