@@ -172,11 +172,15 @@ int runExport(const QStringList& arguments)
                       "DIR"});
     parser.addOption({"source-lang", "The language of a translation memory's originals (default: ru-x-game).", "TAG"});
     parser.addOption({"target-lang", "The language of a translation memory's translations (default: ru).", "TAG"});
+    addJobsOption(parser);
     addCommonOptions(parser);
     const char* const usage = "usage: velmora export [SCRIPT|FOLDER]... [-o FILE | --split DIR] "
-                              "[--format po|pot|csv|tmx] [--rus] [--source-lang TAG] [--target-lang TAG]\n";
+                              "[--format po|pot|csv|tmx] [--rus] [--source-lang TAG] [--target-lang TAG] [--jobs N]\n";
     if (auto done = parseCommandLine(parser, arguments, usage, 0, std::numeric_limits<qsizetype>::max()))
         return *done;
+    const std::optional<int> jobs = jobsOf(parser, usage);
+    if (!jobs)
+        return ExitUsage;
     const bool split = parser.isSet("split");
     if (split && parser.isSet("output")) {
         std::fprintf(stderr, "velmora: -o names one file and --split a folder of them: give one\n%s", usage);
@@ -220,9 +224,9 @@ int runExport(const QStringList& arguments)
                      shared->first.c_str(), shared->second.c_str());
         return ExitUsage;
     }
-    refreshIndexQuietly(folder, oldScriptNames(folder, scripts));
+    refreshIndexQuietly(folder, oldScriptNames(folder, scripts), *jobs);
 
-    const ExportResult exported = exportScripts(scripts, parser.isSet("rus"), folder);
+    const ExportResult exported = exportScripts(scripts, parser.isSet("rus"), folder, *jobs);
     for (const std::string& reason : exported.unreadable)
         std::fprintf(stderr, "velmora: %s\n", reason.c_str());
     if (!exported.unreadable.empty())

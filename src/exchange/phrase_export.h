@@ -46,7 +46,8 @@ struct ExportResult {
 // against orig/ + its name. A script whose load stopped at an error gives the phrases
 // before it.
 // Each script's path is named in the workspace, whose orig/ holds the originals.
+// `jobs` scripts are loaded at once; the result is the same for any number.
 [[nodiscard]] ExportResult exportScripts(const std::vector<ScriptFile>& scripts, bool rus,
-                                         const WorkspaceFolder& workspace = {});
+                                         const WorkspaceFolder& workspace = {}, int jobs = 1);
 
 } // namespace velmora
