@@ -226,7 +226,16 @@ int runExport(const QStringList& arguments)
     }
     refreshIndexQuietly(folder, oldScriptNames(folder, scripts), *jobs);
 
-    const ExportResult exported = exportScripts(scripts, parser.isSet("rus"), folder, *jobs);
+    // One exchange file is made script by script: the file of no entries is its head,
+    // and each script's entries add their own text after it, so that the entries of
+    // one script at a time are held, and the file's bytes.
+    const bool oneFile = !split && !memory;
+    QByteArray file = oneFile ? format->write({}, *created) : QByteArray();
+    const qsizetype head = file.size();
+    TakeEntries take;
+    if (oneFile)
+        take = [&](std::vector<ExchangeEntry>&& entries) { file += format->write(entries, *created).sliced(head); };
+    const ExportResult exported = exportScripts(scripts, parser.isSet("rus"), folder, *jobs, take);
     for (const std::string& reason : exported.unreadable)
         std::fprintf(stderr, "velmora: %s\n", reason.c_str());
     if (!exported.unreadable.empty())
@@ -242,8 +251,8 @@ int runExport(const QStringList& arguments)
             return status;
         return exported.withErrors.empty() ? ExitOk : ExitScriptProblem;
     }
-    const QByteArray file =
-        memory ? writeTmx(exported.entries, *languages, *created) : format->write(exported.entries, *created);
+    if (memory)
+        file = writeTmx(exported.entries, *languages, *created);
     if (auto error = writeOutputArgument(output, file, folder)) {
         std::fprintf(stderr, "velmora: cannot write %s\n", error->c_str());
         return ExitFileProblem;

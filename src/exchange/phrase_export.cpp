@@ -97,7 +97,8 @@ std::vector<ScriptFile> scriptsOfFolder(const std::string& folder, const Workspa
     return scripts;
 }
 
-ExportResult exportScripts(const std::vector<ScriptFile>& scripts, bool rus, const WorkspaceFolder& workspace, int jobs)
+ExportResult exportScripts(const std::vector<ScriptFile>& scripts, bool rus, const WorkspaceFolder& workspace, int jobs,
+                           const TakeEntries& take)
 {
     // What one script gives; the script itself is gone once its entries are made.
     struct Exported {
@@ -127,7 +128,10 @@ ExportResult exportScripts(const std::vector<ScriptFile>& scripts, bool rus, con
             }
             if (!exported.load.complete())
                 result.withErrors.push_back(script.path);
-            std::move(exported.entries.begin(), exported.entries.end(), std::back_inserter(result.entries));
+            if (take)
+                take(std::move(exported.entries));
+            else
+                std::move(exported.entries.begin(), exported.entries.end(), std::back_inserter(result.entries));
         });
     return result;
 }
