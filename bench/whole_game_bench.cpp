@@ -2,7 +2,8 @@
 // velmora process: `check` and `export` with two jobs against loading every script
 // once on one thread (the goal: at most 1.5 times as long, medians), an import of
 // 16,000 translations with two jobs (at most 2 times), and the peak resident memory of
-// each process (at most 64 MB and the exchange file's size). Beside them the loader
+// each process (at most 64 MB and the exchange file's size). The game's scripts hold
+// 1.7 million phrases, so that its export is a file of about 440 MB. Beside them the loader
 // over the game's bytes in memory against a byte-map pass over the same bytes (at
 // most 10 times as long).
 
@@ -11,9 +12,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 
 #include <array>
+#include <cstdint>
 #include <chrono>
 #include <fcntl.h>
 #include <spawn.h>
@@ -21,6 +22,7 @@
 #include <string>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 #include "load/load_script.h"
@@ -44,10 +46,8 @@ struct ChildRun {
     double peakMegabytes = 0; // its peak resident memory
 };
 
-// velmora with `arguments` in the working directory, its output thrown away; its peak
-// resident memory from the rusage of the child waited for (getrusage's
-// RUSAGE_CHILDREN of this one child).
-ChildRun runVelmora(const std::vector<std::string>& arguments)
+// velmora with `arguments` in the working directory, its output thrown away.
+ChildRun spawnVelmora(const std::vector<std::string>& arguments)
 {
     std::vector<std::string> words{VELMORA_CLI};
     words.insert(words.end(), arguments.begin(), arguments.end());
@@ -67,13 +67,95 @@ ChildRun runVelmora(const std::vector<std::string>& arguments)
     if (spawned != 0)
         return run;
     int status = 0;
-    rusage usage{};
-    if (wait4(child, &status, 0, &usage) != child)
+    if (waitpid(child, &status, 0) != child)
         return run;
     run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    run.peakMegabytes = double(usage.ru_maxrss) / 1024.0; // kilobytes on Linux
+    rusage children{};
+    getrusage(RUSAGE_CHILDREN, &children);
+    run.peakMegabytes = double(children.ru_maxrss) / 1024.0; // kilobytes on Linux
     return run;
+}
+
+// Linux counts in a child's peak the memory of the process it was started from, up to
+// its exec, and RUSAGE_CHILDREN keeps the largest child's. So the commands are started
+// by a launcher forked before main, while this process is small, and each by a process
+// of its own that the launcher forks: its RUSAGE_CHILDREN is that one command's.
+class Launcher {
+public:
+    Launcher()
+    {
+        if (pipe(requests_) != 0 || pipe(replies_) != 0)
+            return;
+        launcher_ = fork();
+        if (launcher_ == 0) {
+            close(requests_[1]);
+            close(replies_[0]);
+            serve();
+            _exit(0);
+        }
+        close(requests_[0]);
+        close(replies_[1]);
+    }
+
+    ~Launcher()
+    {
+        if (launcher_ <= 0)
+            return;
+        close(requests_[1]);
+        close(replies_[0]);
+        waitpid(launcher_, nullptr, 0);
+    }
+
+    // velmora with `arguments` in `folder`.
+    ChildRun run(const std::string& folder, const std::vector<std::string>& arguments)
+    {
+        std::string request = folder + '\0';
+        for (const std::string& argument : arguments)
+            request += argument + '\0';
+        const uint32_t size = uint32_t(request.size());
+        ChildRun run;
+        if (launcher_ <= 0 || write(requests_[1], &size, sizeof size) != ssize_t(sizeof size) ||
+            write(requests_[1], request.data(), size) != ssize_t(size) ||
+            read(replies_[0], &run, sizeof run) != ssize_t(sizeof run))
+            return {};
+        return run;
+    }
+
+private:
+    void serve()
+    {
+        uint32_t size = 0;
+        while (read(requests_[0], &size, sizeof size) == ssize_t(sizeof size)) {
+            std::string request(size, '\0');
+            if (read(requests_[0], request.data(), size) != ssize_t(size))
+                return;
+            std::vector<std::string> words;
+            for (size_t at = 0; at < request.size(); at = request.find('\0', at) + 1)
+                words.emplace_back(request.c_str() + at);
+            ChildRun run;
+            const pid_t one = fork();
+            if (one == 0) {
+                run = chdir(words.front().c_str()) == 0 ? spawnVelmora({words.begin() + 1, words.end()}) : ChildRun{};
+                _exit(write(replies_[1], &run, sizeof run) == ssize_t(sizeof run) ? 0 : 1);
+            }
+            if (one > 0)
+                waitpid(one, nullptr, 0);
+            else if (write(replies_[1], &run, sizeof run) != ssize_t(sizeof run))
+                return;
+        }
+    }
+
+    int requests_[2] = {-1, -1};
+    int replies_[2] = {-1, -1};
+    pid_t launcher_ = -1;
+};
+
+Launcher launcher;
+
+ChildRun runVelmora(const std::vector<std::string>& arguments)
+{
+    return launcher.run(QDir::currentPath().toStdString(), arguments);
 }
 
 // Copies the files of folder `from` over those of `to`, which is made when missing.
@@ -87,30 +169,33 @@ void copyFiles(const QString& from, const QString& to)
     }
 }
 
-// An exchange file of `count` translations of the game's phrases: its two phrases
-// that every scene repeats, "Путник: Да, очень." and "ВЫ УСТАЛИ", in English.
-QByteArray translationsFile(int count)
+// An exchange file of 16 translations for each script of the game: the two phrases
+// that every scene repeats, "Путник: Да, очень." and "ВЫ УСТАЛИ", in English, in its
+// first eight scenes; each entry as export writes it, and with its source.
+QByteArray translationsFile(const std::vector<std::string>& names)
 {
-    if (runVelmora({"export", "-o", "all.po", "--jobs", "2"}).status != 0)
-        throw std::runtime_error("the whole game did not export");
-    QFile exported("all.po");
+    if (runVelmora({"export", names.empty() ? "old" : "old/" + names.front(), "-o", "head.po"}).status != 0)
+        throw std::runtime_error("a script did not export");
+    QFile exported("head.po");
     if (!exported.open(QIODevice::ReadOnly))
         throw std::runtime_error("cannot read the export");
-    const QStringList entries = QString::fromUtf8(exported.readAll()).split(QStringLiteral("\n\n"));
+    const QByteArray all = exported.readAll();
+    QByteArray file = all.left(all.indexOf("\n\n") + 1); // the header
     exported.close();
-    QFile::remove("all.po");
-    QStringList kept{entries.first()}; // the header
-    for (qsizetype i = 1; i < entries.size() && kept.size() <= count; ++i) {
-        QString entry = entries[i];
-        if (entry.contains(QStringLiteral("msgid \"Путник: Да, очень.\"\nmsgstr \"\"")))
-            entry.replace(QStringLiteral("msgstr \"\""), QStringLiteral("msgstr \"Traveller: Yes, very.\""));
-        else if (entry.contains(QStringLiteral("msgid \"ВЫ УСТАЛИ\"\nmsgstr \"\"")))
-            entry.replace(QStringLiteral("msgstr \"\""), QStringLiteral("msgstr \"YOU ARE TIRED\""));
-        else
-            continue;
-        kept.append(entry);
+    QFile::remove("head.po");
+    const std::array<const char*, 2> sources{"Путник: Да, очень.", "ВЫ УСТАЛИ"};
+    const std::array<const char*, 2> translations{"Traveller: Yes, very.", "YOU ARE TIRED"};
+    int entries = 0;
+    for (const std::string& name : names) {
+        for (int scene = 0; scene < 8 && entries < Translations; ++scene) {
+            for (int phrase = 1; phrase <= 2; ++phrase, ++entries) {
+                const std::string context = name + ":" + std::to_string(3 * scene + phrase);
+                file += "\nmsgctxt \"" + QByteArray::fromStdString(context) + "\"\nmsgid \"" + sources[phrase - 1] +
+                        "\"\nmsgstr \"" + translations[phrase - 1] + "\"\n";
+            }
+        }
     }
-    return kept.join(QStringLiteral("\n\n")).toUtf8() + "\n";
+    return file;
 }
 
 // The whole game with its index built, a file of translations for import, and a copy
@@ -129,7 +214,7 @@ struct PreparedGame {
         if (runVelmora({"check", "--jobs", "2"}).status < 0)
             throw std::runtime_error("the index was not built");
         QFile file("translations.po");
-        if (!file.open(QIODevice::WriteOnly) || file.write(translationsFile(Translations)) < 0)
+        if (!file.open(QIODevice::WriteOnly) || file.write(translationsFile(names)) < 0)
             throw std::runtime_error("cannot write the translations");
         importFileBytes = file.size();
         file.close();

@@ -101,6 +101,8 @@ const QStringList Commands[] = {
     {"check"},
     {"check", "--json"},
     {"export", "-o", "all.po"},
+    {"export", "--format", "csv"},
+    {"export", "-o", "all.tmx"},
     {"export", "--split", "po", "--rus"},
     {"import", "team.po"},
     {"fill", "--dry-run"},
