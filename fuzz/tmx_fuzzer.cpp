@@ -52,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         ExchangeEntry entry = found != bySource.end() ? *found->second : demo[entries.size() % demo.size()];
         entry.source = pair.source;
         entry.translation = pair.target;
-        entry.atExport.reset(); // a memory records no phrase at export
+        entry.atExport.clear(); // a memory records no phrase at export
         entries.push_back(std::move(entry));
     }
     fuzz::importIntoDemo(entries);

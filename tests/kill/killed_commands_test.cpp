@@ -337,10 +337,12 @@ void prepareOriginalsFrom(const QString& workspace)
     writeContents(dir.filePath("orig/crossroads.ovl"), intro);
 }
 
+// A folder command works on one script at a time here: with several at once its
+// commits come in another order each run, and the kill counts them.
 // clang-format off
 const KilledCommand Commands[] = {
     // name                 the workspace before    arguments
-    {"import",              prepareImport,          {"import", "team.po"}},
+    {"import",              prepareImport,          {"import", "team.po", "--jobs", "1"}},
     {"apply",               prepareApply,           {"apply", "old/intro.ovl", "--edits", "edits.json"}},
     {"originals_from",      prepareOriginalsFrom,   {"originals", "--from", "game"}},
 };
