@@ -20,6 +20,7 @@
 #include "project/script_index.h"
 #include "session/script_listing.h"
 #include "workspace/file_names.h"
+#include "workspace/script_jobs.h"
 
 namespace velmora {
 
@@ -184,11 +185,11 @@ void printTable(const std::vector<ScriptCheck>& checks)
 
 // The whole game's progress, whichever scripts were checked: every script of old/,
 // from the index brought up to date; nothing without old/.
-std::optional<GameProgress> gameProgressOf(const WorkspaceFolder& folder)
+std::optional<GameProgress> gameProgressOf(const WorkspaceFolder& folder, int jobs)
 {
     if (!QFileInfo(QString::fromLocal8Bit(folder.path(OldFolder).c_str())).isDir())
         return std::nullopt;
-    refreshIndexQuietly(folder, listScripts(folder.path(OldFolder)));
+    refreshIndexQuietly(folder, listScripts(folder.path(OldFolder)), jobs);
     return wholeGameProgress(ProjectOptions{.folder = folder});
 }
 
@@ -228,35 +229,50 @@ int runCheck(const QStringList& arguments)
     parser.addPositionalArgument("SCRIPT|FOLDER", "Scripts, or folders of scripts (default: old/).",
                                  "[SCRIPT|FOLDER...]");
     parser.addOption({"json", "Print the findings as JSON."});
+    addJobsOption(parser);
     addCommonOptions(parser);
-    if (auto done = parseCommandLine(parser, arguments, "usage: velmora check [SCRIPT|FOLDER]... [--json]\n", 0,
-                                     std::numeric_limits<qsizetype>::max()))
+    const char* const usage = "usage: velmora check [SCRIPT|FOLDER]... [--json] [--jobs N]\n";
+    if (auto done = parseCommandLine(parser, arguments, usage, 0, std::numeric_limits<qsizetype>::max()))
         return *done;
+    const std::optional<int> jobs = jobsOf(parser, usage);
+    if (!jobs)
+        return ExitUsage;
     QStringList sources = parser.positionalArguments();
     std::vector<ScriptFile> scripts;
     const WorkspaceFolder folder = workspaceOf(parser);
     if (auto status = scriptArguments(folder, sources, scripts))
         return *status;
-    const std::optional<GameProgress> game = gameProgressOf(folder);
+    const std::optional<GameProgress> game = gameProgressOf(folder, *jobs);
     const std::vector<std::string> inOld = oldScriptNames(folder, scripts);
 
     const ProjectAcceptances acceptances = workspaceAcceptances(folder);
     const bool showProgress = terminalShowsProgress();
+    // Read here, by this thread's connection to velmora.db: the checks read only files.
+    std::vector<std::pair<ScriptFile, AcceptedChecks>> accepted;
+    for (const ScriptFile& script : scripts)
+        accepted.emplace_back(script, acceptances.accepted(script.name.toLocal8Bit().toStdString()));
+    // A check keeps its findings, never the script: the table needs no more.
     std::vector<ScriptCheck> checks;
-    for (size_t i = 0; i < scripts.size(); ++i) {
-        const std::string name = scripts[i].name.toLocal8Bit().toStdString();
-        if (showProgress)
-            std::fprintf(stderr, "\r\033[Kchecking %zu/%zu %s", i + 1, scripts.size(), name.c_str());
-        const std::string& path = scripts[i].path;
-        checks.push_back(
-            checkScript(path.substr(0, path.size() - name.size()), name, folder, acceptances.accepted(name)));
-    }
+    checks.reserve(scripts.size());
+    forEachScript(
+        accepted, *jobs,
+        [&folder](const std::pair<ScriptFile, AcceptedChecks>& script) {
+            const std::string name = script.first.name.toLocal8Bit().toStdString();
+            const std::string& path = script.first.path;
+            return checkScript(path.substr(0, path.size() - name.size()), name, folder, script.second);
+        },
+        [&](const std::pair<ScriptFile, AcceptedChecks>& script, ScriptCheck check) {
+            if (showProgress)
+                std::fprintf(stderr, "\r\033[Kchecking %zu/%zu %s", checks.size() + 1, scripts.size(),
+                             script.first.name.toLocal8Bit().constData());
+            checks.push_back(std::move(check));
+        });
     if (showProgress && !scripts.empty())
         std::fprintf(stderr, "\r\033[K");
 
     // Warnings of the whole game's translations, listed and never a failed check; the
     // whole index is brought up to date for them.
-    const ConsistencyGroups consistency = checkedConsistency(folder, inOld);
+    const ConsistencyGroups consistency = checkedConsistency(folder, inOld, *jobs);
     bool problem = false;
     for (const ScriptCheck& check : checks)
         problem = problem || check.hasProblem();

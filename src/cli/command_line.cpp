@@ -6,6 +6,7 @@
 
 #include "cli/exit_status.h"
 #include "workspace/file_names.h"
+#include "workspace/script_jobs.h"
 
 namespace velmora {
 
@@ -19,6 +20,27 @@ void addCommonOptions(QCommandLineParser& parser)
     parser.addOption({"C", "Work in DIR, as if velmora were started there.", "DIR"});
     parser.addOption({{"h", "help"}, "Show this help."});
     parser.addOption({{"V", "version"}, "Show the version of velmora."});
+}
+
+void addJobsOption(QCommandLineParser& parser)
+{
+    parser.addOption({{"j", "jobs"},
+                      "Work on N scripts at once (default: the machine's cores, " + QString::number(machineJobs()) +
+                          "); the output is the same for every N.",
+                      "N"});
+}
+
+std::optional<int> jobsOf(const QCommandLineParser& parser, const char* usage)
+{
+    if (!parser.isSet("jobs"))
+        return machineJobs();
+    bool number = false;
+    const int jobs = parser.value("jobs").toInt(&number);
+    if (number && jobs >= 1)
+        return jobs;
+    std::fprintf(stderr, "velmora: --jobs takes a number of scripts, 1 or more, not '%s'\n%s",
+                 qPrintable(parser.value("jobs")), usage);
+    return std::nullopt;
 }
 
 std::optional<int> parseCommandLine(QCommandLineParser& parser, const QStringList& arguments, const char* usage,

@@ -20,6 +20,13 @@ namespace velmora {
 // which velmora does not take.
 void addCommonOptions(QCommandLineParser& parser);
 
+// Adds --jobs N, for the commands that work on many scripts: how many at once.
+void addJobsOption(QCommandLineParser& parser);
+
+// The number of --jobs, by default the machine's cores; nothing after a usage error
+// on standard error when it is no whole number of at least 1.
+[[nodiscard]] std::optional<int> jobsOf(const QCommandLineParser& parser, const char* usage);
+
 // Parses `arguments` for a command that takes `fewest` to `most` positional
 // arguments. `usage` is the command's usage line ("usage: velmora dump FILE\n").
 // Returns the exit status when the command is done already: its help or version

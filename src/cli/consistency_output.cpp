@@ -46,11 +46,11 @@ void printUses(const std::vector<TextUse>& uses)
 
 } // namespace
 
-ConsistencyGroups checkedConsistency(const WorkspaceFolder& workspace, const std::vector<std::string>& names)
+ConsistencyGroups checkedConsistency(const WorkspaceFolder& workspace, const std::vector<std::string>& names, int jobs)
 {
     if (names.empty())
         return {};
-    const LoadedMemory loaded = loadGameMemory(ProjectOptions{.folder = workspace}, false);
+    const LoadedMemory loaded = loadGameMemory(ProjectOptions{.folder = workspace, .jobs = jobs}, false);
     tellMemoryRead(loaded);
     return groupsOfScripts(consistencyGroups(loaded.memory), std::set<std::string>(names.begin(), names.end()));
 }

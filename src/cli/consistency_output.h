@@ -14,9 +14,10 @@
 namespace velmora {
 
 // The groups with a phrase of the scripts `names` of old/, from the whole game's
-// memory; none when no script of old/ is named.
+// memory, whose index is brought up to date `jobs` scripts at once; none when no
+// script of old/ is named.
 [[nodiscard]] ConsistencyGroups checkedConsistency(const WorkspaceFolder& workspace,
-                                                   const std::vector<std::string>& names);
+                                                   const std::vector<std::string>& names, int jobs = 1);
 
 // {"inconsistent": [{"kind", "original", "translations": [{"text", "count", "phrases":
 // [{"script", "index"}]}]}], "reused": [{"kind", "translation", "originals": [...]}]},

@@ -172,11 +172,15 @@ int runExport(const QStringList& arguments)
                       "DIR"});
     parser.addOption({"source-lang", "The language of a translation memory's originals (default: ru-x-game).", "TAG"});
     parser.addOption({"target-lang", "The language of a translation memory's translations (default: ru).", "TAG"});
+    addJobsOption(parser);
     addCommonOptions(parser);
     const char* const usage = "usage: velmora export [SCRIPT|FOLDER]... [-o FILE | --split DIR] "
-                              "[--format po|pot|csv|tmx] [--rus] [--source-lang TAG] [--target-lang TAG]\n";
+                              "[--format po|pot|csv|tmx] [--rus] [--source-lang TAG] [--target-lang TAG] [--jobs N]\n";
     if (auto done = parseCommandLine(parser, arguments, usage, 0, std::numeric_limits<qsizetype>::max()))
         return *done;
+    const std::optional<int> jobs = jobsOf(parser, usage);
+    if (!jobs)
+        return ExitUsage;
     const bool split = parser.isSet("split");
     if (split && parser.isSet("output")) {
         std::fprintf(stderr, "velmora: -o names one file and --split a folder of them: give one\n%s", usage);
@@ -220,9 +224,18 @@ int runExport(const QStringList& arguments)
                      shared->first.c_str(), shared->second.c_str());
         return ExitUsage;
     }
-    refreshIndexQuietly(folder, oldScriptNames(folder, scripts));
+    refreshIndexQuietly(folder, oldScriptNames(folder, scripts), *jobs);
 
-    const ExportResult exported = exportScripts(scripts, parser.isSet("rus"), folder);
+    // One exchange file is made script by script: the file of no entries is its head,
+    // and each script's entries add their own text after it, so that the entries of
+    // one script at a time are held, and the file's bytes.
+    const bool oneFile = !split && !memory;
+    QByteArray file = oneFile ? format->write({}, *created) : QByteArray();
+    const qsizetype head = file.size();
+    TakeEntries take;
+    if (oneFile)
+        take = [&](std::vector<ExchangeEntry>&& entries) { file += format->write(entries, *created).sliced(head); };
+    const ExportResult exported = exportScripts(scripts, parser.isSet("rus"), folder, *jobs, take);
     for (const std::string& reason : exported.unreadable)
         std::fprintf(stderr, "velmora: %s\n", reason.c_str());
     if (!exported.unreadable.empty())
@@ -238,8 +251,8 @@ int runExport(const QStringList& arguments)
             return status;
         return exported.withErrors.empty() ? ExitOk : ExitScriptProblem;
     }
-    const QByteArray file =
-        memory ? writeTmx(exported.entries, *languages, *created) : format->write(exported.entries, *created);
+    if (memory)
+        file = writeTmx(exported.entries, *languages, *created);
     if (auto error = writeOutputArgument(output, file, folder)) {
         std::fprintf(stderr, "velmora: cannot write %s\n", error->c_str());
         return ExitFileProblem;

@@ -119,10 +119,14 @@ int runFill(const QStringList& arguments)
     parser.addPositionalArgument("SCRIPT|FOLDER", "Scripts of old/, or folders of them (default: old/).",
                                  "[SCRIPT|FOLDER...]");
     parser.addOption({"dry-run", "Say what would be filled, and write nothing."});
+    addJobsOption(parser);
     addCommonOptions(parser);
-    const char* usage = "usage: velmora fill [SCRIPT|FOLDER]... [--dry-run]\n";
+    const char* usage = "usage: velmora fill [SCRIPT|FOLDER]... [--dry-run] [--jobs N]\n";
     if (auto done = parseCommandLine(parser, arguments, usage, 0, std::numeric_limits<qsizetype>::max()))
         return *done;
+    const std::optional<int> jobs = jobsOf(parser, usage);
+    if (!jobs)
+        return ExitUsage;
     QStringList sources = parser.positionalArguments();
     std::vector<ScriptFile> scripts;
     const WorkspaceFolder folder = workspaceOf(parser);
@@ -141,9 +145,9 @@ int runFill(const QStringList& arguments)
     }
 
     const bool dryRun = parser.isSet("dry-run");
-    const LoadedMemory loaded = loadGameMemory(ProjectOptions{.folder = folder}, false);
+    const LoadedMemory loaded = loadGameMemory(ProjectOptions{.folder = folder, .jobs = *jobs}, false);
     tellMemoryRead(loaded);
-    const FillReport report = fillScripts(loaded.memory, names, dryRun, folder);
+    const FillReport report = fillScripts(loaded.memory, names, dryRun, folder, *jobs);
     printReport(report, dryRun);
     if (!dryRun)
         recordFill(folder, report);

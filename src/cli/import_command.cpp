@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <limits>
 #include <map>
 #include <optional>
@@ -218,10 +219,14 @@ int runImport(const QStringList& arguments)
                                  "FILE|FOLDER...");
     parser.addOption({"rus", "Take the sources of scripts without an original as decoded from the game's font "
                              "codes; give it when the export had it too."});
+    addJobsOption(parser);
     addCommonOptions(parser);
-    if (auto done = parseCommandLine(parser, arguments, "usage: velmora import FILE|FOLDER... [--rus]\n", 1,
-                                     std::numeric_limits<qsizetype>::max()))
+    const char* const usage = "usage: velmora import FILE|FOLDER... [--rus] [--jobs N]\n";
+    if (auto done = parseCommandLine(parser, arguments, usage, 1, std::numeric_limits<qsizetype>::max()))
         return *done;
+    const std::optional<int> jobs = jobsOf(parser, usage);
+    if (!jobs)
+        return ExitUsage;
 
     const WorkspaceFolder folder = workspaceOf(parser);
     if (auto missing = requireOldFolder(folder))
@@ -241,7 +246,10 @@ int runImport(const QStringList& arguments)
             std::fprintf(stderr, "velmora: %s\n", content.error().message().c_str());
             return ExitFileProblem;
         }
-        entries.insert(entries.end(), content.value().entries.begin(), content.value().entries.end());
+        // The entries are kept once, here; the report needs only the file's notices.
+        std::move(content.value().entries.begin(), content.value().entries.end(), std::back_inserter(entries));
+        content.value().entries.clear();
+        content.value().entries.shrink_to_fit();
         read.push_back(
             {isStandardStream(file) ? QString::fromLatin1(StandardInputName) : file, std::move(content.value())});
     }
@@ -256,7 +264,7 @@ int runImport(const QStringList& arguments)
     }
     std::optional<std::string> historyLost;
     const AcceptedChecks accepted = acceptancesOf(folder, entries, historyLost);
-    ImportReport report = importTranslations(entries, parser.isSet("rus"), folder, accepted);
+    ImportReport report = importTranslations(entries, parser.isSet("rus"), folder, accepted, *jobs);
     if (historyLost)
         report.historyLost = historyLost;
     printReport(report, read);

@@ -22,8 +22,9 @@ std::string oldScriptName(const WorkspaceFolder& workspace, const QString& file)
 
 OriginalKeeper keeperTellingStandardError(const WorkspaceFolder& workspace)
 {
-    return OriginalKeeper([](const std::string& line) { std::fprintf(stderr, "velmora: %s\n", line.c_str()); },
-                          workspace);
+    return OriginalKeeper(
+        [](const std::string&, const std::string& line) { std::fprintf(stderr, "velmora: %s\n", line.c_str()); },
+        workspace);
 }
 
 std::optional<ScriptOriginal> originalOfArgument(const WorkspaceFolder& workspace, const QString& file)

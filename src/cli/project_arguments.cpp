@@ -29,11 +29,11 @@ std::vector<std::string> oldScriptNames(const WorkspaceFolder& workspace, const 
     return names;
 }
 
-void refreshIndexQuietly(const WorkspaceFolder& workspace, const std::vector<std::string>& names)
+void refreshIndexQuietly(const WorkspaceFolder& workspace, const std::vector<std::string>& names, int jobs)
 {
     if (names.empty())
         return;
-    const IndexRefresh refresh = refreshIndex(names, ProjectOptions{.folder = workspace});
+    const IndexRefresh refresh = refreshIndex(names, ProjectOptions{.folder = workspace, .jobs = jobs});
     tellHistoryLost(refresh.outcome);
     if (refresh.outcome.status == ProjectStatus::Busy)
         std::fprintf(stderr, "velmora: %s; the index is brought up to date another time\n",

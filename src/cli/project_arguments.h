@@ -19,10 +19,10 @@ namespace velmora {
                                                       const std::vector<ScriptFile>& scripts);
 
 // For the commands that write no script (check, export, dump): the index of the named
-// scripts of old/ brought up to date, and nothing else. A database that cannot be
-// written or opened is left out without a word; a damaged one set aside, or a busy
-// one, is said on standard error.
-void refreshIndexQuietly(const WorkspaceFolder& workspace, const std::vector<std::string>& names);
+// scripts of old/ brought up to date, `jobs` scripts read at once, and nothing else. A
+// database that cannot be written or opened is left out without a word; a damaged one
+// set aside, or a busy one, is said on standard error.
+void refreshIndexQuietly(const WorkspaceFolder& workspace, const std::vector<std::string>& names, int jobs = 1);
 
 // For the commands that write scripts: what became of the history of what they wrote.
 // Standard error says a damaged database set aside and, when the records could not be

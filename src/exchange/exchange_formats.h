@@ -37,7 +37,9 @@ struct ExchangeFormatRow {
     // this form is named with.
     std::array<std::string_view, 2> endings;
     Result<ExchangeContent> (*read)(const QByteArray& file, const std::string& path);
-    // `created` is the time a PO file's header names.
+    // `created` is the time a PO file's header names. The file of no entries is the
+    // head of every file, and each entry adds its own text after it: a file can be
+    // made a few entries at a time.
     QByteArray (*write)(const std::vector<ExchangeEntry>& entries, const QDateTime& created);
 };
 

@@ -1,10 +1,15 @@
 #include "exchange/game_fill.h"
 
+#include <algorithm>
+#include <iterator>
+#include <map>
+
 #include "load/load_script.h"
 #include "session/original_keeper.h"
 #include "session/script_original.h"
 #include "workspace/file_names.h"
-#include "workspace/recording_port.h"
+#include "workspace/script_jobs.h"
+#include "workspace/silent_port.h"
 #include "write/save_script.h"
 
 namespace velmora {
@@ -18,7 +23,8 @@ ScriptFill fillScript(const GameMemory& memory, const std::string& name, bool dr
     result.script = name;
     Workspace ws;
     ws.Folder = workspace;
-    RecordingPort port;
+    // The report says what happened: the log and the message boxes are for no one.
+    SilentPort port;
     const LoadResult load = loadScriptAt(ws, port, std::string(OldFolder) + name);
     if (!load.complete()) {
         result.failure = load.outcome == LoadOutcome::Unreadable
@@ -53,13 +59,23 @@ ScriptFill fillScript(const GameMemory& memory, const std::string& name, bool dr
 } // namespace
 
 FillReport fillScripts(const GameMemory& memory, const std::vector<std::string>& names, bool dryRun,
-                       const WorkspaceFolder& workspace)
+                       const WorkspaceFolder& workspace, int jobs)
 {
     FillReport report;
-    OriginalKeeper keeper([&report](const std::string& line) { report.originalNotes.push_back(line); }, workspace);
-    for (const std::string& name : names) {
-        if (memory.mayFill(name))
-            report.scripts.push_back(fillScript(memory, name, dryRun, workspace, keeper));
+    // Told by the scripts as they are saved, several at once; said in their order.
+    std::map<std::string, std::string> notes;
+    OriginalKeeper keeper([&notes](const std::string& name, const std::string& line) { notes.emplace(name, line); },
+                          workspace);
+    std::vector<std::string> filled;
+    std::copy_if(names.begin(), names.end(), std::back_inserter(filled),
+                 [&memory](const std::string& name) { return memory.mayFill(name); });
+    forEachScript(
+        filled, jobs, [&](const std::string& name) { return fillScript(memory, name, dryRun, workspace, keeper); },
+        [&report](const std::string&, ScriptFill fill) { report.scripts.push_back(std::move(fill)); });
+    for (const std::string& name : filled) {
+        const auto told = notes.find(name);
+        if (told != notes.end())
+            report.originalNotes.push_back(told->second);
     }
     return report;
 }

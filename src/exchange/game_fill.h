@@ -36,8 +36,9 @@ struct FillReport {
     std::vector<std::string> originalNotes;
 };
 
-// Fills the scripts `names` of old/ from `memory`, which holds the whole game.
+// Fills the scripts `names` of old/ from `memory`, which holds the whole game, `jobs`
+// scripts at once; the report is the same for any number.
 [[nodiscard]] FillReport fillScripts(const GameMemory& memory, const std::vector<std::string>& names, bool dryRun,
-                                     const WorkspaceFolder& workspace);
+                                     const WorkspaceFolder& workspace, int jobs = 1);
 
 } // namespace velmora

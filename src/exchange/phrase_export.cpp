@@ -1,5 +1,7 @@
 #include "exchange/phrase_export.h"
 
+#include <iterator>
+
 #include "exchange/exchange_text.h"
 #include "exchange/phrase_fingerprint.h"
 #include "load/load_script.h"
@@ -7,7 +9,8 @@
 #include "format/raw_text.h"
 #include "session/phrase_states.h"
 #include "session/script_listing.h"
-#include "workspace/recording_port.h"
+#include "workspace/script_jobs.h"
+#include "workspace/silent_port.h"
 #include "workspace/script_letters.h"
 
 namespace velmora {
@@ -100,24 +103,42 @@ std::vector<ScriptFile> scriptsOfFolder(const std::string& folder, const Workspa
     return scripts;
 }
 
-ExportResult exportScripts(const std::vector<ScriptFile>& scripts, bool rus, const WorkspaceFolder& workspace)
+ExportResult exportScripts(const std::vector<ScriptFile>& scripts, bool rus, const WorkspaceFolder& workspace, int jobs,
+                           const TakeEntries& take)
 {
+    // What one script gives; the script itself is gone once its entries are made.
+    struct Exported {
+        LoadResult load;
+        std::vector<ExchangeEntry> entries;
+    };
     ExportResult result;
-    for (const ScriptFile& script : scripts) {
-        Workspace ws;
-        ws.Folder = workspace;
-        RecordingPort port;
-        const LoadResult load = loadScriptAt(ws, port, script.path);
-        if (load.outcome == LoadOutcome::Unreadable) {
-            result.unreadable.push_back(load.problem());
-            continue;
-        }
-        if (!load.complete())
-            result.withErrors.push_back(script.path);
-        const std::optional<ScriptOriginal> original = readOriginal(script.name.toLocal8Bit().toStdString(), workspace);
-        for (ExchangeEntry& entry : exportScript(ws, script.name, rus, heldOriginal(ws, original)))
-            result.entries.push_back(std::move(entry));
-    }
+    forEachScript(
+        scripts, jobs,
+        [&](const ScriptFile& script) {
+            Exported exported;
+            Workspace ws;
+            ws.Folder = workspace;
+            SilentPort port;
+            exported.load = loadScriptAt(ws, port, script.path);
+            if (exported.load.outcome == LoadOutcome::Unreadable)
+                return exported;
+            const std::optional<ScriptOriginal> original =
+                readOriginal(script.name.toLocal8Bit().toStdString(), workspace);
+            exported.entries = exportScript(ws, script.name, rus, heldOriginal(ws, original));
+            return exported;
+        },
+        [&](const ScriptFile& script, Exported exported) {
+            if (exported.load.outcome == LoadOutcome::Unreadable) {
+                result.unreadable.push_back(exported.load.problem());
+                return;
+            }
+            if (!exported.load.complete())
+                result.withErrors.push_back(script.path);
+            if (take)
+                take(std::move(exported.entries));
+            else
+                std::move(exported.entries.begin(), exported.entries.end(), std::back_inserter(result.entries));
+        });
     return result;
 }
 

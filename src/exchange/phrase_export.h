@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -37,7 +38,7 @@ struct ScriptFile {
 [[nodiscard]] std::vector<ScriptFile> scriptsOfFolder(const std::string& folder, const WorkspaceFolder& workspace = {});
 
 struct ExportResult {
-    std::vector<ExchangeEntry> entries;
+    std::vector<ExchangeEntry> entries;  // unless they were taken script by script
     std::vector<std::string> unreadable; // the system's reasons
     std::vector<std::string> withErrors; // paths of scripts whose load stopped at an error
 };
@@ -46,7 +47,11 @@ struct ExportResult {
 // against orig/ + its name. A script whose load stopped at an error gives the phrases
 // before it.
 // Each script's path is named in the workspace, whose orig/ holds the originals.
+// `jobs` scripts are loaded at once; the result is the same for any number. With
+// `take`, each script's entries go to it, in order, and none are kept.
+using TakeEntries = std::function<void(std::vector<ExchangeEntry>&& entries)>;
 [[nodiscard]] ExportResult exportScripts(const std::vector<ScriptFile>& scripts, bool rus,
-                                         const WorkspaceFolder& workspace = {});
+                                         const WorkspaceFolder& workspace = {}, int jobs = 1,
+                                         const TakeEntries& take = {});
 
 } // namespace velmora

@@ -240,6 +240,7 @@ namespace {
 
 QByteArray writeEntries(const std::vector<ExchangeEntry>& entries, const QDateTime& created, bool isTemplate)
 {
+    static const QRegularExpression space(QStringLiteral("\\s"));
     QString out = header(created, isTemplate);
     for (const ExchangeEntry& entry : entries) {
         // Each comment within 79 columns: polib wraps a longer one as it saves the
@@ -255,7 +256,7 @@ QByteArray writeEntries(const std::vector<ExchangeEntry>& entries, const QDateTi
         // references but drop contexts (translate-toolkit's po2csv). gettext splits
         // references at white space, and msgcat --sort-by-file would tear such a name
         // apart, so a name with a space has none.
-        if (!entry.script.contains(QRegularExpression(QStringLiteral("\\s"))))
+        if (!entry.script.contains(space))
             out += QStringLiteral("#: ") + phraseContext(entry.script, entry.index) + QChar('\n');
         out += QStringLiteral("#, ") + flagsOf(entry, isTemplate) + QChar('\n');
         if (!isTemplate && !entry.previousSource.isEmpty())

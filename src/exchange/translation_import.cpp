@@ -4,8 +4,9 @@
 
 #include <algorithm>
 #include <map>
-#include <set>
+#include <mutex>
 #include <optional>
+#include <set>
 
 #include "edit/code_page_switch.h"
 #include "edit/phrase_commit.h"
@@ -26,7 +27,8 @@
 #include "session/script_original.h"
 #include "session/script_listing.h"
 #include "workspace/file_names.h"
-#include "workspace/recording_port.h"
+#include "workspace/script_jobs.h"
+#include "workspace/silent_port.h"
 #include "workspace/script_letters.h"
 #include "write/save_script.h"
 
@@ -114,7 +116,8 @@ enum class Revision {
 // The phrases' last records in the history, read once per import and script, and only
 // for a phrase that changed since the export: an import whose entries all find their
 // phrases as exported never waits for the database. A database that could not serve
-// is not asked again within the import. An entry is the same as an earlier one when
+// is not asked again within the import. The scripts imported at once ask one at a
+// time, each by a connection of its own. An entry is the same as an earlier one when
 // it has the same context in the same exchange file: another translator's file, or
 // standard input, which is no file of the workspace, may hold other work.
 class EarlierImports {
@@ -126,6 +129,7 @@ public:
     Revision of(const QString& file, const std::string& script, size_t index, const QString& context,
                 std::string_view text, std::string& why)
     {
+        const std::lock_guard lock(mutex_);
         const QFileInfo imported = inWorkspace(file);
         if (!imported.isFile())
             return Revision::ChangedSince;
@@ -159,6 +163,7 @@ public:
         return same ? Revision::Revised : Revision::ChangedSince;
     }
 
+    // Once the scripts are imported.
     [[nodiscard]] const std::optional<std::string>& historyLost() const { return historyLost_; }
 
 private:
@@ -178,6 +183,7 @@ private:
         return then.exists() && then.canonicalFilePath() == imported.canonicalFilePath();
     }
 
+    std::mutex mutex_;
     ProjectOptions options_;
     std::string script_; // whose records last_ holds
     LastRecords last_;
@@ -332,7 +338,8 @@ ScriptImport importScript(const WorkspaceFolder& workspace, const QString& scrip
 
     Workspace ws;
     ws.Folder = workspace;
-    RecordingPort port;
+    // The results say what happened: the log and the message boxes are for no one.
+    SilentPort port;
     const LoadResult load = loadScriptAt(ws, port, std::string(OldFolder) + name);
     if (load.outcome == LoadOutcome::Unreadable) {
         result.failure = load.problem();
@@ -485,7 +492,7 @@ bool ImportReport::allApplied() const
 }
 
 ImportReport importTranslations(const std::vector<ExchangeEntry>& entries, bool rus, const WorkspaceFolder& workspace,
-                                const AcceptedChecks& accepted)
+                                const AcceptedChecks& accepted, int jobs)
 {
     ImportReport report;
     std::vector<QString> order;
@@ -506,11 +513,27 @@ ImportReport importTranslations(const std::vector<ExchangeEntry>& entries, bool 
         group.push_back(&entry);
     }
     const std::vector<std::string> known = listScripts(workspace.path(OldFolder));
-    OriginalKeeper keeper([&report](const std::string& line) { report.originalNotes.push_back(line); }, workspace);
+    // Told by the scripts as they are saved, several at once; said in their order.
+    std::map<std::string, std::string> notes;
+    OriginalKeeper keeper([&notes](const std::string& name, const std::string& line) { notes.emplace(name, line); },
+                          workspace);
     EarlierImports earlier(workspace);
+    std::vector<std::pair<QString, const std::vector<const ExchangeEntry*>*>> scripts;
     for (const QString& script : order)
-        report.scripts.push_back(
-            importScript(workspace, script, byScript[script], known, rus, keeper, accepted, earlier));
+        scripts.emplace_back(script, &byScript[script]);
+    forEachScript(
+        scripts, jobs,
+        [&](const std::pair<QString, const std::vector<const ExchangeEntry*>*>& script) {
+            return importScript(workspace, script.first, *script.second, known, rus, keeper, accepted, earlier);
+        },
+        [&report](const std::pair<QString, const std::vector<const ExchangeEntry*>*>&, ScriptImport imported) {
+            report.scripts.push_back(std::move(imported));
+        });
+    for (const QString& script : order) {
+        const auto told = notes.find(script.toLocal8Bit().toStdString());
+        if (told != notes.end())
+            report.originalNotes.push_back(told->second);
+    }
     report.historyLost = earlier.historyLost();
     return report;
 }

@@ -101,8 +101,10 @@ struct ImportReport {
 // tell, it is refused with a hint. Standard input is no file of the workspace, so no
 // earlier import is known as the same. A committed translation that fails a check's
 // warning (not in `accepted`) is noted with the check's id; a warning never refuses.
+// `jobs` scripts are imported at once; the report is the same for any number. The
+// report keeps what each script's part of it says, never the script.
 [[nodiscard]] ImportReport importTranslations(const std::vector<ExchangeEntry>& entries, bool rus,
                                               const WorkspaceFolder& workspace = {},
-                                              const AcceptedChecks& accepted = {});
+                                              const AcceptedChecks& accepted = {}, int jobs = 1);
 
 } // namespace velmora

@@ -35,6 +35,9 @@ template <class OnPhrase> uint32_t walkEditorRun(Bytes file, uint32_t start, OnP
     do {
         phraseOpen = true;
         ++at; // a text byte; the run's first byte is text whatever its value
+        // The text bytes that follow: most of a run, and nothing to decide for any of them.
+        while (at < size && isTextByte(file[at]))
+            ++at;
         if (at < size && file[at] == LineBreak) {
             ++at;
         } else if (at < size && file[at] == PhraseBreak) {

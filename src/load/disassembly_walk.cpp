@@ -17,13 +17,13 @@ namespace velmora {
 
 namespace {
 
-void assignWithSeparators(std::string& text, Bytes file, uint32_t begin, uint32_t end)
+// The gauge follows the log: a load that formats no log lines (a trial load, a port
+// that keeps nothing) moves no gauge either, and saves a call per instruction.
+std::optional<WalkGauge> loadGauge(WindowPort& port, size_t fileSize, const LoadOptions& options)
 {
-    text.assign(file.begin() + begin, file.begin() + end);
-    for (char& c : text) {
-        if (c == char(LineBreak))
-            c = LineSeparator;
-    }
+    if (!options.log)
+        return std::nullopt;
+    return std::optional<WalkGauge>(std::in_place, port, fileSize, GaugePace::EveryStep);
 }
 
 // The "text = " line of a phrase, in a buffer kept from one phrase to the next.
@@ -130,7 +130,7 @@ private:
 
     void walkBody()
     {
-        WalkGauge gauge(port_, file_.size(), GaugePace::EveryStep);
+        std::optional<WalkGauge> gauge = loadGauge(port_, file_.size(), options_);
         uint32_t at = layout_.bodyStart;
         while (at < file_.size() && !fault_.met()) {
             const uint8_t first = file_[at];
@@ -138,7 +138,8 @@ private:
             if (options_.trace != Trace::None)
                 appendTraceLine(ws_.TraceList, at, first);
             at = isCommandOpcode(first) ? walkCommand(at) : walkTextRun(at);
-            gauge.at(at);
+            if (gauge)
+                gauge->at(at);
         }
     }
 
@@ -206,33 +207,29 @@ private:
 
 } // namespace
 
-void RecordControlByte(Workspace& workspace, uint8_t byte)
-{
-    if (isControlByte(byte))
-        workspace.ControlTrail.push_back(byte);
-}
-
 void ReadRawText(Workspace& workspace, LogLineCount& port, const LoadOptions& options)
 {
     port.appendLog("script start=0");
     const Bytes file = workspace.InputImage;
-    std::string text;
     std::string line;
-    WalkGauge gauge(port, file.size(), GaugePace::EveryStep);
-    walkRawText(
-        file,
-        [&](uint32_t begin, uint32_t end) {
-            assignWithSeparators(text, file, begin, end);
-            workspace.Entries.push_back(makeEntry(text, false));
-            workspace.PhraseKinds.push_back(PhraseKind::TextLine);
-            if (options.log) {
-                workspace.PhraseLogLines.push_back(uint32_t(port.lines()));
-                logPhrase(port, line, text);
-            }
-            port.phraseListChanged();
-            ++workspace.TextLineCount;
-        },
-        [&](uint32_t readPos) { gauge.at(readPos); });
+    const auto onLine = [&](uint32_t begin, uint32_t end) {
+        // Every line break of a raw line is a line of the phrase: no byte of it is a
+        // run's first byte, which `end` stands for here.
+        std::string entry = phraseEntry(file, PhraseSpan{begin, end, false}, end, false);
+        if (options.log) {
+            workspace.PhraseLogLines.push_back(uint32_t(port.lines()));
+            logPhrase(port, line, entryText(entry));
+        }
+        workspace.Entries.push_back(std::move(entry));
+        workspace.PhraseKinds.push_back(PhraseKind::TextLine);
+        port.phraseListChanged();
+        ++workspace.TextLineCount;
+    };
+    // The walk steps byte by byte: without a gauge to tell, it does nothing in between.
+    if (std::optional<WalkGauge> gauge = loadGauge(port, file.size(), options))
+        walkRawText(file, onLine, [&](uint32_t readPos) { gauge->at(readPos); });
+    else
+        walkRawText(file, onLine, [](uint32_t) {});
 }
 
 std::optional<WalkFault> WalkCompiledScript(Workspace& workspace, LogLineCount& port, const LayoutReading& reading,

@@ -6,6 +6,7 @@
 
 #include <optional>
 
+#include "format/script_bytes.h"
 #include "format/script_layout.h"
 #include "load/load_options.h"
 #include "workspace/log_line_count.h"
@@ -23,6 +24,11 @@ void ReadRawText(Workspace& workspace, LogLineCount& port, const LoadOptions& op
 [[nodiscard]] std::optional<WalkFault> WalkCompiledScript(Workspace& workspace, LogLineCount& port,
                                                           const LayoutReading& reading, const LoadOptions& options);
 
-void RecordControlByte(Workspace& workspace, uint8_t byte);
+// Inline: the walk calls it for every instruction of the body.
+inline void RecordControlByte(Workspace& workspace, uint8_t byte)
+{
+    if (isControlByte(byte))
+        workspace.ControlTrail.push_back(byte);
+}
 
 } // namespace velmora

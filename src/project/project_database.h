@@ -33,6 +33,9 @@ inline constexpr int WindowBusyTimeoutMs = 200;
 struct ProjectOptions {
     WorkspaceFolder folder; // whose velmora.db, old/ and orig/
     int busyTimeoutMs = CommandBusyTimeoutMs;
+    // How many scripts a refresh of the index reads and works out at once (--jobs);
+    // the rows are written by the one connection of the caller's thread.
+    int jobs = 1;
 };
 
 enum class ProjectStatus {

@@ -11,6 +11,7 @@
 #include "project/project_connection.h"
 #include "session/script_listing.h"
 #include "workspace/file_names.h"
+#include "workspace/script_jobs.h"
 
 namespace velmora {
 
@@ -21,41 +22,68 @@ bool hasOldFolder(const WorkspaceFolder& workspace)
     return QFileInfo(QString::fromLocal8Bit(workspace.path(OldFolder).c_str())).isDir();
 }
 
-// Every script the index holds, with its files as they were when it was indexed.
-std::map<std::string, ScriptFiles> indexedFiles(SqliteConnection& db)
+// A script of the index with its files as they were when it was indexed, and the
+// hashes of their bytes then.
+struct IndexedFiles {
+    ScriptFiles files;
+    std::string hash;
+    std::string originalHash;
+};
+
+// Every script the index holds.
+std::map<std::string, IndexedFiles> indexedFiles(SqliteConnection& db)
 {
-    std::map<std::string, ScriptFiles> files;
-    SqliteStatement all =
-        db.prepare("SELECT name, size, modified, original_size, original_modified, looked_at FROM script");
+    std::map<std::string, IndexedFiles> files;
+    SqliteStatement all = db.prepare(
+        "SELECT name, size, modified, original_size, original_modified, looked_at, hash, original_hash FROM script");
     while (all.step()) {
-        ScriptFiles& these = files[all.text(0)];
-        these.script = FileSignature{all.integer(1), all.integer(2)};
+        IndexedFiles& these = files[all.text(0)];
+        these.files.script = FileSignature{all.integer(1), all.integer(2)};
         if (!all.isNull(3))
-            these.original = FileSignature{all.integer(3), all.integer(4)};
-        these.lookedAt = all.integer(5);
+            these.files.original = FileSignature{all.integer(3), all.integer(4)};
+        these.files.lookedAt = all.integer(5);
+        these.hash = all.text(6);
+        if (!all.isNull(7))
+            these.originalHash = all.text(7);
     }
     return files;
 }
 
+// A script read again, on any thread: its bytes, and its rows worked out when its
+// hashes differ from those the index held before the refresh began.
+struct ScriptRead {
+    std::optional<ScriptOnDisk> disk;
+    std::optional<IndexedScript> indexed;
+};
+
+ScriptRead readScript(const WorkspaceFiles& files, const std::string& name, const IndexedFiles* before)
+{
+    ScriptRead read;
+    read.disk = readScriptOnDisk(files, name);
+    if (read.disk && !(before && before->hash == read.disk->hash && before->originalHash == read.disk->originalHash))
+        read.indexed = read.disk->index();
+    return read;
+}
+
 // In the caller's transaction: the script's rows again where its bytes changed.
 void refreshScript(IndexRows& rows, const WorkspaceFiles& files, const std::string& name, const std::string& time,
-                   IndexRefresh& refresh)
+                   ScriptRead& read, IndexRefresh& refresh)
 {
     const std::optional<StoredScript> stored = rows.stored(name);
     // Looked at again inside the transaction: another program may have done it meanwhile.
     if (stored && stored->files.unchangedIn(files.of(name)))
         return;
-    const std::optional<ScriptOnDisk> disk = readScriptOnDisk(files, name);
-    if (!disk)
+    if (!read.disk)
         return; // cannot be read now: tried again at the next refresh
-    if (stored && stored->hash == disk->hash && stored->originalHash == disk->originalHash) {
-        rows.storeFiles(stored->id, disk->files);
+    const ScriptOnDisk& disk = *read.disk;
+    if (stored && stored->hash == disk.hash && stored->originalHash == disk.originalHash) {
+        rows.storeFiles(stored->id, disk.files);
         return;
     }
-    const IndexedScript indexed = disk->index();
+    const IndexedScript indexed = read.indexed ? std::move(*read.indexed) : disk.index();
     if (indexed.loads)
         refresh.outsideChanges += rows.recordOutside(name, stored, textsOf(indexed), time);
-    rows.store(name, *disk, indexed);
+    rows.store(name, disk, indexed);
     refresh.reindexed.push_back(name);
 }
 
@@ -74,16 +102,30 @@ IndexRefresh refreshIndex(const std::vector<std::string>& names, const ProjectOp
         refresh.outsideChanges = refresh.dropped = 0;
         IndexRows rows(db);
         const WorkspaceFiles files(options.folder);
-        const std::map<std::string, ScriptFiles> indexed = indexedFiles(db);
+        const std::map<std::string, IndexedFiles> indexed = indexedFiles(db);
+        std::vector<std::pair<std::string, const IndexedFiles*>> changed;
         for (const std::string& name : std::set<std::string>(names.begin(), names.end())) {
             const auto found = indexed.find(name);
-            if (!inOld.count(name) || (found != indexed.end() && found->second.unchangedIn(files.of(name))))
+            if (!inOld.count(name) || (found != indexed.end() && found->second.files.unchangedIn(files.of(name))))
                 continue;
-            db.begin();
-            refreshScript(rows, files, name, time, refresh);
-            if (!db.commit())
-                return;
+            changed.emplace_back(name, found != indexed.end() ? &found->second : nullptr);
         }
+        // The scripts are read and worked out on the pool; their rows are written here,
+        // one transaction per script, in the order of their names.
+        bool busy = false;
+        forEachScript(
+            changed, options.jobs,
+            [&files](const std::pair<std::string, const IndexedFiles*>& script) {
+                return readScript(files, script.first, script.second);
+            },
+            [&](const std::pair<std::string, const IndexedFiles*>& script, ScriptRead read) {
+                db.begin();
+                refreshScript(rows, files, script.first, time, read, refresh);
+                busy = !db.commit();
+                return !busy;
+            });
+        if (busy)
+            return;
         std::vector<std::string> gone;
         for (const auto& [name, files] : indexed) {
             if (!inOld.count(name))

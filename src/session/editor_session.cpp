@@ -20,14 +20,15 @@ bool traceModeRequested(const std::vector<std::string>& arguments)
 }
 
 EditorSession::EditorSession(Workspace& workspace, WindowPort& port)
-    : ws_(workspace), port_(port), keeper_([&port](const std::string& line) { port.appendLog(line); })
+    : ws_(workspace), port_(port),
+      keeper_([&port](const std::string&, const std::string& line) { port.appendLog(line); })
 {}
 
 void EditorSession::start(const std::vector<std::string>& arguments)
 {
     traceMode_ = traceModeRequested(arguments);
     folder_ = WorkspaceFolder::current();
-    keeper_ = OriginalKeeper([this](const std::string& line) { port_.appendLog(line); }, folder_);
+    keeper_ = OriginalKeeper([this](const std::string&, const std::string& line) { port_.appendLog(line); }, folder_);
     scripts_ = listScripts(folder_.path(OldFolder));
 }
 

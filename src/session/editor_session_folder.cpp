@@ -36,7 +36,7 @@ bool EditorSession::openFolder(const std::string& folder)
     originals_.clear();
     writtenCopies_ = {};
     recordTrouble_.clear(); // another folder, another velmora.db
-    keeper_ = OriginalKeeper([this](const std::string& line) { port_.appendLog(line); }, folder_);
+    keeper_ = OriginalKeeper([this](const std::string&, const std::string& line) { port_.appendLog(line); }, folder_);
     scripts_ = listScripts(folder_.path(OldFolder));
     port_.clearLog();
     port_.setGauge(0);

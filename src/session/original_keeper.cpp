@@ -80,8 +80,9 @@ KeepOutcome OriginalKeeper::write(const std::string& name, std::span<const uint8
 
 void OriginalKeeper::tellOnce(const std::string& name, const std::string& why)
 {
-    if (told_.insert(name).second && tell_)
-        tell_(std::string(NoOriginalKept) + name + ": " + why);
+    const std::lock_guard lock(told_->lock);
+    if (told_->names.insert(name).second && tell_)
+        tell_(name, std::string(NoOriginalKept) + name + ": " + why);
 }
 
 } // namespace velmora

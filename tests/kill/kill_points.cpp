@@ -6,13 +6,15 @@
 //   VELMORA_COMMIT_LOG=FILE one line per commit appended to FILE as it begins:
 //                           "file old/intro.ovl" or "database /…/velmora.db"
 //
-// The command-line tool runs its work on one thread, so the count needs no lock.
+// A folder command may commit from several threads at once: the count is taken under
+// a lock.
 
 #include <signal.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
 #include <string>
 
 #include "workspace/commit_point.h"
@@ -52,6 +54,8 @@ void killNow()
 
 void passCommitPoint(CommitKind kind, CommitSide side, std::string_view what)
 {
+    static std::mutex counting;
+    const std::lock_guard lock(counting);
     KillPlan& p = plan();
     if (side == CommitSide::After) {
         if (p.begun == p.after)

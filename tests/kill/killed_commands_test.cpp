@@ -360,10 +360,12 @@ void prepareUpdate(const QString& workspace)
     writeContents(dir.filePath("game/epilogue.ovl"), script(gameFontText("Конец.")));
 }
 
+// A folder command works on one script at a time here: with several at once its
+// commits come in another order each run, and the kill counts them.
 // clang-format off
 const KilledCommand Commands[] = {
     // name                 the workspace before    arguments
-    {"import",              prepareImport,          {"import", "team.po"}},
+    {"import",              prepareImport,          {"import", "team.po", "--jobs", "1"}},
     {"apply",               prepareApply,           {"apply", "old/intro.ovl", "--edits", "edits.json"}},
     {"originals_from",      prepareOriginalsFrom,   {"originals", "--from", "game"}},
     {"update",              prepareUpdate,          {"update", "--from", "game"}},
