@@ -497,15 +497,20 @@ void TForm1::showProgress()
     showGameProgress();
 }
 
+void TForm1::sayNoNeighbour(int from, PhraseStep step)
+{
+    StatusBar1->showMessage(
+        step == PhraseStep::NextUntranslated
+            ? QString("No phrase after %1 is left to translate.").arg(from)
+            : QString("Phrase %1 is the %2 one.").arg(from).arg(step == PhraseStep::Previous ? "first" : "last"));
+}
+
 void TForm1::openNeighbour(PhraseStep step)
 {
     const int from = List->currentIndex().row();
     const std::optional<int> row = session_->neighbourPhrase(from, step);
     if (!row) {
-        StatusBar1->showMessage(
-            step == PhraseStep::NextUntranslated
-                ? QString("No phrase after %1 is left to translate.").arg(from)
-                : QString("Phrase %1 is the %2 one.").arg(from).arg(step == PhraseStep::Previous ? "first" : "last"));
+        sayNoNeighbour(from, step);
         return;
     }
     returnToPhrase(*row);

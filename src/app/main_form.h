@@ -196,6 +196,8 @@ private:
     void returnToPhrase(int row);
     // Opens the phrase the dialog's key asked for, once the dialog committed its own.
     void openNeighbour(PhraseStep step);
+    // The status bar's word when no phrase lies `step` away from row `from`.
+    void sayNoNeighbour(int from, PhraseStep step);
     // The rows the search and the filter leave, the others hidden; the counts stay the script's.
     void applyFind();
     // Selects the next (or previous) row the search left, from the current one.

@@ -167,10 +167,7 @@ void TForm1::stepFromPane(PhraseStep step)
     while (row && List->isRowHidden(*row))
         row = session_->neighbourPhrase(*row, step);
     if (!row) {
-        StatusBar1->showMessage(
-            step == PhraseStep::NextUntranslated
-                ? QString("No phrase after %1 is left to translate.").arg(from)
-                : QString("Phrase %1 is the %2 one.").arg(from).arg(step == PhraseStep::Previous ? "first" : "last"));
+        sayNoNeighbour(from, step);
         return;
     }
     returnToPhrase(*row);
