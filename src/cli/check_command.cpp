@@ -270,9 +270,9 @@ int runCheck(const QStringList& arguments)
     if (showProgress && !scripts.empty())
         std::fprintf(stderr, "\r\033[K");
 
-    // Warnings of the whole game's translations, listed and never a failed check; the
-    // whole index is brought up to date for them.
-    const ConsistencyGroups consistency = checkedConsistency(folder, inOld, *jobs);
+    // Warnings of the whole game's translations, listed and never a failed check, from
+    // the index that the game's progress brought up to date.
+    const ConsistencyGroups consistency = checkedConsistency(folder, inOld);
     bool problem = false;
     for (const ScriptCheck& check : checks)
         problem = problem || check.hasProblem();

@@ -8,6 +8,7 @@
 #include "cli/json_text.h"
 #include "cli/phrase_argument.h"
 #include "cli/project_arguments.h"
+#include "project/game_translations.h"
 
 namespace velmora {
 
@@ -46,13 +47,14 @@ void printUses(const std::vector<TextUse>& uses)
 
 } // namespace
 
-ConsistencyGroups checkedConsistency(const WorkspaceFolder& workspace, const std::vector<std::string>& names, int jobs)
+ConsistencyGroups checkedConsistency(const WorkspaceFolder& workspace, const std::vector<std::string>& names)
 {
     if (names.empty())
         return {};
-    const LoadedMemory loaded = loadGameMemory(ProjectOptions{.folder = workspace, .jobs = jobs}, false);
-    tellMemoryRead(loaded);
-    return groupsOfScripts(consistencyGroups(loaded.memory), std::set<std::string>(names.begin(), names.end()));
+    const GameTranslationsRead read = readGameTranslations(ProjectOptions{.folder = workspace});
+    tellTranslationsRead(read.outcome);
+    return groupsOfScripts(consistencyGroups(read.translations.phrases()),
+                           std::set<std::string>(names.begin(), names.end()));
 }
 
 QJsonObject consistencyJson(const ConsistencyGroups& groups)

@@ -14,10 +14,10 @@
 namespace velmora {
 
 // The groups with a phrase of the scripts `names` of old/, from the whole game's
-// memory, whose index is brought up to date `jobs` scripts at once; none when no
-// script of old/ is named.
+// translations as the index holds them: the caller brings it up to date first. None
+// when no script of old/ is named.
 [[nodiscard]] ConsistencyGroups checkedConsistency(const WorkspaceFolder& workspace,
-                                                   const std::vector<std::string>& names, int jobs = 1);
+                                                   const std::vector<std::string>& names);
 
 // {"inconsistent": [{"kind", "original", "translations": [{"text", "count", "phrases":
 // [{"script", "index"}]}]}], "reused": [{"kind", "translation", "originals": [...]}]},

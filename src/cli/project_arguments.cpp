@@ -46,16 +46,21 @@ void tellMemoryRead(const LoadedMemory& loaded)
     if (loaded.refresh.outcome.status == ProjectStatus::Busy)
         std::fprintf(stderr, "velmora: %s; the index is brought up to date another time\n",
                      loaded.refresh.outcome.reason.c_str());
-    // A database that cannot be written or opened changes nothing the command says: the
-    // scripts' files give the same translations.
-    if (loaded.read.status == ProjectStatus::Busy)
-        std::fprintf(stderr, "velmora: %s; the game's translations are read from the scripts' files\n",
-                     loaded.read.reason.c_str());
+    tellTranslationsRead(loaded.read);
     for (const FileError& problem : loaded.memoryProblems)
         std::fprintf(stderr, "velmora: %s; read without it\n", problem.message().c_str());
     if (loaded.pairsLeftOut > 0)
         std::fprintf(stderr, "velmora: %s: %zu pair%s left out: a character Windows-1251 cannot hold\n",
                      MemoryFolder.data(), loaded.pairsLeftOut, loaded.pairsLeftOut == 1 ? "" : "s");
+}
+
+void tellTranslationsRead(const ProjectOutcome& read)
+{
+    // A database that cannot be written or opened changes nothing the command says: the
+    // scripts' files give the same translations.
+    if (read.status == ProjectStatus::Busy)
+        std::fprintf(stderr, "velmora: %s; the game's translations are read from the scripts' files\n",
+                     read.reason.c_str());
 }
 
 void tellRecorded(const ProjectOutcome& outcome)

@@ -34,5 +34,7 @@ void tellRecorded(const ProjectOutcome& outcome);
 // from the scripts' files then, and each memory file of tm/ that could not be read,
 // with its reason; the work goes on without it.
 void tellMemoryRead(const LoadedMemory& loaded);
+// The part of it that says a busy database, the translations then read from the files.
+void tellTranslationsRead(const ProjectOutcome& read);
 
 } // namespace velmora

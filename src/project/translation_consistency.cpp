@@ -1,25 +1,49 @@
 #include "project/translation_consistency.h"
 
 #include <algorithm>
-#include <map>
+#include <tuple>
 #include <utility>
 
 namespace velmora {
 
 namespace {
 
-using Key = std::pair<PhraseKind, std::string_view>;
-// For each key, the texts it goes with and the phrases of each.
-using Grouped = std::map<Key, std::map<std::string_view, std::vector<PhrasePlace>>>;
+using Text = std::string_view TranslatedPhrase::*;
 
-std::vector<TextUse> usesOf(std::map<std::string_view, std::vector<PhrasePlace>>& texts)
+// The phrases of one kind and one `key` text that go with more than one `other` text:
+// for each such key, a phrase of it and the uses of each other text, the most used
+// first and then by text, each text's places in list order.
+std::vector<std::pair<const TranslatedPhrase*, std::vector<TextUse>>>
+groupsBy(const std::vector<TranslatedPhrase>& phrases, Text key, Text other)
 {
-    std::vector<TextUse> uses;
-    for (auto& [text, places] : texts)
-        uses.push_back({std::string(text), std::move(places)});
-    std::stable_sort(uses.begin(), uses.end(),
-                     [](const TextUse& a, const TextUse& b) { return a.places.size() > b.places.size(); });
-    return uses;
+    std::vector<const TranslatedPhrase*> sorted;
+    sorted.reserve(phrases.size());
+    for (const TranslatedPhrase& phrase : phrases)
+        sorted.push_back(&phrase);
+    // Stable: the phrases of one text stay in list order.
+    std::stable_sort(sorted.begin(), sorted.end(), [&](const TranslatedPhrase* a, const TranslatedPhrase* b) {
+        return std::tie(a->kind, a->*key, a->*other) < std::tie(b->kind, b->*key, b->*other);
+    });
+    const auto sameKey = [&](const TranslatedPhrase* a, const TranslatedPhrase* b) {
+        return a->kind == b->kind && a->*key == b->*key;
+    };
+    std::vector<std::pair<const TranslatedPhrase*, std::vector<TextUse>>> groups;
+    for (size_t begin = 0, end = 0; begin < sorted.size(); begin = end) {
+        for (end = begin + 1; end < sorted.size() && sameKey(sorted[begin], sorted[end]);)
+            ++end;
+        if (sorted[begin]->*other == sorted[end - 1]->*other)
+            continue;
+        std::vector<TextUse> uses;
+        for (size_t i = begin; i < end; ++i) {
+            if (uses.empty() || uses.back().text != sorted[i]->*other)
+                uses.push_back({std::string(sorted[i]->*other), {}});
+            uses.back().places.push_back({std::string(sorted[i]->script), sorted[i]->index});
+        }
+        std::stable_sort(uses.begin(), uses.end(),
+                         [](const TextUse& a, const TextUse& b) { return a.places.size() > b.places.size(); });
+        groups.emplace_back(sorted[begin], std::move(uses));
+    }
+    return groups;
 }
 
 bool touches(const std::vector<TextUse>& uses, const std::set<std::string>& scripts)
@@ -32,23 +56,13 @@ bool touches(const std::vector<TextUse>& uses, const std::set<std::string>& scri
 
 } // namespace
 
-ConsistencyGroups consistencyGroups(const GameMemory& memory)
+ConsistencyGroups consistencyGroups(const std::vector<TranslatedPhrase>& phrases)
 {
-    Grouped byOriginal, byTranslation;
-    for (const TranslatedPhrase& phrase : memory.translatedPhrases()) {
-        const PhrasePlace place{std::string(phrase.script), phrase.index};
-        byOriginal[{phrase.kind, phrase.original}][phrase.translation].push_back(place);
-        byTranslation[{phrase.kind, phrase.translation}][phrase.original].push_back(place);
-    }
     ConsistencyGroups groups;
-    for (auto& [key, translations] : byOriginal) {
-        if (translations.size() > 1)
-            groups.inconsistent.push_back({key.first, std::string(key.second), usesOf(translations)});
-    }
-    for (auto& [key, originals] : byTranslation) {
-        if (originals.size() > 1)
-            groups.reused.push_back({key.first, std::string(key.second), usesOf(originals)});
-    }
+    for (auto& [phrase, translations] : groupsBy(phrases, &TranslatedPhrase::original, &TranslatedPhrase::translation))
+        groups.inconsistent.push_back({phrase->kind, std::string(phrase->original), std::move(translations)});
+    for (auto& [phrase, originals] : groupsBy(phrases, &TranslatedPhrase::translation, &TranslatedPhrase::original))
+        groups.reused.push_back({phrase->kind, std::string(phrase->translation), std::move(originals)});
     return groups;
 }
 

@@ -40,8 +40,8 @@ struct ConsistencyGroups {
     [[nodiscard]] bool empty() const { return inconsistent.empty() && reused.empty(); }
 };
 
-// Every group of the game's translated phrases, each once.
-[[nodiscard]] ConsistencyGroups consistencyGroups(const GameMemory& memory);
+// Every group of the game's translated phrases (by script and index), each once.
+[[nodiscard]] ConsistencyGroups consistencyGroups(const std::vector<TranslatedPhrase>& phrases);
 
 // The groups with a phrase of one of `scripts`.
 [[nodiscard]] ConsistencyGroups groupsOfScripts(ConsistencyGroups groups, const std::set<std::string>& scripts);

@@ -13,6 +13,7 @@
 #include "exchange/game_memory_load.h"
 #include "format/windows1251.h"
 #include "load/load_script.h"
+#include "project/game_translations.h"
 #include "project/memory_index.h"
 #include "project/open_script_memory.h"
 #include "project/phrase_fill.h"
@@ -230,17 +231,29 @@ TEST_F(GameMemoryTest, ConsistencyGroupsEachOriginalAndEachTranslationOnce)
     writeGameScript("a.ovl", {{"Кай: Да.", "Kai: Yes."}, {River, "Kai: Wait!"}, {"Мира: Ага.", "Kai: Yes."}});
     writeGameScript("b.ovl", {{River, "Kai: Hold on!"}, {"Кай: Да.", "Kai: Yes."}, {River, "Kai: Wait!"}});
     writeMenuScript("menu.ovl", "Да", "Kai: Yes.", "Нет");
-    const ConsistencyGroups groups = consistencyGroups(memory());
-
-    ASSERT_EQ(groups.inconsistent.size(), 1u);
-    EXPECT_EQ(windows1251ToUtf8(groups.inconsistent[0].original), River);
-    EXPECT_EQ(usesText(groups.inconsistent[0].translations), "Kai: Wait! x2 a.ovl:1 b.ovl:2; Kai: Hold on! x1 b.ovl:0");
-    // The menu item's "Kai: Yes." is of another kind.
-    ASSERT_EQ(groups.reused.size(), 1u);
-    EXPECT_EQ(groups.reused[0].translation, "Kai: Yes.");
-    EXPECT_EQ(usesText(groups.reused[0].originals), "Кай: Да. x2 a.ovl:0 b.ovl:1; Мира: Ага. x1 a.ovl:2");
-    EXPECT_TRUE(groupsOfScripts(groups, {"menu.ovl"}).empty());
-    EXPECT_EQ(groupsOfScripts(groups, {"b.ovl"}).inconsistent.size(), 1u);
+    // The memory, the index read alone, and the scripts' files when velmora.db is a
+    // folder give the same groups.
+    const GameMemory game = memory();
+    const GameTranslationsRead indexed = readGameTranslations(ProjectOptions{});
+    EXPECT_TRUE(indexed.outcome.done()) << indexed.outcome.reason;
+    std::filesystem::rename(ProjectDatabaseName, "aside.db");
+    std::filesystem::create_directory(ProjectDatabaseName);
+    const GameTranslationsRead fromFiles = readGameTranslations(ProjectOptions{});
+    EXPECT_FALSE(fromFiles.outcome.done());
+    for (const std::vector<TranslatedPhrase>& phrases :
+         {game.translatedPhrases(), indexed.translations.phrases(), fromFiles.translations.phrases()}) {
+        const ConsistencyGroups groups = consistencyGroups(phrases);
+        ASSERT_EQ(groups.inconsistent.size(), 1u);
+        EXPECT_EQ(windows1251ToUtf8(groups.inconsistent[0].original), River);
+        EXPECT_EQ(usesText(groups.inconsistent[0].translations),
+                  "Kai: Wait! x2 a.ovl:1 b.ovl:2; Kai: Hold on! x1 b.ovl:0");
+        // The menu item's "Kai: Yes." is of another kind.
+        ASSERT_EQ(groups.reused.size(), 1u);
+        EXPECT_EQ(groups.reused[0].translation, "Kai: Yes.");
+        EXPECT_EQ(usesText(groups.reused[0].originals), "Кай: Да. x2 a.ovl:0 b.ovl:1; Мира: Ага. x1 a.ovl:2");
+        EXPECT_TRUE(groupsOfScripts(groups, {"menu.ovl"}).empty());
+        EXPECT_EQ(groupsOfScripts(groups, {"b.ovl"}).inconsistent.size(), 1u);
+    }
 }
 
 // The word index reads only the lists of a question's rarest words and stops as soon as

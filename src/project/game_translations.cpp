@@ -1,0 +1,64 @@
+#include "project/game_translations.h"
+
+#include <optional>
+
+#include "project/index_rows.h"
+#include "project/project_connection.h"
+#include "session/script_listing.h"
+#include "workspace/file_names.h"
+
+namespace velmora {
+
+void GameTranslations::add(const std::string& script, size_t index, PhraseKind kind, std::string original,
+                           std::string translation)
+{
+    if (scripts_.empty() || scripts_.back() != script)
+        scripts_.push_back(script);
+    rows_.push_back({uint32_t(scripts_.size() - 1), uint32_t(index), kind, memoryText(original, kind),
+                     memoryText(translation, kind)});
+}
+
+std::vector<TranslatedPhrase> GameTranslations::phrases() const
+{
+    std::vector<TranslatedPhrase> phrases;
+    phrases.reserve(rows_.size());
+    for (const Row& row : rows_)
+        phrases.push_back({scripts_[row.script], row.index, row.kind, row.original, row.translation});
+    return phrases;
+}
+
+GameTranslationsRead readGameTranslations(const ProjectOptions& options)
+{
+    GameTranslationsRead read;
+    read.outcome = withProject(ProjectAccess::Read, options, [&](SqliteConnection& db) {
+        read.translations = GameTranslations();
+        SqliteStatement phrases =
+            db.prepare("SELECT script.name, phrase.phrase_index, phrase.kind, phrase.original, "
+                       "coalesce(phrase.readable, phrase.text) FROM script JOIN phrase ON phrase.script = script.id "
+                       "WHERE script.loads AND phrase.original IS NOT NULL AND phrase.state = ?1 "
+                       "ORDER BY script.name, phrase.phrase_index");
+        phrases.bind(1, stateNumber(PhraseState::Translated));
+        while (phrases.step())
+            read.translations.add(phrases.text(0), size_t(phrases.integer(1)), kindOfNumber(phrases.integer(2)),
+                                  phrases.text(3), phrases.text(4));
+    });
+    if (read.outcome.done())
+        return read;
+    // The scripts' files are the truth: what the index would hold, worked out again.
+    read.translations = GameTranslations();
+    const WorkspaceFiles files(options.folder);
+    for (const std::string& name : listScripts(options.folder.path(OldFolder))) {
+        const std::optional<ScriptOnDisk> disk = readScriptOnDisk(files, name);
+        if (!disk)
+            continue;
+        const IndexedScript script = disk->index();
+        for (size_t i = 0; i < script.phrases.size(); ++i) {
+            const IndexedPhrase& phrase = script.phrases[i];
+            if (phrase.original && phrase.state == PhraseState::Translated)
+                read.translations.add(name, i, phrase.kind, *phrase.original, phrase.readable);
+        }
+    }
+    return read;
+}
+
+} // namespace velmora
