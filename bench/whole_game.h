@@ -6,6 +6,11 @@
 // with every third scene's first phrase translated. The folder is on tmpfs
 // (/dev/shm) when there is one, so that a benchmark measures the work and not the
 // disk, and it is the working directory while the object lives.
+//
+// Two forms of scene: short phrases after a single command (about 1.7 million phrases
+// in the game, a phrase every 30 bytes), or staged, as the game's own scripts are:
+// three phrases of three full lines after the pictures, animations, music and switches
+// that set the scene (about 110,000 phrases, a phrase every 470 bytes).
 
 #include <QString>
 #include <QTemporaryDir>
@@ -16,7 +21,9 @@ namespace velmora {
 
 class WholeGame {
 public:
-    explicit WholeGame(int scripts = 1000);
+    enum class Scenes { Short, Staged };
+
+    explicit WholeGame(int scripts = 1000, Scenes scenes = Scenes::Short);
     ~WholeGame();
     WholeGame(const WholeGame&) = delete;
     WholeGame& operator=(const WholeGame&) = delete;

@@ -2,10 +2,13 @@
 // velmora process: `check` and `export` with two jobs against loading every script
 // once on one thread (the goal: at most 1.5 times as long, medians), an import of
 // 16,000 translations with two jobs (at most 2 times), and the peak resident memory of
-// each process (at most 64 MB and the exchange file's size). The game's scripts hold
-// 1.7 million phrases, so that its export is a file of about 440 MB. Beside them the loader
+// each process (at most 64 MB and the exchange file's size). Beside them the loader
 // over the game's bytes in memory against a byte-map pass over the same bytes (at
 // most 10 times as long).
+//
+// The game's scenes are staged, as the game's own scripts are: about 110,000 phrases.
+// VELMORA_GAME_SCENES=short measures the game of short scenes instead, 1.7 million
+// phrases whose export is a file of about 440 MB.
 
 #include <benchmark/benchmark.h>
 
@@ -15,6 +18,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstdlib>
 #include <chrono>
 #include <fcntl.h>
 #include <spawn.h>
@@ -169,10 +173,36 @@ void copyFiles(const QString& from, const QString& to)
     }
 }
 
+WholeGame::Scenes scenesAsked()
+{
+    const char* asked = std::getenv("VELMORA_GAME_SCENES");
+    return asked && std::string(asked) == "short" ? WholeGame::Scenes::Short : WholeGame::Scenes::Staged;
+}
+
+// The two phrases that every scene repeats, and their translations, in PO's quoted form.
+struct RepeatedPhrase {
+    const char* source;
+    const char* translation;
+};
+
+std::array<RepeatedPhrase, 2> repeatedPhrases(WholeGame::Scenes scenes)
+{
+    if (scenes == WholeGame::Scenes::Short)
+        return {{{"Путник: Да, очень.", "Traveller: Yes, very."}, {"ВЫ УСТАЛИ", "YOU ARE TIRED"}}};
+    return {{{"Путник: Да, очень. Я шёл три дня от самых гор,\\nи ни одна деревня не открыла мне ворот.\\n"
+              "Спасибо тебе за огонь и за хлеб.",
+              "Traveller: Yes, very. I walked three days from the mountains,\\nand no village opened its gates to "
+              "me.\\nThank you for the fire and the bread."},
+             {"ВЫ УСТАЛИ. ОГОНЬ ГОРИТ РОВНО, И ДОЖДЬ СТУЧИТ ПО КРЫШЕ.\\nНОЧЬ БУДЕТ ДОЛГОЙ.\\nУТРОМ ДОРОГА "
+              "ПРОДОЛЖИТСЯ.",
+              "YOU ARE TIRED. THE FIRE BURNS STEADILY AND RAIN HITS THE ROOF.\\nTHE NIGHT WILL BE LONG.\\nIN THE "
+              "MORNING THE ROAD GOES ON."}}};
+}
+
 // An exchange file of 16 translations for each script of the game: the two phrases
-// that every scene repeats, "Путник: Да, очень." and "ВЫ УСТАЛИ", in English, in its
-// first eight scenes; each entry as export writes it, and with its source.
-QByteArray translationsFile(const std::vector<std::string>& names)
+// that every scene repeats, in English, in its first eight scenes; each entry as
+// export writes it, and with its source.
+QByteArray translationsFile(const std::vector<std::string>& names, WholeGame::Scenes scenes)
 {
     if (runVelmora({"export", names.empty() ? "old" : "old/" + names.front(), "-o", "head.po"}).status != 0)
         throw std::runtime_error("a script did not export");
@@ -183,15 +213,14 @@ QByteArray translationsFile(const std::vector<std::string>& names)
     QByteArray file = all.left(all.indexOf("\n\n") + 1); // the header
     exported.close();
     QFile::remove("head.po");
-    const std::array<const char*, 2> sources{"Путник: Да, очень.", "ВЫ УСТАЛИ"};
-    const std::array<const char*, 2> translations{"Traveller: Yes, very.", "YOU ARE TIRED"};
+    const std::array<RepeatedPhrase, 2> repeated = repeatedPhrases(scenes);
     int entries = 0;
     for (const std::string& name : names) {
         for (int scene = 0; scene < 8 && entries < Translations; ++scene) {
             for (int phrase = 1; phrase <= 2; ++phrase, ++entries) {
                 const std::string context = name + ":" + std::to_string(3 * scene + phrase);
-                file += "\nmsgctxt \"" + QByteArray::fromStdString(context) + "\"\nmsgid \"" + sources[phrase - 1] +
-                        "\"\nmsgstr \"" + translations[phrase - 1] + "\"\n";
+                file += "\nmsgctxt \"" + QByteArray::fromStdString(context) + "\"\nmsgid \"" +
+                        repeated[phrase - 1].source + "\"\nmsgstr \"" + repeated[phrase - 1].translation + "\"\n";
             }
         }
     }
@@ -201,7 +230,7 @@ QByteArray translationsFile(const std::vector<std::string>& names)
 // The whole game with its index built, a file of translations for import, and a copy
 // of old/, orig/ and velmora.db as they were before any import.
 struct PreparedGame {
-    WholeGame game;
+    WholeGame game{1000, scenesAsked()};
     std::vector<std::string> names;
     std::vector<std::vector<uint8_t>> images;
     qint64 importFileBytes = 0;
@@ -214,7 +243,7 @@ struct PreparedGame {
         if (runVelmora({"check", "--jobs", "2"}).status < 0)
             throw std::runtime_error("the index was not built");
         QFile file("translations.po");
-        if (!file.open(QIODevice::WriteOnly) || file.write(translationsFile(names)) < 0)
+        if (!file.open(QIODevice::WriteOnly) || file.write(translationsFile(names, scenesAsked())) < 0)
             throw std::runtime_error("cannot write the translations");
         importFileBytes = file.size();
         file.close();

@@ -248,9 +248,12 @@ int runCheck(const QStringList& arguments)
     const ProjectAcceptances acceptances = workspaceAcceptances(folder);
     const bool showProgress = terminalShowsProgress();
     // Read here, by this thread's connection to velmora.db: the checks read only files.
+    const std::map<std::string, AcceptedChecks, std::less<>> acceptedByScript = acceptances.acceptedByScript();
     std::vector<std::pair<ScriptFile, AcceptedChecks>> accepted;
-    for (const ScriptFile& script : scripts)
-        accepted.emplace_back(script, acceptances.accepted(script.name.toLocal8Bit().toStdString()));
+    for (const ScriptFile& script : scripts) {
+        const auto found = acceptedByScript.find(script.name.toLocal8Bit().toStdString());
+        accepted.emplace_back(script, found == acceptedByScript.end() ? AcceptedChecks() : found->second);
+    }
     // A check keeps its findings, never the script: the table needs no more.
     std::vector<ScriptCheck> checks;
     checks.reserve(scripts.size());

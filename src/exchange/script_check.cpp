@@ -12,6 +12,7 @@
 #include "session/phrase_problems.h"
 #include "workspace/file_names.h"
 #include "workspace/recording_port.h"
+#include "workspace/silent_port.h"
 #include "workspace/script_letters.h"
 #include "write/game_copy.h"
 #include "write/script_rebuild.h"
@@ -119,9 +120,10 @@ ScriptCheck checkScript(const std::string& folder, const std::string& name, cons
     check.script = name;
     Workspace ws;
     ws.Folder = workspace;
-    RecordingPort port;
+    // The log's lines are counted, never formed: the table shows how many there are.
+    SilentPort port;
     const LoadResult load = loadScriptAt(ws, port, folder + name);
-    check.logLines = port.log.size();
+    check.logLines = load.logLines;
     if (load.outcome == LoadOutcome::Unreadable) {
         check.unreadable = load.problem();
         return check;

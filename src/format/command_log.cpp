@@ -252,12 +252,12 @@ size_t expandLines(const Instruction& instruction, Bytes file, std::vector<std::
     const ParsedLog& log = *parsedLogOf(instruction.row);
     const OperandView operands(instruction, file);
     const bool perWord = log.perWordList >= 0;
-    const uint32_t count = perWord ? operands.listWords() : 1;
+    const size_t count = commandLogLineCount(instruction, file);
     size_t at = first;
-    for (uint32_t i = 0; i < count; ++i, ++at) {
+    for (size_t i = 0; i < count; ++i, ++at) {
         if (at == lines.size())
             lines.emplace_back();
-        expand(lines[at], log, operands, perWord ? operands.listWord(log.perWordList, i) : 0);
+        expand(lines[at], log, operands, perWord ? operands.listWord(log.perWordList, uint32_t(i)) : 0);
     }
     return at;
 }
@@ -272,6 +272,13 @@ void appendCommandLog(const Instruction& instruction, Bytes file, std::vector<st
 size_t writeCommandLog(const Instruction& instruction, Bytes file, std::vector<std::string>& lines)
 {
     return expandLines(instruction, file, lines, 0);
+}
+
+size_t commandLogLineCount(const Instruction& instruction, Bytes file)
+{
+    if (instruction.row->log == nullptr)
+        return 0;
+    return parsedLogOf(instruction.row)->perWordList >= 0 ? OperandView(instruction, file).listWords() : 1;
 }
 
 } // namespace velmora

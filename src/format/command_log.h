@@ -16,4 +16,7 @@ void appendCommandLog(const Instruction& instruction, Bytes file, std::vector<st
 // their storage from one command to the next; returns how many were written.
 [[nodiscard]] size_t writeCommandLog(const Instruction& instruction, Bytes file, std::vector<std::string>& lines);
 
+// How many lines the command writes, without forming them.
+[[nodiscard]] size_t commandLogLineCount(const Instruction& instruction, Bytes file);
+
 } // namespace velmora

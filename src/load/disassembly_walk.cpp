@@ -159,6 +159,8 @@ private:
             const size_t lines = writeCommandLog(instruction, file_, lines_);
             for (size_t i = 0; i < lines; ++i)
                 port_.appendLog(lines_[i]);
+        } else {
+            port_.skipLines(commandLogLineCount(instruction, file_));
         }
         appendWords(instruction.addressOffset, instruction.addressCount);
         switch (instruction.row->effect) {
@@ -185,6 +187,8 @@ private:
             const size_t logLine = port_.lines();
             if (options_.log)
                 logPhrase(port_, line_, entryText(entry));
+            else
+                port_.skipLines(1);
             const PhraseKind kind = noCleanPending_ ? PhraseKind::AfterNoClean : PhraseKind::Dialogue;
             addPhrase(std::move(entry), kind, span.begin, logLine);
             noCleanPending_ = false;
@@ -219,6 +223,8 @@ void ReadRawText(Workspace& workspace, LogLineCount& port, const LoadOptions& op
         if (options.log) {
             workspace.PhraseLogLines.push_back(uint32_t(port.lines()));
             logPhrase(port, line, entryText(entry));
+        } else {
+            port.skipLines(1);
         }
         workspace.Entries.push_back(std::move(entry));
         workspace.PhraseKinds.push_back(PhraseKind::TextLine);

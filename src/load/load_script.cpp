@@ -23,9 +23,11 @@ void resetCounters(Workspace& ws)
     ws.OffsetOverflow = false;
 }
 
-LoadResult counted(const Workspace& ws, LoadOutcome outcome, std::optional<Damage> fault = std::nullopt)
+LoadResult counted(const Workspace& ws, const LogLineCount& port, LoadOutcome outcome,
+                   std::optional<Damage> fault = std::nullopt)
 {
     LoadResult result;
+    result.logLines = port.lines();
     result.outcome = outcome;
     result.fault = std::move(fault);
     result.phrases = ws.Entries.size();
@@ -90,16 +92,16 @@ LoadResult LoadImage(Workspace& ws, WindowPort& window, std::vector<uint8_t> ima
             if (reading.damage)
                 ReportDamage(port, *reading.damage);
             port.appendLog("Check Encountered Error!");
-            return counted(ws, LoadOutcome::HeaderRefused, reading.damage);
+            return counted(ws, port, LoadOutcome::HeaderRefused, reading.damage);
         }
         port.appendLog("Check OK!");
         stop = WalkCompiledScript(ws, port, reading, options);
     }
     port.appendLog("text lines count=" + std::to_string(ws.TextLineCount));
     if (stop)
-        return counted(ws, stop->kind == WalkFault::Kind::Damaged ? LoadOutcome::Damaged : LoadOutcome::ScriptError,
+        return counted(ws, port, stop->kind == WalkFault::Kind::Damaged ? LoadOutcome::Damaged : LoadOutcome::ScriptError,
                        stop->where);
-    return counted(ws, ws.IsRaw ? LoadOutcome::RawText : LoadOutcome::Loaded);
+    return counted(ws, port, ws.IsRaw ? LoadOutcome::RawText : LoadOutcome::Loaded);
 }
 
 LoadResult LoadScript(Workspace& ws, WindowPort& port, const LoadOptions& options)
@@ -108,12 +110,13 @@ LoadResult LoadScript(Workspace& ws, WindowPort& port, const LoadOptions& option
     if (!file.ok()) {
         ForgetScript(ws);
         ws.CurrentPath.clear();
-        port.clearLog();
-        port.phraseListChanged();
+        LogLineCount counting(port);
+        counting.clearLog();
+        counting.phraseListChanged();
         const std::string message = "Cannot load " + file.error().message();
-        port.appendLog(message);
-        port.showMessage(message);
-        LoadResult result = counted(ws, LoadOutcome::Unreadable);
+        counting.appendLog(message);
+        counting.showMessage(message);
+        LoadResult result = counted(ws, counting, LoadOutcome::Unreadable);
         result.unreadable = message;
         return result;
     }

@@ -33,8 +33,9 @@ struct LoadResult {
     std::optional<Damage> fault;
     // Unreadable: the file and the system's reason.
     std::string unreadable;
-    size_t phrases = 0; // entries of the phrase list
-    int textLines = 0;  // of them, taken from text runs or lines of a raw file
+    size_t phrases = 0;  // entries of the phrase list
+    int textLines = 0;   // of them, taken from text runs or lines of a raw file
+    size_t logLines = 0; // that the log shows, formed or not (a port that keeps no log)
 
     // The whole script was read: Save and Generate can walk it.
     [[nodiscard]] bool complete() const { return outcome == LoadOutcome::Loaded || outcome == LoadOutcome::RawText; }

@@ -36,4 +36,20 @@ AcceptedChecks ProjectAcceptances::accepted(std::string_view script) const
     return accepted;
 }
 
+std::map<std::string, AcceptedChecks, std::less<>> ProjectAcceptances::acceptedByScript() const
+{
+    std::map<std::string, AcceptedChecks, std::less<>> byScript;
+    const ProjectOutcome outcome = withProject(ProjectAccess::Read, options_, [&](SqliteConnection& db) {
+        byScript.clear();
+        SqliteStatement rows = db.prepare("SELECT script, phrase_index, check_id, text FROM acceptance");
+        while (rows.step()) {
+            std::string script = rows.text(0);
+            byScript[script].insert({script, size_t(rows.integer(1)), rows.text(2), rows.text(3)});
+        }
+    });
+    if (outcome.historyLost)
+        historyLost_ = outcome.historyLost;
+    return byScript;
+}
+
 } // namespace velmora

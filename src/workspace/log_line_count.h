@@ -2,7 +2,8 @@
 
 // A window port that passes everything on to another and counts the log pane's lines
 // since the log was last cleared, so that the loader can note which line of the log
-// shows each phrase. The log pane shows one line for each line appended.
+// shows each phrase. The log pane shows one line for each line appended; a walk that
+// forms no log lines for a port that keeps none counts them all the same.
 
 #include <cstddef>
 
@@ -27,6 +28,8 @@ public:
         ++lines_;
         port_.appendLog(line);
     }
+    // Lines the log would show that were not formed.
+    void skipLines(size_t count) { lines_ += count; }
     void showMessage(std::string_view text) override { port_.showMessage(text); }
     bool confirm(std::string_view question) override { return port_.confirm(question); }
     SaveChoice askToSave(std::string_view question) override { return port_.askToSave(question); }

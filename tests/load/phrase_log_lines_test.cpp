@@ -10,6 +10,7 @@
 #include "support/loaded_script.h"
 #include "support/script_builder.h"
 #include "workspace/script_letters.h"
+#include "workspace/silent_port.h"
 
 namespace velmora::testing {
 namespace {
@@ -80,6 +81,38 @@ TEST(PhraseLogLines, HoldForEveryDemoScriptARawFileAndAScriptThatStops)
                 EXPECT_EQ(noted[i], "\ttext = " + text) << name << ", " << i;
             }
         }
+    }
+}
+
+// A port that keeps no log spares the loader forming its lines, but not counting
+// them: `velmora check` shows how many lines each script's log has.
+TEST(PhraseLogLines, AreCountedAlikeWhenNoPortKeepsTheLog)
+{
+    std::vector<std::pair<std::string, std::vector<uint8_t>>> scripts;
+    for (const DemoScript& demo : demoScripts())
+        scripts.emplace_back(demo.fileName, demo.bytes);
+    scripts.emplace_back("raw", bytesOf("First line\x0D\x0A"
+                                        "Second\nline\x0D\x0A"));
+    scripts.emplace_back("stops", ScriptBuilder().text("Before").bytes({0x00, 0x0B, 0xEE}).text("After").build());
+    // A line for each word of a list, and for each word of the menu's lists.
+    scripts.emplace_back("lists", ScriptBuilder()
+                                      .menu({{{1, "Yes"}, {2, "No"}}})
+                                      .bytes({0x09})
+                                      .addressList({"a", "b", "a"})
+                                      .label("a")
+                                      .text("One")
+                                      .bytes({0x00})
+                                      .label("b")
+                                      .build());
+    std::vector<uint8_t> cut = ScriptBuilder().text("Whole").bytes({0x00, 0x13, 0x01, 0x00}).build();
+    scripts.emplace_back("cut off", cut);
+    for (const auto& [name, image] : scripts) {
+        const LoadedScript formed = loadImage(image);
+        Workspace ws;
+        SilentPort silent;
+        const LoadResult counted = LoadImage(ws, silent, image);
+        EXPECT_EQ(counted.logLines, formed.port.log.size()) << name;
+        EXPECT_EQ(formed.result.logLines, formed.port.log.size()) << name;
     }
 }
 
