@@ -46,9 +46,11 @@ void addStagedScene(ScriptBuilder& builder, int script, int scene, bool asGame)
         return asGame ? testing::gameFontText(utf8) : testing::windows1251Text(utf8);
     };
     const std::string first =
-        translated ? "Kai: Hello, traveller " + number + ". The road along the river was long,\nand the rain "
-                     "did not stop for a single hour of the way.\nSit by the fire and tell me where you come from."
-                   : letters("Кай: Здравствуй, путник " + number + ". Дорога вдоль реки была длинной,\nи дождь не "
+        translated ? "Kai: Hello, traveller " + number +
+                         ". The road along the river was long,\nand the rain "
+                         "did not stop for a single hour of the way.\nSit by the fire and tell me where you come from."
+                   : letters("Кай: Здравствуй, путник " + number +
+                             ". Дорога вдоль реки была длинной,\nи дождь не "
                              "стихал ни на один час пути.\nСадись к огню и расскажи, откуда ты идёшь.");
     const std::string here = "scene" + std::to_string(scene);
     builder.label(here);
@@ -84,7 +86,8 @@ void addShortScene(ScriptBuilder& builder, int script, int scene, bool asGame)
 
 } // namespace
 
-WholeGame::WholeGame(int scripts, Scenes scenes) : folder_(scratchTemplate()), previous_(QDir::currentPath()), scripts_(scripts)
+WholeGame::WholeGame(int scripts, Scenes scenes)
+    : folder_(scratchTemplate()), previous_(QDir::currentPath()), scripts_(scripts)
 {
     const QDir root(folder_.path());
     if (!folder_.isValid() || !root.mkdir("old") || !root.mkdir("orig") || !QDir::setCurrent(folder_.path()))

@@ -99,7 +99,8 @@ LoadResult LoadImage(Workspace& ws, WindowPort& window, std::vector<uint8_t> ima
     }
     port.appendLog("text lines count=" + std::to_string(ws.TextLineCount));
     if (stop)
-        return counted(ws, port, stop->kind == WalkFault::Kind::Damaged ? LoadOutcome::Damaged : LoadOutcome::ScriptError,
+        return counted(ws, port,
+                       stop->kind == WalkFault::Kind::Damaged ? LoadOutcome::Damaged : LoadOutcome::ScriptError,
                        stop->where);
     return counted(ws, port, ws.IsRaw ? LoadOutcome::RawText : LoadOutcome::Loaded);
 }
