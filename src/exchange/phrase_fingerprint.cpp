@@ -50,9 +50,21 @@ std::string readableOriginal(const Workspace& ws, const ScriptOriginal& original
 
 QString phraseFingerprint(std::string_view readable)
 {
-    const QByteArray digest = QCryptographicHash::hash(QByteArrayView(readable.data(), qsizetype(readable.size())),
-                                                       QCryptographicHash::Sha256);
-    return QString::fromLatin1(digest.first(8).toHex());
+    // Export fingerprints every phrase of the game: each thread keeps one hash, and the
+    // digits are written straight into the fingerprint.
+    thread_local QCryptographicHash sha256(QCryptographicHash::Sha256);
+    sha256.reset();
+    sha256.addData(QByteArrayView(readable.data(), qsizetype(readable.size())));
+    const QByteArrayView digest = sha256.resultView();
+    constexpr char Digits[] = "0123456789abcdef";
+    constexpr qsizetype Bytes = 8;
+    QString fingerprint(2 * Bytes, Qt::Uninitialized);
+    QChar* digit = fingerprint.data();
+    for (qsizetype i = 0; i < Bytes; ++i) {
+        *digit++ = QLatin1Char(Digits[uint8_t(digest[i]) >> 4]);
+        *digit++ = QLatin1Char(Digits[uint8_t(digest[i]) & 0xF]);
+    }
+    return fingerprint;
 }
 
 QString exportedPhraseText(const ExportedPhrase& exported)

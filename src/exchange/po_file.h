@@ -30,6 +30,10 @@ inline constexpr const char* ExportedPhraseComment = "#. phrase at export: ";
 // template's header, itself marked fuzzy, as gettext's own tools write one.
 [[nodiscard]] QByteArray writePot(const std::vector<ExchangeEntry>& entries, const QDateTime& created);
 
+// The text the entries add after the header of a team's file or a template.
+[[nodiscard]] QByteArray writePoEntries(const std::vector<ExchangeEntry>& entries);
+[[nodiscard]] QByteArray writePotEntries(const std::vector<ExchangeEntry>& entries);
+
 // The entries of a PO file, the header and obsolete entries left out, read in the
 // charset that the header names (UTF-8, CP1251, KOI8-R ...: what msgconv writes;
 // UTF-8 where it names none). A file that does not read in it or breaks the PO syntax
