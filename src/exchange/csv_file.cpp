@@ -43,11 +43,11 @@ QString formulaRestored(const QString& text)
 // which no byte of a longer UTF-8 character is: the text's UTF-8 bytes are searched
 // and doubled as its characters would be. `scratch` keeps its room from one field to
 // the next.
-void appendField(QByteArray& out, QStringView text, QByteArray& scratch)
+void appendField(std::string& out, QStringView text, std::string& scratch)
 {
     scratch.clear();
     appendUtf8(scratch, text);
-    const std::string_view bytes(scratch.constData(), size_t(scratch.size()));
+    const std::string_view bytes = scratch;
     if (bytes.find_first_of(",;\t\"\r\n") == std::string_view::npos) {
         out += scratch;
         return;
@@ -56,7 +56,7 @@ void appendField(QByteArray& out, QStringView text, QByteArray& scratch)
     for (size_t from = 0; from < bytes.size();) {
         const size_t quote = bytes.find('"', from);
         const size_t end = quote == std::string_view::npos ? bytes.size() : quote + 1;
-        out.append(bytes.data() + from, qsizetype(end - from));
+        out.append(bytes.data() + from, end - from);
         if (quote != std::string_view::npos)
             out += '"';
         from = end;
@@ -162,9 +162,9 @@ QByteArray writeCsv(const std::vector<ExchangeEntry>& entries)
 
 QByteArray writeCsvEntries(const std::vector<ExchangeEntry>& entries)
 {
-    QByteArray out;
-    out.reserve(qsizetype(entries.size()) * 256);
-    QByteArray scratch;
+    std::string out;
+    out.reserve(entries.size() * 256);
+    std::string scratch;
     for (const ExchangeEntry& entry : entries) {
         appendField(out, phraseContext(entry.script, entry.index), scratch);
         out += ',';
@@ -172,11 +172,9 @@ QByteArray writeCsvEntries(const std::vector<ExchangeEntry>& entries)
         out += ',';
         appendField(out, formulaSafe(entry.translation), scratch);
         out += entry.fuzzy ? ",fuzzy," : ",,";
-        const std::string_view kind = kindName(entry.kind);
-        out.append(kind.data(), qsizetype(kind.size()));
+        out += kindName(entry.kind);
         out += ',';
-        const std::string limit = limitText(entry.kind);
-        out.append(limit.data(), qsizetype(limit.size()));
+        out += limitText(entry.kind);
         out += ',';
         appendNumber(out, entry.position);
         out += ',';
@@ -184,7 +182,7 @@ QByteArray writeCsvEntries(const std::vector<ExchangeEntry>& entries)
             appendField(out, exportedPhraseText(entry.atExport.front()), scratch);
         out += "\r\n";
     }
-    return out;
+    return QByteArray(out.data(), qsizetype(out.size()));
 }
 
 Result<ExchangeContent> readCsv(const QByteArray& file, const std::string& path)

@@ -3,6 +3,7 @@
 #include <QCryptographicHash>
 #include <QRegularExpression>
 
+#include "exchange/exchange_bytes.h"
 #include "format/letter_form.h"
 #include "format/phrase_entry.h"
 #include "format/script_bytes.h"
@@ -13,8 +14,8 @@ namespace velmora {
 
 namespace {
 
-const QString SourceOriginal = QStringLiteral("original");
-const QString SourcePhrase = QStringLiteral("phrase");
+constexpr const char* SourceOriginal = "original";
+constexpr const char* SourcePhrase = "phrase";
 
 } // namespace
 
@@ -67,10 +68,18 @@ QString phraseFingerprint(std::string_view readable)
     return fingerprint;
 }
 
+void appendExportedPhrase(std::string& out, const ExportedPhrase& exported)
+{
+    appendUtf8(out, exported.fingerprint);
+    out += ", source: ";
+    out += exported.sourceIsOriginal ? SourceOriginal : SourcePhrase;
+}
+
 QString exportedPhraseText(const ExportedPhrase& exported)
 {
-    return exported.fingerprint + QStringLiteral(", source: ") +
-           (exported.sourceIsOriginal ? SourceOriginal : SourcePhrase);
+    std::string text;
+    appendExportedPhrase(text, exported);
+    return QString::fromLatin1(text.data(), qsizetype(text.size()));
 }
 
 std::optional<ExportedPhrase> parseExportedPhrase(QStringView text)
@@ -79,7 +88,7 @@ std::optional<ExportedPhrase> parseExportedPhrase(QStringView text)
     const QRegularExpressionMatch match = form.match(text.trimmed().toString());
     if (!match.hasMatch())
         return std::nullopt;
-    return ExportedPhrase{match.captured(1), match.captured(2) == SourceOriginal};
+    return ExportedPhrase{match.captured(1), match.captured(2) == QLatin1String(SourceOriginal)};
 }
 
 } // namespace velmora

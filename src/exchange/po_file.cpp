@@ -59,10 +59,10 @@ public:
 
     QByteArray entries(const std::vector<ExchangeEntry>& entries)
     {
-        out_.reserve(qsizetype(entries.size()) * 320);
+        out_.reserve(entries.size() * 320);
         for (const ExchangeEntry& entry : entries)
             add(entry);
-        return std::move(out_);
+        return QByteArray(out_.data(), qsizetype(out_.size()));
     }
 
 private:
@@ -79,14 +79,13 @@ private:
         out_ += "\n#. ";
         appendKind(entry);
         out_ += "\n#. ";
-        const std::string limit = limitText(entry.kind);
-        out_.append(limit.data(), qsizetype(limit.size()));
+        out_ += limitText(entry.kind);
         out_ += '\n';
         // A comment of its own: msgmerge takes these from the newer file, so a team's
         // file merged with a template counts as exported when the template was.
         for (const ExportedPhrase& exported : entry.atExport) {
             out_ += ExportedPhraseComment;
-            appendUtf8(out_, exportedPhraseText(exported));
+            appendExportedPhrase(out_, exported);
             out_ += '\n';
         }
         // The reference names the phrase as msgctxt does, for the tools that keep
@@ -101,7 +100,7 @@ private:
         appendFlags(entry);
         if (!isTemplate_ && !entry.previousSource.isEmpty())
             appendKeyword("#| ", "msgid", utf8(entry.previousSource));
-        appendKeyword("", "msgctxt", {context_.constData(), size_t(context_.size())});
+        appendKeyword("", "msgctxt", context_);
         appendKeyword("", "msgid", utf8(entry.source));
         appendKeyword("", "msgstr", isTemplate_ ? std::string_view() : utf8(entry.translation));
     }
@@ -123,16 +122,16 @@ private:
     void appendKind(const ExchangeEntry& entry)
     {
         const std::string_view kind = kindName(entry.kind);
-        out_.append(kind.data(), qsizetype(kind.size()));
+        out_ += kind;
         if (entry.kind == PhraseKind::TextLine) {
             out_ += ' ';
             appendNumber(out_, entry.position);
             return;
         }
         out_ += " at 0x";
-        const qsizetype digits = out_.size();
+        const size_t digits = out_.size();
         appendNumber(out_, entry.position, 16);
-        const qsizetype written = out_.size() - digits;
+        const size_t written = out_.size() - digits;
         if (written < 4)
             out_.insert(digits, 4 - written, '0');
         for (char* digit = out_.data() + digits; digit != out_.data() + out_.size(); ++digit)
@@ -159,7 +158,7 @@ private:
     // comments it out.
     void appendKeyword(std::string_view linePrefix, const char* name, std::string_view text)
     {
-        out_.append(linePrefix.data(), qsizetype(linePrefix.size()));
+        out_ += linePrefix;
         out_ += name;
         out_ += ' ';
         const size_t inner = text.find('\n');
@@ -170,7 +169,7 @@ private:
         out_ += "\"\"\n";
         for (size_t from = 0; from < text.size();) {
             const size_t end = std::min(text.find('\n', from), text.size() - 1) + 1;
-            out_.append(linePrefix.data(), qsizetype(linePrefix.size()));
+            out_ += linePrefix;
             appendQuoted(text.substr(from, end - from));
             from = end;
         }
@@ -185,7 +184,7 @@ private:
             const auto c = static_cast<unsigned char>(text[i]);
             if (c >= 0x20 && c != '\\' && c != '"')
                 continue;
-            out_.append(text.data() + plain, qsizetype(i - plain));
+            out_.append(text.data() + plain, i - plain);
             plain = i + 1;
             switch (c) {
             case '\\':
@@ -205,10 +204,10 @@ private:
                 break;
             default:
                 const char octal[] = {'\\', char('0' + (c >> 6)), char('0' + ((c >> 3) & 7)), char('0' + (c & 7))};
-                out_.append(octal, qsizetype(sizeof octal));
+                out_.append(octal, sizeof octal);
             }
         }
-        out_.append(text.data() + plain, qsizetype(text.size() - plain));
+        out_.append(text.data() + plain, text.size() - plain);
         out_ += "\"\n";
     }
 
@@ -217,16 +216,16 @@ private:
     {
         text_.clear();
         appendUtf8(text_, text);
-        return {text_.constData(), size_t(text_.size())};
+        return text_;
     }
 
     bool isTemplate_;
-    QByteArray out_;
+    std::string out_;
     QString script_;
     bool referenced_ = false;
-    QByteArray context_;        // "script:index" in UTF-8
-    qsizetype scriptBytes_ = 0; // of context_, "script:"
-    QByteArray text_;
+    std::string context_;    // "script:index" in UTF-8
+    size_t scriptBytes_ = 0; // of context_, "script:"
+    std::string text_;
 };
 
 // Undoes the C escapes of one quoted string; false when the string is not closed.
