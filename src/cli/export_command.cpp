@@ -246,8 +246,8 @@ int runExport(const QStringList& arguments)
             return ExitFileProblem;
         }
         texts.write = format->writeEntries;
-        texts.take = [&](QByteArray&& text) {
-            writeError = file->write({text.constData(), size_t(text.size())});
+        texts.take = [&](std::string&& text) {
+            writeError = file->write(text);
             return !writeError;
         };
     }

@@ -157,10 +157,10 @@ bool parseRecords(const QString& text, QChar separator, std::vector<std::pair<in
 
 QByteArray writeCsv(const std::vector<ExchangeEntry>& entries)
 {
-    return QByteArray(CsvColumns) + "\r\n" + writeCsvEntries(entries);
+    return QByteArray(CsvColumns) + "\r\n" + QByteArray::fromStdString(writeCsvEntries(entries));
 }
 
-QByteArray writeCsvEntries(const std::vector<ExchangeEntry>& entries)
+std::string writeCsvEntries(const std::vector<ExchangeEntry>& entries)
 {
     std::string out;
     out.reserve(entries.size() * 256);
@@ -182,7 +182,7 @@ QByteArray writeCsvEntries(const std::vector<ExchangeEntry>& entries)
             appendField(out, exportedPhraseText(entry.atExport.front()), scratch);
         out += "\r\n";
     }
-    return QByteArray(out.data(), qsizetype(out.size()));
+    return out;
 }
 
 Result<ExchangeContent> readCsv(const QByteArray& file, const std::string& path)

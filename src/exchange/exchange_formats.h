@@ -41,7 +41,7 @@ struct ExchangeFormatRow {
     // head of every file, and each entry adds its own text after it, the text that
     // writeEntries makes: a file can be made a few entries at a time.
     QByteArray (*write)(const std::vector<ExchangeEntry>& entries, const QDateTime& created);
-    QByteArray (*writeEntries)(const std::vector<ExchangeEntry>& entries);
+    std::string (*writeEntries)(const std::vector<ExchangeEntry>& entries);
 };
 
 // Every row; the first is the form used where nothing tells which.

@@ -79,7 +79,9 @@ std::vector<ExchangeEntry> exportScript(const Workspace& ws, const QString& name
         if (original) {
             // The game's text stays the source however often the phrase is translated,
             // so that a team's file merges with a later export entry for entry.
-            entry.source = exchangeText(readableOriginal(ws, *original, i), entry.kind);
+            // A phrase that is still its original is read as the original already.
+            const bool isOriginal = states[i] == PhraseState::Untouched || states[i] == PhraseState::Decoded;
+            entry.source = exchangeText(isOriginal ? readable[i] : readableOriginal(ws, *original, i), entry.kind);
             if (states[i] == PhraseState::Translated || states[i] == PhraseState::Outdated)
                 entry.translation = exchangeText(readable[i], entry.kind);
             // As msgmerge --previous marks a translation whose source changed.
@@ -113,7 +115,7 @@ ExportResult exportScripts(const std::vector<ScriptFile>& scripts, bool rus, con
     struct Exported {
         LoadResult load;
         std::vector<ExchangeEntry> entries;
-        QByteArray text;
+        std::string text;
     };
     ExportResult result;
     forEachScript(

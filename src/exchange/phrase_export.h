@@ -2,7 +2,6 @@
 
 // The phrases of a loaded script as entries of an exchange file.
 
-#include <QByteArray>
 #include <QString>
 
 #include <functional>
@@ -49,8 +48,8 @@ struct ExportResult {
 // exported them, and `take` gets each script's text on the calling thread, in the
 // order of the scripts; take returning false exports no further script.
 struct ScriptTexts {
-    std::function<QByteArray(const std::vector<ExchangeEntry>& entries)> write;
-    std::function<bool(QByteArray&& text)> take;
+    std::function<std::string(const std::vector<ExchangeEntry>& entries)> write;
+    std::function<bool(std::string&& text)> take;
 };
 
 // Loads each script as the editor does and exports its phrases, in order, each held

@@ -57,12 +57,12 @@ class PoWriter {
 public:
     explicit PoWriter(bool isTemplate) : isTemplate_(isTemplate) {}
 
-    QByteArray entries(const std::vector<ExchangeEntry>& entries)
+    std::string entries(const std::vector<ExchangeEntry>& entries)
     {
         out_.reserve(entries.size() * 320);
         for (const ExchangeEntry& entry : entries)
             add(entry);
-        return QByteArray(out_.data(), qsizetype(out_.size()));
+        return std::move(out_);
     }
 
 private:
@@ -339,20 +339,20 @@ void parsePhraseContext(const QString& context, ExchangeEntry& entry)
 
 QByteArray writePo(const std::vector<ExchangeEntry>& entries, const QDateTime& created)
 {
-    return header(created, false).toUtf8() + writePoEntries(entries);
+    return header(created, false).toUtf8() + QByteArray::fromStdString(writePoEntries(entries));
 }
 
 QByteArray writePot(const std::vector<ExchangeEntry>& entries, const QDateTime& created)
 {
-    return header(created, true).toUtf8() + writePotEntries(entries);
+    return header(created, true).toUtf8() + QByteArray::fromStdString(writePotEntries(entries));
 }
 
-QByteArray writePoEntries(const std::vector<ExchangeEntry>& entries)
+std::string writePoEntries(const std::vector<ExchangeEntry>& entries)
 {
     return PoWriter(false).entries(entries);
 }
 
-QByteArray writePotEntries(const std::vector<ExchangeEntry>& entries)
+std::string writePotEntries(const std::vector<ExchangeEntry>& entries)
 {
     return PoWriter(true).entries(entries);
 }
