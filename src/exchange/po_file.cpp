@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <string_view>
 
 #include "edit/phrase_commit.h"
@@ -68,7 +69,7 @@ public:
 private:
     void add(const ExchangeEntry& entry)
     {
-        if (entry.script != script_)
+        if (!script_ || entry.script != *script_)
             nameScript(entry.script);
         context_.resize(scriptBytes_);
         appendNumber(context_, entry.index);
@@ -221,7 +222,7 @@ private:
 
     bool isTemplate_;
     std::string out_;
-    QString script_;
+    std::optional<QString> script_; // whose entries come now
     bool referenced_ = false;
     std::string context_;    // "script:index" in UTF-8
     size_t scriptBytes_ = 0; // of context_, "script:"
