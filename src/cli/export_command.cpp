@@ -226,19 +226,38 @@ int runExport(const QStringList& arguments)
     }
     refreshIndexQuietly(folder, oldScriptNames(folder, scripts), *jobs);
 
-    // One exchange file is made script by script: the file of no entries is its head,
-    // and each script's entries add their own text after it, so that the entries of
-    // one script at a time are held, and the file's bytes.
+    // One exchange file is written as it is made: the file of no entries is its head,
+    // and each script's entries add their text after it, made on the thread that
+    // exported the script, so that the text of a few scripts at a time is held, not
+    // the file.
     const bool oneFile = !split && !memory;
-    QByteArray file = oneFile ? format->write({}, *created) : QByteArray();
-    const qsizetype head = file.size();
-    TakeEntries take;
-    if (oneFile)
-        take = [&](std::vector<ExchangeEntry>&& entries) { file += format->write(entries, *created).sliced(head); };
-    const ExportResult exported = exportScripts(scripts, parser.isSet("rus"), folder, *jobs, take);
+    std::optional<OutputArgument> file;
+    std::optional<std::string> writeError;
+    ScriptTexts texts;
+    if (oneFile) {
+        file.emplace(output, folder);
+        writeError = file->open();
+        if (!writeError) {
+            const QByteArray head = format->write({}, *created);
+            writeError = file->write({head.constData(), size_t(head.size())});
+        }
+        if (writeError) {
+            std::fprintf(stderr, "velmora: cannot write %s\n", writeError->c_str());
+            return ExitFileProblem;
+        }
+        texts.write = format->writeEntries;
+        texts.take = [&](std::string&& text) {
+            writeError = file->write(text);
+            return !writeError;
+        };
+    }
+    const ExportResult exported = exportScripts(scripts, parser.isSet("rus"), folder, *jobs, texts);
     for (const std::string& reason : exported.unreadable)
         std::fprintf(stderr, "velmora: %s\n", reason.c_str());
-    if (!exported.unreadable.empty())
+    if (writeError)
+        std::fprintf(stderr, "velmora: cannot write %s\n", writeError->c_str());
+    // A file is left as it was: its new text was never put in its place.
+    if (!exported.unreadable.empty() || writeError)
         return ExitFileProblem;
     // Their phrases are still worth translating, but Save will not write them as they are.
     for (const std::string& path : exported.withErrors)
@@ -251,9 +270,8 @@ int runExport(const QStringList& arguments)
             return status;
         return exported.withErrors.empty() ? ExitOk : ExitScriptProblem;
     }
-    if (memory)
-        file = writeTmx(exported.entries, *languages, *created);
-    if (auto error = writeOutputArgument(output, file, folder)) {
+    if (auto error = oneFile ? file->finish()
+                             : writeOutputArgument(output, writeTmx(exported.entries, *languages, *created), folder)) {
         std::fprintf(stderr, "velmora: cannot write %s\n", error->c_str());
         return ExitFileProblem;
     }

@@ -57,14 +57,49 @@ LoadResult loadScriptArgument(Workspace& ws, RecordingPort& port, const Workspac
 std::optional<std::string> writeOutputArgument(const QString& output, const QByteArray& bytes,
                                                const WorkspaceFolder& folder)
 {
-    if (!isStandardStream(output)) {
-        const auto* data = reinterpret_cast<const uint8_t*>(bytes.constData());
-        if (auto error = writeFileAtomically(output.toLocal8Bit().toStdString(), {data, size_t(bytes.size())}, folder))
+    OutputArgument file(output, folder);
+    if (auto error = file.open())
+        return error;
+    if (auto error = file.write({bytes.constData(), size_t(bytes.size())}))
+        return error;
+    return file.finish();
+}
+
+OutputArgument::OutputArgument(const QString& output, const WorkspaceFolder& folder)
+{
+    if (!isStandardStream(output))
+        file_.emplace(output.toLocal8Bit().toStdString(), folder);
+}
+
+std::optional<std::string> OutputArgument::open()
+{
+    if (file_) {
+        if (auto error = file_->open())
+            return error->message();
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> OutputArgument::write(std::string_view bytes)
+{
+    if (file_) {
+        if (auto error = file_->write({reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()}))
             return error->message();
         return std::nullopt;
     }
-    if (std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout) != size_t(bytes.size()) ||
-        std::fflush(stdout) != 0)
+    if (std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size())
+        return "standard output: cannot write";
+    return std::nullopt;
+}
+
+std::optional<std::string> OutputArgument::finish()
+{
+    if (file_) {
+        if (auto error = file_->commit())
+            return error->message();
+        return std::nullopt;
+    }
+    if (std::fflush(stdout) != 0)
         return "standard output: cannot write";
     return std::nullopt;
 }

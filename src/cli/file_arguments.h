@@ -9,10 +9,12 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "load/load_script.h"
 #include "workspace/recording_port.h"
 #include "workspace/result.h"
+#include "workspace/script_file.h"
 #include "workspace/workspace.h"
 
 namespace velmora {
@@ -39,6 +41,23 @@ inline constexpr const char* StandardInputName = "<stdin>";
 // workspace `folder`, whole and at once. Returns why the write failed.
 [[nodiscard]] std::optional<std::string> writeOutputArgument(const QString& output, const QByteArray& bytes,
                                                              const WorkspaceFolder& folder = {});
+
+// An output named on the command line that is written part by part as it is made:
+// each part to standard output for "-", else to `output`, named in the workspace
+// `folder`, which the parts replace at once when finish() is reached, as
+// writeOutputArgument replaces it. Each returns why the write failed; an output
+// dropped before finish() leaves a file as it was.
+class OutputArgument {
+public:
+    OutputArgument(const QString& output, const WorkspaceFolder& folder = {});
+
+    [[nodiscard]] std::optional<std::string> open();
+    [[nodiscard]] std::optional<std::string> write(std::string_view bytes);
+    [[nodiscard]] std::optional<std::string> finish();
+
+private:
+    std::optional<AtomicFile> file_; // none for standard output
+};
 
 // For the commands whose work ends in a file of their own (Save, Generate): a place
 // for that file, whose bytes then go to standard output.

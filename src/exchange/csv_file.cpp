@@ -1,12 +1,13 @@
 #include "exchange/csv_file.h"
 
-#include <QRegularExpression>
 #include <QStringList>
 
 #include <algorithm>
 #include <map>
 #include <optional>
+#include <string_view>
 
+#include "exchange/exchange_bytes.h"
 #include "exchange/exchange_file.h"
 #include "exchange/exchange_text.h"
 #include "exchange/phrase_fingerprint.h"
@@ -38,15 +39,29 @@ QString formulaRestored(const QString& text)
 }
 
 // Quoted when it holds a separator of any of the forms, so that it reads back the
-// same whichever the spreadsheet saves with.
-QString field(const QString& text)
+// same whichever the spreadsheet saves with. Every separator and the quote are ASCII,
+// which no byte of a longer UTF-8 character is: the text's UTF-8 bytes are searched
+// and doubled as its characters would be. `scratch` keeps its room from one field to
+// the next.
+void appendField(std::string& out, QStringView text, std::string& scratch)
 {
-    static const QRegularExpression needsQuotes(QStringLiteral("[,;\t\"\r\n]"));
-    if (!text.contains(needsQuotes))
-        return text;
-    QString doubled = text;
-    doubled.replace(QChar('"'), QStringLiteral("\"\""));
-    return QChar('"') + doubled + QChar('"');
+    scratch.clear();
+    appendUtf8(scratch, text);
+    const std::string_view bytes = scratch;
+    if (bytes.find_first_of(",;\t\"\r\n") == std::string_view::npos) {
+        out += scratch;
+        return;
+    }
+    out += '"';
+    for (size_t from = 0; from < bytes.size();) {
+        const size_t quote = bytes.find('"', from);
+        const size_t end = quote == std::string_view::npos ? bytes.size() : quote + 1;
+        out.append(bytes.data() + from, end - from);
+        if (quote != std::string_view::npos)
+            out += '"';
+        from = end;
+    }
+    out += '"';
 }
 
 // The separator of the header row: the one of its candidates it holds most of.
@@ -142,21 +157,32 @@ bool parseRecords(const QString& text, QChar separator, std::vector<std::pair<in
 
 QByteArray writeCsv(const std::vector<ExchangeEntry>& entries)
 {
-    QString out = QString::fromLatin1(CsvColumns) + QStringLiteral("\r\n");
+    return QByteArray(CsvColumns) + "\r\n" + QByteArray::fromStdString(writeCsvEntries(entries));
+}
+
+std::string writeCsvEntries(const std::vector<ExchangeEntry>& entries)
+{
+    std::string out;
+    out.reserve(entries.size() * 256);
+    std::string scratch;
     for (const ExchangeEntry& entry : entries) {
-        const QStringList row = {
-            field(phraseContext(entry.script, entry.index)),
-            field(formulaSafe(entry.source)),
-            field(formulaSafe(entry.translation)),
-            entry.fuzzy ? QStringLiteral("fuzzy") : QString(),
-            QString::fromStdString(std::string(kindName(entry.kind))),
-            QString::fromStdString(limitText(entry.kind)),
-            QString::number(entry.position),
-            field(entry.atExport.empty() ? QString() : exportedPhraseText(entry.atExport.front())),
-        };
-        out += row.join(QChar(',')) + QStringLiteral("\r\n");
+        appendField(out, phraseContext(entry.script, entry.index), scratch);
+        out += ',';
+        appendField(out, formulaSafe(entry.source), scratch);
+        out += ',';
+        appendField(out, formulaSafe(entry.translation), scratch);
+        out += entry.fuzzy ? ",fuzzy," : ",,";
+        out += kindName(entry.kind);
+        out += ',';
+        out += limitText(entry.kind);
+        out += ',';
+        appendNumber(out, entry.position);
+        out += ',';
+        if (!entry.atExport.empty())
+            appendField(out, exportedPhraseText(entry.atExport.front()), scratch);
+        out += "\r\n";
     }
-    return out.toUtf8();
+    return out;
 }
 
 Result<ExchangeContent> readCsv(const QByteArray& file, const std::string& path)

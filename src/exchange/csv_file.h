@@ -24,6 +24,9 @@ inline constexpr const char* CsvColumns = "location,source,target,fuzzy,kind,lim
 
 [[nodiscard]] QByteArray writeCsv(const std::vector<ExchangeEntry>& entries);
 
+// The rows the entries add after the column names.
+[[nodiscard]] std::string writeCsvEntries(const std::vector<ExchangeEntry>& entries);
+
 // Columns are found by their names, so a spreadsheet may reorder them or add its own:
 // the phrase by location or context ("script:index"), or by script and index; its
 // source; the translation as target or translation; fuzzy, optional, marked as

@@ -16,9 +16,9 @@ QByteArray writeCsvFile(const std::vector<ExchangeEntry>& entries, const QDateTi
 }
 
 const ExchangeFormatRow Rows[] = {
-    {ExchangeFormat::Po, "po", {"po", ""}, readPo, writePo},
-    {ExchangeFormat::Pot, "pot", {"pot", ""}, readPo, writePot},
-    {ExchangeFormat::Csv, "csv", {"csv", "tsv"}, readCsv, writeCsvFile},
+    {ExchangeFormat::Po, "po", {"po", ""}, readPo, writePo, writePoEntries},
+    {ExchangeFormat::Pot, "pot", {"pot", ""}, readPo, writePot, writePotEntries},
+    {ExchangeFormat::Csv, "csv", {"csv", "tsv"}, readCsv, writeCsvFile, writeCsvEntries},
 };
 
 } // namespace

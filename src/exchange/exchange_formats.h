@@ -38,9 +38,10 @@ struct ExchangeFormatRow {
     std::array<std::string_view, 2> endings;
     Result<ExchangeContent> (*read)(const QByteArray& file, const std::string& path);
     // `created` is the time a PO file's header names. The file of no entries is the
-    // head of every file, and each entry adds its own text after it: a file can be
-    // made a few entries at a time.
+    // head of every file, and each entry adds its own text after it, the text that
+    // writeEntries makes: a file can be made a few entries at a time.
     QByteArray (*write)(const std::vector<ExchangeEntry>& entries, const QDateTime& created);
+    std::string (*writeEntries)(const std::vector<ExchangeEntry>& entries);
 };
 
 // Every row; the first is the form used where nothing tells which.

@@ -20,10 +20,8 @@ bool needsEscape(uint8_t byte, PhraseKind kind)
     return !isTextByte(byte) || byte == UndefinedInWindows1251;
 }
 
-void appendEscape(QString& out, uint8_t byte)
-{
-    out += QString::fromStdString("\\x" + hex2(byte));
-}
+// \xHH: a backslash, x and two hexadecimal digits
+constexpr size_t EscapeLength = 4;
 
 int hexDigit(char32_t u)
 {
@@ -40,18 +38,28 @@ int hexDigit(char32_t u)
 
 QString exchangeText(std::string_view text, PhraseKind kind)
 {
-    QString out;
-    out.reserve(qsizetype(text.size()));
+    // Export makes one of these per phrase of the game: its length is counted first,
+    // and the characters are written in place.
+    qsizetype length = 0;
     for (char c : text) {
         const uint8_t byte = uint8_t(c);
-        if (byte == '\\')
-            out += QStringLiteral("\\\\");
-        else if (needsEscape(byte, kind))
-            appendEscape(out, byte);
-        else if (byte == uint8_t(LineSeparator))
-            out += QChar('\n');
-        else
-            out += QChar(char16_t(*windows1251ToUnicode(byte))); // the code page lies in the BMP
+        length += byte == '\\' ? 2 : needsEscape(byte, kind) ? qsizetype(EscapeLength) : 1;
+    }
+    QString out(length, Qt::Uninitialized);
+    QChar* at = out.data();
+    for (char c : text) {
+        const uint8_t byte = uint8_t(c);
+        if (byte == '\\') {
+            *at++ = QChar('\\');
+            *at++ = QChar('\\');
+        } else if (needsEscape(byte, kind)) {
+            for (const char e : "\\x" + hex2(byte))
+                *at++ = QChar(e);
+        } else if (byte == uint8_t(LineSeparator)) {
+            *at++ = QChar('\n');
+        } else {
+            *at++ = QChar(char16_t(*windows1251ToUnicode(byte))); // the code page lies in the BMP
+        }
     }
     return out;
 }

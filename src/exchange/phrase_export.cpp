@@ -1,6 +1,7 @@
 #include "exchange/phrase_export.h"
 
 #include <iterator>
+#include <utility>
 
 #include "exchange/exchange_text.h"
 #include "exchange/phrase_fingerprint.h"
@@ -60,7 +61,8 @@ std::vector<ExchangeEntry> exportScript(const Workspace& ws, const QString& name
                                         const ScriptOriginal* original)
 {
     const std::vector<int> lineNumbers = ws.IsRaw ? rawLineNumbers(ws.InputImage) : std::vector<int>();
-    const std::vector<std::string> texts = exportedPhrases(ws, rus);
+    // The phrases' own texts are the sources only where there is no original.
+    const std::vector<std::string> texts = original ? std::vector<std::string>() : exportedPhrases(ws, rus);
     const std::vector<std::string> readable = exchangedPhrases(ws, original);
     const std::vector<PhraseState> states = phraseStates(ws.Entries, original);
     std::vector<ExchangeEntry> entries;
@@ -77,7 +79,9 @@ std::vector<ExchangeEntry> exportScript(const Workspace& ws, const QString& name
         if (original) {
             // The game's text stays the source however often the phrase is translated,
             // so that a team's file merges with a later export entry for entry.
-            entry.source = exchangeText(readableOriginal(ws, *original, i), entry.kind);
+            // A phrase that is still its original is read as the original already.
+            const bool isOriginal = states[i] == PhraseState::Untouched || states[i] == PhraseState::Decoded;
+            entry.source = exchangeText(isOriginal ? readable[i] : readableOriginal(ws, *original, i), entry.kind);
             if (states[i] == PhraseState::Translated || states[i] == PhraseState::Outdated)
                 entry.translation = exchangeText(readable[i], entry.kind);
             // As msgmerge --previous marks a translation whose source changed.
@@ -104,12 +108,14 @@ std::vector<ScriptFile> scriptsOfFolder(const std::string& folder, const Workspa
 }
 
 ExportResult exportScripts(const std::vector<ScriptFile>& scripts, bool rus, const WorkspaceFolder& workspace, int jobs,
-                           const TakeEntries& take)
+                           const ScriptTexts& texts)
 {
-    // What one script gives; the script itself is gone once its entries are made.
+    // What one script gives; the script itself is gone once its entries are made, and
+    // its entries once they are text.
     struct Exported {
         LoadResult load;
         std::vector<ExchangeEntry> entries;
+        std::string text;
     };
     ExportResult result;
     forEachScript(
@@ -125,19 +131,21 @@ ExportResult exportScripts(const std::vector<ScriptFile>& scripts, bool rus, con
             const std::optional<ScriptOriginal> original =
                 readOriginal(script.name.toLocal8Bit().toStdString(), workspace);
             exported.entries = exportScript(ws, script.name, rus, heldOriginal(ws, original));
+            if (texts.write)
+                exported.text = texts.write(std::exchange(exported.entries, {}));
             return exported;
         },
         [&](const ScriptFile& script, Exported exported) {
             if (exported.load.outcome == LoadOutcome::Unreadable) {
                 result.unreadable.push_back(exported.load.problem());
-                return;
+                return true;
             }
             if (!exported.load.complete())
                 result.withErrors.push_back(script.path);
-            if (take)
-                take(std::move(exported.entries));
-            else
-                std::move(exported.entries.begin(), exported.entries.end(), std::back_inserter(result.entries));
+            if (texts.take)
+                return texts.take(std::move(exported.text));
+            std::move(exported.entries.begin(), exported.entries.end(), std::back_inserter(result.entries));
+            return true;
         });
     return result;
 }

@@ -43,15 +43,23 @@ struct ExportResult {
     std::vector<std::string> withErrors; // paths of scripts whose load stopped at an error
 };
 
+// Where each script's entries go instead of the result, for one exchange file made
+// script by script: `write` makes them into their text of the file on the thread that
+// exported them, and `take` gets each script's text on the calling thread, in the
+// order of the scripts; take returning false exports no further script.
+struct ScriptTexts {
+    std::function<std::string(const std::vector<ExchangeEntry>& entries)> write;
+    std::function<bool(std::string&& text)> take;
+};
+
 // Loads each script as the editor does and exports its phrases, in order, each held
 // against orig/ + its name. A script whose load stopped at an error gives the phrases
 // before it.
 // Each script's path is named in the workspace, whose orig/ holds the originals.
 // `jobs` scripts are loaded at once; the result is the same for any number. With
-// `take`, each script's entries go to it, in order, and none are kept.
-using TakeEntries = std::function<void(std::vector<ExchangeEntry>&& entries)>;
+// `texts`, each script's entries go there as text, and none are kept.
 [[nodiscard]] ExportResult exportScripts(const std::vector<ScriptFile>& scripts, bool rus,
                                          const WorkspaceFolder& workspace = {}, int jobs = 1,
-                                         const TakeEntries& take = {});
+                                         const ScriptTexts& texts = {});
 
 } // namespace velmora

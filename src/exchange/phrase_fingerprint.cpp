@@ -3,6 +3,7 @@
 #include <QCryptographicHash>
 #include <QRegularExpression>
 
+#include "exchange/exchange_bytes.h"
 #include "format/letter_form.h"
 #include "format/phrase_entry.h"
 #include "format/script_bytes.h"
@@ -13,8 +14,8 @@ namespace velmora {
 
 namespace {
 
-const QString SourceOriginal = QStringLiteral("original");
-const QString SourcePhrase = QStringLiteral("phrase");
+constexpr const char* SourceOriginal = "original";
+constexpr const char* SourcePhrase = "phrase";
 
 } // namespace
 
@@ -50,15 +51,35 @@ std::string readableOriginal(const Workspace& ws, const ScriptOriginal& original
 
 QString phraseFingerprint(std::string_view readable)
 {
-    const QByteArray digest = QCryptographicHash::hash(QByteArrayView(readable.data(), qsizetype(readable.size())),
-                                                       QCryptographicHash::Sha256);
-    return QString::fromLatin1(digest.first(8).toHex());
+    // Export fingerprints every phrase of the game: each thread keeps one hash, and the
+    // digits are written straight into the fingerprint.
+    thread_local QCryptographicHash sha256(QCryptographicHash::Sha256);
+    sha256.reset();
+    sha256.addData(QByteArrayView(readable.data(), qsizetype(readable.size())));
+    const QByteArrayView digest = sha256.resultView();
+    constexpr char Digits[] = "0123456789abcdef";
+    constexpr qsizetype Bytes = 8;
+    QString fingerprint(2 * Bytes, Qt::Uninitialized);
+    QChar* digit = fingerprint.data();
+    for (qsizetype i = 0; i < Bytes; ++i) {
+        *digit++ = QLatin1Char(Digits[uint8_t(digest[i]) >> 4]);
+        *digit++ = QLatin1Char(Digits[uint8_t(digest[i]) & 0xF]);
+    }
+    return fingerprint;
+}
+
+void appendExportedPhrase(std::string& out, const ExportedPhrase& exported)
+{
+    appendUtf8(out, exported.fingerprint);
+    out += ", source: ";
+    out += exported.sourceIsOriginal ? SourceOriginal : SourcePhrase;
 }
 
 QString exportedPhraseText(const ExportedPhrase& exported)
 {
-    return exported.fingerprint + QStringLiteral(", source: ") +
-           (exported.sourceIsOriginal ? SourceOriginal : SourcePhrase);
+    std::string text;
+    appendExportedPhrase(text, exported);
+    return QString::fromLatin1(text.data(), qsizetype(text.size()));
 }
 
 std::optional<ExportedPhrase> parseExportedPhrase(QStringView text)
@@ -67,7 +88,7 @@ std::optional<ExportedPhrase> parseExportedPhrase(QStringView text)
     const QRegularExpressionMatch match = form.match(text.trimmed().toString());
     if (!match.hasMatch())
         return std::nullopt;
-    return ExportedPhrase{match.captured(1), match.captured(2) == SourceOriginal};
+    return ExportedPhrase{match.captured(1), match.captured(2) == QLatin1String(SourceOriginal)};
 }
 
 } // namespace velmora

@@ -42,6 +42,8 @@ namespace velmora {
 // "1a2b3c4d5e6f7a8b, source: original" or "..., source: phrase": never a number, so a
 // spreadsheet keeps it as it is.
 [[nodiscard]] QString exportedPhraseText(const ExportedPhrase& exported);
+// The same text appended to a writer's buffer in UTF-8.
+void appendExportedPhrase(std::string& out, const ExportedPhrase& exported);
 [[nodiscard]] std::optional<ExportedPhrase> parseExportedPhrase(QStringView text);
 
 } // namespace velmora

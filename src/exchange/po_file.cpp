@@ -4,10 +4,14 @@
 #include <QRegularExpression>
 #include <QStringList>
 
+#include <algorithm>
 #include <cstring>
+#include <optional>
+#include <string_view>
 
 #include "edit/phrase_commit.h"
 #include "exchange/exchange_file.h"
+#include "exchange/exchange_bytes.h"
 #include "exchange/phrase_fingerprint.h"
 
 namespace velmora {
@@ -47,85 +51,183 @@ QString header(const QDateTime& created, bool isTemplate)
     return out;
 }
 
-QString quoted(const QString& text)
-{
-    QString out = QStringLiteral("\"");
-    for (QChar c : text) {
-        switch (c.unicode()) {
-        case '\\':
-            out += QStringLiteral("\\\\");
-            break;
-        case '"':
-            out += QStringLiteral("\\\"");
-            break;
-        case '\n':
-            out += QStringLiteral("\\n");
-            break;
-        case '\t':
-            out += QStringLiteral("\\t");
-            break;
-        case '\r':
-            out += QStringLiteral("\\r");
-            break;
-        default:
-            if (c.unicode() < 0x20)
-                out += QStringLiteral("\\%1").arg(c.unicode(), 3, 8, QChar('0'));
-            else
-                out += c;
+// The text of entries, made straight into one buffer of UTF-8 bytes. Every escape
+// and every character PO syntax gives a meaning to is ASCII, and no byte of a longer
+// UTF-8 character is, so escaping the bytes gives what escaping the characters would.
+class PoWriter {
+public:
+    explicit PoWriter(bool isTemplate) : isTemplate_(isTemplate) {}
+
+    std::string entries(const std::vector<ExchangeEntry>& entries)
+    {
+        out_.reserve(entries.size() * 320);
+        for (const ExchangeEntry& entry : entries)
+            add(entry);
+        return std::move(out_);
+    }
+
+private:
+    void add(const ExchangeEntry& entry)
+    {
+        if (!script_ || entry.script != *script_)
+            nameScript(entry.script);
+        context_.resize(scriptBytes_);
+        appendNumber(context_, entry.index);
+
+        // Each comment within 79 columns: polib wraps a longer one as it saves the
+        // file, and msgcat would then find the entry it saved at odds with one
+        // exported afresh.
+        out_ += "\n#. ";
+        appendKind(entry);
+        out_ += "\n#. ";
+        out_ += limitText(entry.kind);
+        out_ += '\n';
+        // A comment of its own: msgmerge takes these from the newer file, so a team's
+        // file merged with a template counts as exported when the template was.
+        for (const ExportedPhrase& exported : entry.atExport) {
+            out_ += ExportedPhraseComment;
+            appendExportedPhrase(out_, exported);
+            out_ += '\n';
+        }
+        // The reference names the phrase as msgctxt does, for the tools that keep
+        // references but drop contexts (translate-toolkit's po2csv). gettext splits
+        // references at white space, and msgcat --sort-by-file would tear such a name
+        // apart, so a name with a space has none.
+        if (referenced_) {
+            out_ += "#: ";
+            out_ += context_;
+            out_ += '\n';
+        }
+        appendFlags(entry);
+        if (!isTemplate_ && !entry.previousSource.isEmpty())
+            appendKeyword("#| ", "msgid", utf8(entry.previousSource));
+        appendKeyword("", "msgctxt", context_);
+        appendKeyword("", "msgid", utf8(entry.source));
+        appendKeyword("", "msgstr", isTemplate_ ? std::string_view() : utf8(entry.translation));
+    }
+
+    // The entries of a script come one after another: what their contexts share is
+    // made once per script.
+    void nameScript(const QString& script)
+    {
+        static const QRegularExpression space(QStringLiteral("\\s"));
+        script_ = script;
+        referenced_ = !script.contains(space);
+        context_.clear();
+        appendUtf8(context_, script);
+        context_ += ':';
+        scriptBytes_ = context_.size();
+    }
+
+    // "dialogue phrase at 0x00F5", "text line 3"
+    void appendKind(const ExchangeEntry& entry)
+    {
+        const std::string_view kind = kindName(entry.kind);
+        out_ += kind;
+        if (entry.kind == PhraseKind::TextLine) {
+            out_ += ' ';
+            appendNumber(out_, entry.position);
+            return;
+        }
+        out_ += " at 0x";
+        const size_t digits = out_.size();
+        appendNumber(out_, entry.position, 16);
+        const size_t written = out_.size() - digits;
+        if (written < 4)
+            out_.insert(digits, 4 - written, '0');
+        for (char* digit = out_.data() + digits; digit != out_.data() + out_.size(); ++digit)
+            *digit = *digit >= 'a' && *digit <= 'f' ? char(*digit - 'a' + 'A') : *digit;
+    }
+
+    // The limit in the flag form translation platforms check as a translator types:
+    // the length of the whole translation, its line breaks included. The lines' own
+    // limit is import's to check; the #. comment states it for people.
+    void appendFlags(const ExchangeEntry& entry)
+    {
+        const int lines = maxLinesOf(entry.kind);
+        out_ += "#, ";
+        if (entry.fuzzy && !isTemplate_)
+            out_ += "fuzzy, ";
+        out_ += "max-length:";
+        appendNumber(out_, size_t(lines) * MaxLineLength + size_t(lines - 1));
+        out_ += '\n';
+    }
+
+    // A text with line breaks inside is written one line per quoted string, after an
+    // empty first string, as gettext's own tools write it. Each line begins with
+    // `linePrefix`: "#| " for the entry's previous source, as msgmerge --previous
+    // comments it out.
+    void appendKeyword(std::string_view linePrefix, const char* name, std::string_view text)
+    {
+        out_ += linePrefix;
+        out_ += name;
+        out_ += ' ';
+        const size_t inner = text.find('\n');
+        if (inner == std::string_view::npos || inner == text.size() - 1) {
+            appendQuoted(text);
+            return;
+        }
+        out_ += "\"\"\n";
+        for (size_t from = 0; from < text.size();) {
+            const size_t end = std::min(text.find('\n', from), text.size() - 1) + 1;
+            out_ += linePrefix;
+            appendQuoted(text.substr(from, end - from));
+            from = end;
         }
     }
-    return out + QChar('"');
-}
 
-// A text with line breaks inside is written one line per quoted string, after an
-// empty first string, as gettext's own tools write it.
-QString keyword(const char* name, const QString& text)
-{
-    QString out = QString::fromLatin1(name) + QChar(' ');
-    const qsizetype inner = text.indexOf(QChar('\n'));
-    if (inner < 0 || inner == text.size() - 1)
-        return out + quoted(text) + QChar('\n');
-    out += QStringLiteral("\"\"\n");
-    qsizetype from = 0;
-    while (from < text.size()) {
-        qsizetype end = text.indexOf(QChar('\n'), from);
-        end = end < 0 ? text.size() : end + 1;
-        out += quoted(text.mid(from, end - from)) + QChar('\n');
-        from = end;
+    // A C string on a line of its own.
+    void appendQuoted(std::string_view text)
+    {
+        out_ += '"';
+        size_t plain = 0;
+        for (size_t i = 0; i < text.size(); ++i) {
+            const auto c = static_cast<unsigned char>(text[i]);
+            if (c >= 0x20 && c != '\\' && c != '"')
+                continue;
+            out_.append(text.data() + plain, i - plain);
+            plain = i + 1;
+            switch (c) {
+            case '\\':
+                out_ += "\\\\";
+                break;
+            case '"':
+                out_ += "\\\"";
+                break;
+            case '\n':
+                out_ += "\\n";
+                break;
+            case '\t':
+                out_ += "\\t";
+                break;
+            case '\r':
+                out_ += "\\r";
+                break;
+            default:
+                const char octal[] = {'\\', char('0' + (c >> 6)), char('0' + ((c >> 3) & 7)), char('0' + (c & 7))};
+                out_.append(octal, sizeof octal);
+            }
+        }
+        out_.append(text.data() + plain, text.size() - plain);
+        out_ += "\"\n";
     }
-    return out;
-}
 
-// A keyword of the entry's previous source, as msgmerge --previous writes it: each
-// line of its text commented out with "#| ".
-QString previousKeyword(const char* name, const QString& text)
-{
-    QString out;
-    for (const QString& line : keyword(name, text).split(QChar('\n'), Qt::SkipEmptyParts))
-        out += QStringLiteral("#| ") + line + QChar('\n');
-    return out;
-}
+    // The text's UTF-8 bytes, valid until the next call.
+    std::string_view utf8(const QString& text)
+    {
+        text_.clear();
+        appendUtf8(text_, text);
+        return text_;
+    }
 
-// The limit in the flag form translation platforms check as a translator types: the
-// length of the whole translation, its line breaks included. The lines' own limit is
-// import's to check; the #. comment states it for people.
-QString flagsOf(const ExchangeEntry& entry, bool isTemplate)
-{
-    const int lines = maxLinesOf(entry.kind);
-    const size_t length = size_t(lines) * MaxLineLength + size_t(lines - 1);
-    const QString limit = QStringLiteral("max-length:%1").arg(length);
-    return entry.fuzzy && !isTemplate ? QStringLiteral("fuzzy, ") + limit : limit;
-}
-
-// "dialogue phrase at 0x00F5", "text line 3"
-QString kindComment(const ExchangeEntry& entry)
-{
-    const QString kind = QString::fromStdString(std::string(kindName(entry.kind)));
-    if (entry.kind == PhraseKind::TextLine)
-        return kind + QChar(' ') + QString::number(entry.position);
-    return kind + QStringLiteral(" at 0x") +
-           QString::number(entry.position, 16).toUpper().rightJustified(4, QChar('0'));
-}
+    bool isTemplate_;
+    std::string out_;
+    std::optional<QString> script_; // whose entries come now
+    bool referenced_ = false;
+    std::string context_;    // "script:index" in UTF-8
+    size_t scriptBytes_ = 0; // of context_, "script:"
+    std::string text_;
+};
 
 // Undoes the C escapes of one quoted string; false when the string is not closed.
 bool unquote(QStringView line, QString& text)
@@ -236,48 +338,24 @@ void parsePhraseContext(const QString& context, ExchangeEntry& entry)
     entry.index = number && index >= 0 ? index : -1;
 }
 
-namespace {
-
-QByteArray writeEntries(const std::vector<ExchangeEntry>& entries, const QDateTime& created, bool isTemplate)
-{
-    static const QRegularExpression space(QStringLiteral("\\s"));
-    QString out = header(created, isTemplate);
-    for (const ExchangeEntry& entry : entries) {
-        // Each comment within 79 columns: polib wraps a longer one as it saves the
-        // file, and msgcat would then find the entry it saved at odds with one
-        // exported afresh.
-        out += QStringLiteral("\n#. ") + kindComment(entry) + QChar('\n');
-        out += QStringLiteral("#. ") + QString::fromStdString(limitText(entry.kind)) + QChar('\n');
-        // A comment of its own: msgmerge takes these from the newer file, so a team's
-        // file merged with a template counts as exported when the template was.
-        for (const ExportedPhrase& exported : entry.atExport)
-            out += QString::fromLatin1(ExportedPhraseComment) + exportedPhraseText(exported) + QChar('\n');
-        // The reference names the phrase as msgctxt does, for the tools that keep
-        // references but drop contexts (translate-toolkit's po2csv). gettext splits
-        // references at white space, and msgcat --sort-by-file would tear such a name
-        // apart, so a name with a space has none.
-        if (!entry.script.contains(space))
-            out += QStringLiteral("#: ") + phraseContext(entry.script, entry.index) + QChar('\n');
-        out += QStringLiteral("#, ") + flagsOf(entry, isTemplate) + QChar('\n');
-        if (!isTemplate && !entry.previousSource.isEmpty())
-            out += previousKeyword("msgid", entry.previousSource);
-        out += keyword("msgctxt", phraseContext(entry.script, entry.index));
-        out += keyword("msgid", entry.source);
-        out += keyword("msgstr", isTemplate ? QString() : entry.translation);
-    }
-    return out.toUtf8();
-}
-
-} // namespace
-
 QByteArray writePo(const std::vector<ExchangeEntry>& entries, const QDateTime& created)
 {
-    return writeEntries(entries, created, false);
+    return header(created, false).toUtf8() + QByteArray::fromStdString(writePoEntries(entries));
 }
 
 QByteArray writePot(const std::vector<ExchangeEntry>& entries, const QDateTime& created)
 {
-    return writeEntries(entries, created, true);
+    return header(created, true).toUtf8() + QByteArray::fromStdString(writePotEntries(entries));
+}
+
+std::string writePoEntries(const std::vector<ExchangeEntry>& entries)
+{
+    return PoWriter(false).entries(entries);
+}
+
+std::string writePotEntries(const std::vector<ExchangeEntry>& entries)
+{
+    return PoWriter(true).entries(entries);
 }
 
 namespace {

@@ -12,6 +12,7 @@
 #include <QDateTime>
 #include <QString>
 
+#include <string>
 #include <vector>
 
 #include "exchange/exchange_entry.h"
@@ -29,6 +30,10 @@ inline constexpr const char* ExportedPhraseComment = "#. phrase at export: ";
 // A template for msgmerge and msginit: every msgstr empty, no entry fuzzy, and a
 // template's header, itself marked fuzzy, as gettext's own tools write one.
 [[nodiscard]] QByteArray writePot(const std::vector<ExchangeEntry>& entries, const QDateTime& created);
+
+// The text the entries add after the header of a team's file or a template.
+[[nodiscard]] std::string writePoEntries(const std::vector<ExchangeEntry>& entries);
+[[nodiscard]] std::string writePotEntries(const std::vector<ExchangeEntry>& entries);
 
 // The entries of a PO file, the header and obsolete entries left out, read in the
 // charset that the header names (UTF-8, CP1251, KOI8-R ...: what msgconv writes;

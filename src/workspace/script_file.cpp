@@ -5,8 +5,6 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
-#include <algorithm>
-
 #include "workspace/commit_point.h"
 #include "workspace/workspace.h"
 
@@ -41,21 +39,32 @@ bool isTemporaryName(const QString& name, const QString& target)
     return true;
 }
 
-void removeStaleTemporaries(const QString& target, std::span<const uint8_t> written)
+// Whether the file `part` holds no more than the first bytes of the file `whole`.
+bool isBeginningOf(const QString& part, const QString& whole)
+{
+    QFile partFile(part);
+    QFile wholeFile(whole);
+    if (!partFile.open(QIODevice::ReadOnly) || !wholeFile.open(QIODevice::ReadOnly) ||
+        partFile.size() > wholeFile.size())
+        return false;
+    constexpr qint64 Chunk = qint64(1) << 20;
+    while (!partFile.atEnd()) {
+        const QByteArray bytes = partFile.read(Chunk);
+        if (bytes.isEmpty() || wholeFile.read(bytes.size()) != bytes)
+            return false;
+    }
+    return true;
+}
+
+// Compared with the target as written, which a file given in parts no longer holds in
+// memory.
+void removeStaleTemporaries(const QString& target)
 {
     const QFileInfo info(target);
     const QDir dir(info.absolutePath(), {}, QDir::Unsorted, QDir::Files | QDir::NoSymLinks);
     for (const QString& name : dir.entryList()) {
-        if (!isTemporaryName(name, info.fileName()))
-            continue;
-        QFile stale(dir.filePath(name));
-        if (stale.size() > qint64(written.size()) || !stale.open(QIODevice::ReadOnly))
-            continue;
-        const QByteArray bytes = stale.readAll();
-        stale.close();
-        const auto same = [](char a, uint8_t b) { return uint8_t(a) == b; };
-        if (size_t(bytes.size()) <= written.size() && std::equal(bytes.begin(), bytes.end(), written.begin(), same))
-            stale.remove();
+        if (isTemporaryName(name, info.fileName()) && isBeginningOf(dir.filePath(name), target))
+            QFile::remove(dir.filePath(name));
     }
 }
 
@@ -84,24 +93,52 @@ Result<std::vector<uint8_t>> readScriptFile(const std::string& path, const Works
 std::optional<FileError> writeFileAtomically(const std::string& path, std::span<const uint8_t> bytes,
                                              const WorkspaceFolder& folder)
 {
-    const QString target = qPath(folder.path(path));
-    QSaveFile file(target);
-    if (!file.open(QIODevice::WriteOnly))
-        return fileError(path, file);
+    AtomicFile file(path, folder);
+    if (auto error = file.open())
+        return error;
+    if (auto error = file.write(bytes))
+        return error;
+    return file.commit();
+}
+
+AtomicFile::AtomicFile(const std::string& path, const WorkspaceFolder& folder)
+    : path_(path), file_(std::make_unique<QSaveFile>(qPath(folder.path(path))))
+{}
+
+// QSaveFile removes its temporary file when it is dropped before its commit.
+AtomicFile::~AtomicFile() = default;
+
+std::optional<FileError> AtomicFile::open()
+{
+    if (!file_->open(QIODevice::WriteOnly))
+        return fileError(path_, *file_);
+    return std::nullopt;
+}
+
+std::optional<FileError> AtomicFile::write(std::span<const uint8_t> bytes)
+{
+    if (file_->write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size())) == qint64(bytes.size()))
+        return std::nullopt;
+    FileError error = fileError(path_, *file_);
+    file_->cancelWriting();
+    return error;
+}
+
+std::optional<FileError> AtomicFile::commit()
+{
     // The bytes are flushed here, where a failure is seen: commit() flushes them only
     // while closing, ignores an error there (a full disk), and renames the short file
     // over the target.
-    if (file.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size())) != qint64(bytes.size()) ||
-        !file.flush()) {
-        FileError error = fileError(path, file);
-        file.cancelWriting();
+    if (!file_->flush()) {
+        FileError error = fileError(path_, *file_);
+        file_->cancelWriting();
         return error;
     }
-    passCommitPoint(CommitKind::File, CommitSide::Before, path);
-    if (!file.commit())
-        return fileError(path, file);
-    passCommitPoint(CommitKind::File, CommitSide::After, path);
-    removeStaleTemporaries(target, bytes);
+    passCommitPoint(CommitKind::File, CommitSide::Before, path_);
+    if (!file_->commit())
+        return fileError(path_, *file_);
+    passCommitPoint(CommitKind::File, CommitSide::After, path_);
+    removeStaleTemporaries(file_->fileName());
     return std::nullopt;
 }
 

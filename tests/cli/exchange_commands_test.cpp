@@ -89,6 +89,25 @@ TEST_F(ExchangeCommands, CheckReadsTheCopiesOfNewThroughTheGamesFont)
     EXPECT_TRUE(QJsonDocument::fromJson(velmora({"check", "--json"}).out)["scripts"][0]["copy_of"].isNull());
 }
 
+// The file is written as the scripts are exported, into a temporary file that takes
+// its place only once every script is in: a script that cannot be read after others
+// were written leaves the earlier file as it was, and nothing beside it.
+TEST_F(ExchangeCommands, ExportThatMeetsAnUnreadableScriptKeepsTheEarlierFile)
+{
+    writeFile("old/a.ovl", dialogueScript());
+    writeFile("old/b.ovl", std::vector<uint8_t>(70000, 0x0F)); // longer than a script can be
+    writeFile("old/c.ovl", notesFile());
+    const std::vector<uint8_t> earlier = bytesOf("an earlier export");
+    writeFile("team.po", earlier);
+    for (const char* jobs : {"1", "2"}) {
+        const ToolRun run = velmora({"export", "-o", "team.po", "--jobs", jobs});
+        EXPECT_EQ(run.status, 2) << jobs;
+        EXPECT_TRUE(run.err.contains("old/b.ovl")) << run.err.toStdString();
+        EXPECT_EQ(readBack("team.po"), earlier) << jobs;
+        EXPECT_EQ(QDir::current().entryList({"team.po*"}, QDir::Files | QDir::Hidden), QStringList{"team.po"});
+    }
+}
+
 TEST_F(ExchangeCommands, FileProblemsAndUsage)
 {
     EXPECT_EQ(velmora({"export", "nowhere"}).status, 2);

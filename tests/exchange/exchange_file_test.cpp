@@ -132,6 +132,61 @@ TEST(ExchangeFile, PotIsATemplateAsGettextWritesOne)
     EXPECT_FALSE(read.value().entries[1].fuzzy);
 }
 
+// The entries' text as gettext's own tools write it, byte for byte: escapes of
+// control characters among Cyrillic letters, a text of several lines one quoted line
+// each, the previous source commented out line by line, an offset in at least four
+// upper-case digits, and no reference for a name with a space or for no name at all.
+TEST(ExchangeFile, PoEntriesAreWrittenAsGettextWritesThem)
+{
+    ExchangeEntry outdated;
+    outdated.script = QString::fromUtf8("диалог.ovl");
+    outdated.index = 12;
+    outdated.position = 0xF5;
+    outdated.source = QString::fromUtf8("Да\nнет");
+    outdated.translation = QString::fromUtf8("Ну\x01\r\\\"");
+    outdated.fuzzy = true;
+    outdated.previousSource = "was\none";
+    outdated.atExport = {ExportedPhrase{QStringLiteral("0123456789abcdef"), true}};
+    ExchangeEntry spaced;
+    spaced.script = "a b.ovl";
+    spaced.index = 0;
+    spaced.kind = PhraseKind::TextLine;
+    spaced.position = 3;
+    spaced.source = "tab\tend\n";
+    ExchangeEntry unnamed;
+    unnamed.index = 7;
+    unnamed.kind = PhraseKind::MenuItem;
+    unnamed.position = 0x1ABCD;
+    unnamed.source = "x";
+    EXPECT_EQ(writePoEntries({outdated, spaced, unnamed}),
+              "\n#. dialogue phrase at 0x00F5\n"
+              "#. at most 3 lines of at most 65 characters\n"
+              "#. phrase at export: 0123456789abcdef, source: original\n"
+              "#: \xD0\xB4\xD0\xB8\xD0\xB0\xD0\xBB\xD0\xBE\xD0\xB3.ovl:12\n"
+              "#, fuzzy, max-length:197\n"
+              "#| msgid \"\"\n"
+              "#| \"was\\n\"\n"
+              "#| \"one\"\n"
+              "msgctxt \"\xD0\xB4\xD0\xB8\xD0\xB0\xD0\xBB\xD0\xBE\xD0\xB3.ovl:12\"\n"
+              "msgid \"\"\n"
+              "\"\xD0\x94\xD0\xB0\\n\"\n"
+              "\"\xD0\xBD\xD0\xB5\xD1\x82\"\n"
+              "msgstr \"\xD0\x9D\xD1\x83\\001\\r\\\\\\\"\"\n"
+              "\n#. text line 3\n"
+              "#. at most 3 lines of at most 65 characters\n"
+              "#, max-length:197\n"
+              "msgctxt \"a b.ovl:0\"\n"
+              "msgid \"tab\\tend\\n\"\n"
+              "msgstr \"\"\n"
+              "\n#. menu item at 0x1ABCD\n"
+              "#. 1 line of at most 65 characters\n"
+              "#: :7\n"
+              "#, max-length:65\n"
+              "msgctxt \":7\"\n"
+              "msgid \"x\"\n"
+              "msgstr \"\"\n");
+}
+
 TEST(ExchangeFile, CsvKeepsFormulasOutOfSpreadsheets)
 {
     const QByteArray csv = writeCsv(awkwardEntries());
