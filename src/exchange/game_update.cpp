@@ -399,7 +399,7 @@ GameUpdate updateGame(const WorkspaceFolder& folder, const WorkspaceFolder& game
     for (const ScriptUpdate& script : update.scripts) {
         if (script.changes.empty())
             continue;
-        SavedScript save{script.name, {}};
+        SavedScript save{script.name, {}, std::nullopt};
         for (const PhraseChange& change : script.changes)
             save.changes.push_back({change, ChangeSource{ChangeKind::Update}});
         saves.push_back(std::move(save));
