@@ -351,7 +351,7 @@ ScriptImport importScript(const WorkspaceFolder& workspace, const QString& scrip
         return result;
     }
 
-    const std::optional<ScriptOriginal> original = readOriginal(name, workspace);
+    std::optional<ScriptOriginal> original = readOriginal(name, workspace);
     const ScriptOriginal* against = heldOriginal(ws, original);
     const HeldPhrases held{ws, against, exportedPhrases(ws, rus), exchangedPhrases(ws, against),
                            phraseStates(ws.Entries, against)};
@@ -468,7 +468,7 @@ ScriptImport importScript(const WorkspaceFolder& workspace, const QString& scrip
     // The index's rows are worked out here, from the script as the Save loaded it back,
     // so that the thread that records the import reads and loads nothing again.
     if (saved.reload && saved.reload->complete())
-        result.rows = savedScriptRows(workspace, name, ws, original);
+        result.rows = savedScriptRows(workspace, name, ws, std::move(original));
     for (size_t e = 0; e < taken.size(); ++e) {
         if (refusedEdit[e])
             continue;

@@ -235,6 +235,17 @@ std::optional<StoredScript> IndexRows::stored(const std::string& name)
     return found;
 }
 
+bool IndexRows::holdsTexts(int64_t id, const std::vector<std::string>& texts)
+{
+    size_t held = 0;
+    bool same = true;
+    findTexts_.bind(1, id);
+    for (; same && findTexts_.step(); ++held)
+        same = held < texts.size() && findTexts_.view(0) == texts[held];
+    findTexts_.reset();
+    return same && held == texts.size();
+}
+
 std::vector<std::string> IndexRows::texts(int64_t id)
 {
     std::vector<std::string> texts;
@@ -245,10 +256,10 @@ std::vector<std::string> IndexRows::texts(int64_t id)
     return texts;
 }
 
-std::vector<IndexedPhrase> IndexRows::phrases(int64_t id)
+IndexedScript IndexRows::indexed(const StoredScript& stored)
 {
-    std::vector<IndexedPhrase> phrases;
-    findPhrases_.bind(1, id);
+    IndexedScript script{stored.loads, {}, stored.progress};
+    findPhrases_.bind(1, stored.id);
     while (findPhrases_.step()) {
         IndexedPhrase phrase{kindOfNumber(findPhrases_.integer(0)),
                              stateOfNumber(findPhrases_.integer(1)),
@@ -259,15 +270,10 @@ std::vector<IndexedPhrase> IndexRows::phrases(int64_t id)
         phrase.readable = findPhrases_.isNull(4) ? phrase.text : findPhrases_.text(4);
         if (!findPhrases_.isNull(5))
             phrase.original = findPhrases_.text(5);
-        phrases.push_back(std::move(phrase));
+        script.phrases.push_back(std::move(phrase));
     }
     findPhrases_.reset();
-    return phrases;
-}
-
-IndexedScript IndexRows::indexed(const StoredScript& stored)
-{
-    return {stored.loads, phrases(stored.id), stored.progress};
+    return script;
 }
 
 void IndexRows::store(const std::string& name, const ScriptHashes& files, const IndexedScript& indexed)
@@ -294,13 +300,29 @@ void IndexRows::store(const std::string& name, const ScriptHashes& files, const 
 void IndexRows::storePhrases(int64_t id, const std::vector<IndexedPhrase>& phrases)
 {
     // A Save changes a few phrases of a script and keeps their number: those rows are
-    // written, and the others, which the index's key orders, are left in place.
-    const std::vector<IndexedPhrase> held = this->phrases(id);
-    if (held.size() == phrases.size()) {
-        for (size_t i = 0; i < phrases.size(); ++i) {
-            if (!(held[i] == phrases[i]))
-                bindPhrase(updatePhrase_.bind(1, id).bind(2, int64_t(i)), phrases[i]).run();
-        }
+    // written, and the others, which the index's key orders, are left in place. The
+    // rows held are compared where SQLite holds them, not copied out.
+    std::vector<size_t> differ;
+    size_t held = 0;
+    findPhrases_.bind(1, id);
+    for (; findPhrases_.step(); ++held) {
+        if (held >= phrases.size())
+            continue;
+        const IndexedPhrase& phrase = phrases[held];
+        const std::string_view text = findPhrases_.view(3);
+        const bool same =
+            findPhrases_.integer(0) == kindNumber(phrase.kind) &&
+            findPhrases_.integer(1) == stateNumber(phrase.state) &&
+            (findPhrases_.integer(2) != 0) == phrase.translatable && text == phrase.text &&
+            (findPhrases_.isNull(4) ? text : findPhrases_.view(4)) == phrase.readable &&
+            (findPhrases_.isNull(5) ? !phrase.original : phrase.original && findPhrases_.view(5) == *phrase.original);
+        if (!same)
+            differ.push_back(held);
+    }
+    findPhrases_.reset();
+    if (held == phrases.size()) {
+        for (const size_t i : differ)
+            bindPhrase(updatePhrase_.bind(1, id).bind(2, int64_t(i)), phrases[i]).run();
         return;
     }
     dropPhrases_.bind(1, id).run();
@@ -347,7 +369,8 @@ bool IndexRows::claimOutside(const std::string& script, const PhraseChange& chan
 size_t IndexRows::recordOutside(const std::string& name, const std::optional<StoredScript>& stored,
                                 const std::vector<std::string>& texts, const std::string& time)
 {
-    if (!stored)
+    // Most often the index holds these texts already: nothing is copied out then.
+    if (!stored || holdsTexts(stored->id, texts))
         return 0;
     const std::vector<std::string> known = this->texts(stored->id);
     if (!stored->loads && known.empty())

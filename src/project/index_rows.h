@@ -138,7 +138,7 @@ public:
                          const std::vector<std::string>& texts, const std::string& time);
 
 private:
-    [[nodiscard]] std::vector<IndexedPhrase> phrases(int64_t id);
+    [[nodiscard]] bool holdsTexts(int64_t id, const std::vector<std::string>& texts);
     void storePhrases(int64_t id, const std::vector<IndexedPhrase>& phrases);
 
     SqliteConnection& db_;

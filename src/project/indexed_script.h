@@ -22,8 +22,6 @@ struct IndexedPhrase {
     std::string text;                    // the bytes the script holds
     std::string readable;                // the text in readable letters
     std::optional<std::string> original; // the original in readable letters; none while unknown
-
-    bool operator==(const IndexedPhrase&) const = default;
 };
 
 struct IndexedScript {
