@@ -22,6 +22,7 @@
 #include "exchange/po_file.h"
 #include "exchange/translation_import.h"
 #include "project/phrase_history.h"
+#include "project/project_connection.h"
 
 namespace velmora {
 
@@ -118,28 +119,65 @@ void printReport(const ImportReport& report, const std::vector<ReadFile>& files)
         std::printf("%d fuzzy entr%s not imported\n", report.fuzzy, report.fuzzy == 1 ? "y" : "ies");
 }
 
-// The history of an import: each phrase an entry changed as `import`, with the file,
-// the entry's line and its context; each phrase only the turn into Windows-1251
-// letters changed as `rus`.
-void recordImport(const WorkspaceFolder& folder, const ImportReport& report)
+// What the history records of a script an import saved: each phrase an entry changed
+// as `import`, with the file, the entry's line and its context; each phrase only the
+// turn into Windows-1251 letters changed as `rus`. Nothing for a script not saved.
+std::optional<SavedScript> savedOf(ScriptImport& script)
 {
-    std::vector<SavedScript> saves;
-    for (const ScriptImport& script : report.scripts) {
-        if (script.changes.empty())
-            continue;
-        SavedScript save{script.script.toLocal8Bit().toStdString(), {}};
-        for (const ImportedChange& imported : script.changes) {
-            ChangeSource source{ChangeKind::Rus};
-            if (imported.fileLine > 0) {
-                const QString context = phraseContext(script.script, int(imported.change.index));
-                source = {ChangeKind::Import, imported.file.toStdString(), imported.fileLine, context.toStdString()};
-            }
-            save.changes.push_back({imported.change, std::move(source)});
+    if (script.changes.empty())
+        return std::nullopt;
+    SavedScript save{script.script.toLocal8Bit().toStdString(), {}, std::move(script.rows)};
+    for (const ImportedChange& imported : script.changes) {
+        ChangeSource source{ChangeKind::Rus};
+        if (imported.fileLine > 0) {
+            const QString context = phraseContext(script.script, int(imported.change.index));
+            source = {ChangeKind::Import, imported.file.toStdString(), imported.fileLine, context.toStdString()};
         }
-        saves.push_back(std::move(save));
+        save.changes.push_back({imported.change, std::move(source)});
     }
-    if (!saves.empty())
-        tellRecorded(recordSaves(saves, QDateTime::currentDateTimeUtc(), ProjectOptions{.folder = folder}));
+    return save;
+}
+
+struct RecordedImport {
+    ImportReport report;
+    ProjectOutcome recorded;
+};
+
+// The import, with each saved script's changes and index rows recorded in velmora.db
+// as soon as its turn comes, by this thread's one connection: the rows of a thousand
+// scripts are never held at once. The import runs all the same where the database
+// cannot be used.
+RecordedImport importAndRecord(const std::vector<ExchangeEntry>& entries, bool rus, const WorkspaceFolder& folder,
+                               const AcceptedChecks& accepted, int jobs)
+{
+    RecordedImport run;
+    bool imported = false;
+    // What was recorded, without the rows: recorded again into the new database that
+    // takes the place of one found damaged on the way.
+    std::vector<SavedScript> recorded;
+    const QDateTime time = QDateTime::currentDateTimeUtc();
+    run.recorded = withProject(ProjectAccess::Write, ProjectOptions{.folder = folder}, [&](SqliteConnection& db) {
+        SaveRecords records(db, folder, time);
+        if (imported) {
+            for (const SavedScript& saved : recorded) {
+                if (!records.record(saved))
+                    return;
+            }
+            return;
+        }
+        imported = true;
+        run.report = importTranslations(entries, rus, folder, accepted, jobs, [&](ScriptImport& script) {
+            std::optional<SavedScript> saved = savedOf(script);
+            if (!saved)
+                return;
+            (void)records.record(*saved);
+            saved->rows.reset();
+            recorded.push_back(std::move(*saved));
+        });
+    });
+    if (!imported)
+        run.report = importTranslations(entries, rus, folder, accepted, jobs);
+    return run;
 }
 
 // The translator's acceptances of the scripts the files name; `historyLost` receives
@@ -264,11 +302,14 @@ int runImport(const QStringList& arguments)
     }
     std::optional<std::string> historyLost;
     const AcceptedChecks accepted = acceptancesOf(folder, entries, historyLost);
-    ImportReport report = importTranslations(entries, parser.isSet("rus"), folder, accepted, *jobs);
+    RecordedImport run = importAndRecord(entries, parser.isSet("rus"), folder, accepted, *jobs);
+    ImportReport& report = run.report;
     if (historyLost)
         report.historyLost = historyLost;
     printReport(report, read);
-    recordImport(folder, report);
+    if (std::any_of(report.scripts.begin(), report.scripts.end(),
+                    [](const ScriptImport& script) { return !script.changes.empty(); }))
+        tellRecorded(run.recorded);
     if (report.allApplied())
         return ExitOk;
     // A refusal or a script error is the translator's to mend; a file the system

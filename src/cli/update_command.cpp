@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 
 #include "cli/command_line.h"
 #include "cli/commands.h"
@@ -21,9 +22,14 @@ int runUpdate(const QStringList& arguments)
         "outdated until the translator looks at it again. orig/ takes the newer game's scripts; a script the newer "
         "game adds arrives in old/ and orig/, and one it no longer has is left alone.");
     parser.addOption({"from", "The newer game's scripts.", "DIR"});
+    addJobsOption(parser);
     addCommonOptions(parser);
-    if (auto done = parseCommandLine(parser, arguments, "usage: velmora update --from DIR\n", 0, 0))
+    const char* const usage = "usage: velmora update --from DIR [--jobs N]\n";
+    if (auto done = parseCommandLine(parser, arguments, usage, 0, 0))
         return *done;
+    const std::optional<int> jobs = jobsOf(parser, usage);
+    if (!jobs)
+        return ExitUsage;
     if (!parser.isSet("from")) {
         std::fprintf(stderr, "velmora: update needs --from DIR, the newer game's scripts\n");
         return ExitUsage;
@@ -37,7 +43,7 @@ int runUpdate(const QStringList& arguments)
         return ExitFileProblem;
     }
 
-    const GameUpdate update = updateGame(folder, game);
+    const GameUpdate update = updateGame(folder, game, *jobs);
     for (const std::string& unfinished : update.unfinished)
         std::fprintf(stderr, "velmora: %s\n", unfinished.c_str());
     size_t updated = 0, added = 0;

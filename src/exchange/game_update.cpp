@@ -26,6 +26,7 @@
 #include "session/script_original.h"
 #include "workspace/file_names.h"
 #include "workspace/script_file.h"
+#include "workspace/script_jobs.h"
 #include "workspace/script_letters.h"
 #include "workspace/silent_port.h"
 #include "write/script_rebuild.h"
@@ -377,20 +378,21 @@ std::vector<std::string> finishPendingUpdates(const WorkspaceFolder& folder)
     return unfinished;
 }
 
-GameUpdate updateGame(const WorkspaceFolder& folder, const WorkspaceFolder& game)
+GameUpdate updateGame(const WorkspaceFolder& folder, const WorkspaceFolder& game, int jobs)
 {
     GameUpdate update;
     update.unfinished = finishPendingUpdates(folder);
     const std::vector<std::string> newer = listScripts(game.root());
     const std::set<std::string> inNewer(newer.begin(), newer.end());
-    for (const std::string& name : newer) {
-        Result<std::vector<uint8_t>> image = readScriptFile(name, game);
-        if (!image.ok()) {
-            update.scripts.push_back(notUpdated(name, UpdateOutcome::FileFailed, image.error().message()));
-            continue;
-        }
-        update.scripts.push_back(updateScript(name, image.value(), folder));
-    }
+    forEachScript(
+        newer, jobs,
+        [&](const std::string& name) {
+            Result<std::vector<uint8_t>> image = readScriptFile(name, game);
+            if (!image.ok())
+                return notUpdated(name, UpdateOutcome::FileFailed, image.error().message());
+            return updateScript(name, image.value(), folder);
+        },
+        [&update](const std::string&, ScriptUpdate script) { update.scripts.push_back(std::move(script)); });
     for (const std::string& name : listScripts(folder.path(OldFolder))) {
         if (!inNewer.count(name))
             update.gone.push_back(name);
@@ -399,7 +401,7 @@ GameUpdate updateGame(const WorkspaceFolder& folder, const WorkspaceFolder& game
     for (const ScriptUpdate& script : update.scripts) {
         if (script.changes.empty())
             continue;
-        SavedScript save{script.name, {}};
+        SavedScript save{script.name, {}, std::nullopt};
         for (const PhraseChange& change : script.changes)
             save.changes.push_back({change, ChangeSource{ChangeKind::Update}});
         saves.push_back(std::move(save));

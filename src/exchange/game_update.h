@@ -57,8 +57,9 @@ struct GameUpdate {
     ProjectOutcome recorded;             // of the history's records
 };
 
-// Every script of the newer game in `game` taken into the workspace `folder`.
-[[nodiscard]] GameUpdate updateGame(const WorkspaceFolder& folder, const WorkspaceFolder& game);
+// Every script of the newer game in `game` taken into the workspace `folder`, `jobs`
+// scripts at once; the update is the same for any number.
+[[nodiscard]] GameUpdate updateGame(const WorkspaceFolder& folder, const WorkspaceFolder& game, int jobs = 1);
 
 // "crossroads.ovl: 1 phrase took the newer text, 1 outdated, 0 new, 0 gone", or what
 // else became of the script; empty for an unchanged one.

@@ -326,7 +326,7 @@ ScriptImport importScript(const WorkspaceFolder& workspace, const QString& scrip
                           const std::vector<const ExchangeEntry*>& fileEntries, const std::vector<std::string>& known,
                           bool rus, OriginalKeeper& keeper, const AcceptedChecks& accepted, EarlierImports& earlier)
 {
-    ScriptImport result{script, 0, 0, 0, {}, {}, {}, {}, false};
+    ScriptImport result{script, 0, 0, 0, {}, {}, {}, std::nullopt, {}, false};
     const std::string name = script.toLocal8Bit().toStdString();
     if (std::find(known.begin(), known.end(), name) == known.end()) {
         // Only the names of the file list: a name that leads out of old/ is no script of it.
@@ -351,7 +351,7 @@ ScriptImport importScript(const WorkspaceFolder& workspace, const QString& scrip
         return result;
     }
 
-    const std::optional<ScriptOriginal> original = readOriginal(name, workspace);
+    std::optional<ScriptOriginal> original = readOriginal(name, workspace);
     const ScriptOriginal* against = heldOriginal(ws, original);
     const HeldPhrases held{ws, against, exportedPhrases(ws, rus), exchangedPhrases(ws, against),
                            phraseStates(ws.Entries, against)};
@@ -465,6 +465,10 @@ ScriptImport importScript(const WorkspaceFolder& workspace, const QString& scrip
         return result;
     }
     settleMarks(name, ws, settled, workspace, result);
+    // The index's rows are worked out here, from the script as the Save loaded it back,
+    // so that the thread that records the import reads and loads nothing again.
+    if (saved.reload && saved.reload->complete())
+        result.rows = savedScriptRows(workspace, name, ws, std::move(original));
     for (size_t e = 0; e < taken.size(); ++e) {
         if (refusedEdit[e])
             continue;
@@ -492,7 +496,8 @@ bool ImportReport::allApplied() const
 }
 
 ImportReport importTranslations(const std::vector<ExchangeEntry>& entries, bool rus, const WorkspaceFolder& workspace,
-                                const AcceptedChecks& accepted, int jobs)
+                                const AcceptedChecks& accepted, int jobs,
+                                const std::function<void(ScriptImport&)>& done)
 {
     ImportReport report;
     std::vector<QString> order;
@@ -526,7 +531,10 @@ ImportReport importTranslations(const std::vector<ExchangeEntry>& entries, bool 
         [&](const std::pair<QString, const std::vector<const ExchangeEntry*>*>& script) {
             return importScript(workspace, script.first, *script.second, known, rus, keeper, accepted, earlier);
         },
-        [&report](const std::pair<QString, const std::vector<const ExchangeEntry*>*>&, ScriptImport imported) {
+        [&](const std::pair<QString, const std::vector<const ExchangeEntry*>*>&, ScriptImport imported) {
+            if (done)
+                done(imported);
+            imported.rows.reset();
             report.scripts.push_back(std::move(imported));
         });
     for (const QString& script : order) {

@@ -12,12 +12,14 @@
 
 #include <QString>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "exchange/exchange_entry.h"
 #include "exchange/translation_check.h"
+#include "project/index_rows.h"
 #include "session/check_acceptances.h"
 #include "session/phrase_checks.h"
 #include "session/script_change.h"
@@ -58,6 +60,8 @@ struct ScriptImport {
     std::vector<RefusedEntry> refused;
     std::vector<EntryNote> notes;
     std::vector<ImportedChange> changes; // once saved: every phrase the Save changed
+    // Once saved: the script's rows for the index, worked out where it was saved.
+    std::optional<ScriptRows> rows;
     // The script could not be loaded, has an error, or Save did not write it: why.
     std::string failure;
     bool fileFailed = false; // the failure was the system's, not the script's
@@ -102,9 +106,12 @@ struct ImportReport {
 // earlier import is known as the same. A committed translation that fails a check's
 // warning (not in `accepted`) is noted with the check's id; a warning never refuses.
 // `jobs` scripts are imported at once; the report is the same for any number. The
-// report keeps what each script's part of it says, never the script.
+// report keeps what each script's part of it says, never the script: `done` takes
+// each script's part on the calling thread, in the order of the report, and may take
+// its rows away; the report drops them after it.
 [[nodiscard]] ImportReport importTranslations(const std::vector<ExchangeEntry>& entries, bool rus,
                                               const WorkspaceFolder& workspace = {},
-                                              const AcceptedChecks& accepted = {}, int jobs = 1);
+                                              const AcceptedChecks& accepted = {}, int jobs = 1,
+                                              const std::function<void(ScriptImport&)>& done = {});
 
 } // namespace velmora

@@ -6,7 +6,7 @@ namespace velmora {
 
 RecordNote recordEditorSave(const SavedChanges& saved)
 {
-    SavedScript script{saved.script, {}};
+    SavedScript script{saved.script, {}, std::nullopt};
     for (const PhraseChange& change : saved.changes)
         script.changes.push_back({change, ChangeSource{change.kind}});
     const ProjectOutcome outcome =

@@ -26,6 +26,39 @@ std::optional<FileSignature> signatureColumns(const SqliteStatement& row, int co
     return FileSignature{row.integer(column), row.integer(column + 1)};
 }
 
+// Parameters 3 to 8 of a statement that writes a phrase's row.
+SqliteStatement& bindPhrase(SqliteStatement& statement, const IndexedPhrase& phrase)
+{
+    statement.bind(3, kindNumber(phrase.kind))
+        .bind(4, stateNumber(phrase.state))
+        .bind(5, phrase.translatable)
+        .bindBlob(6, phrase.text);
+    // Most phrases are in readable letters already: stored once.
+    if (phrase.readable != phrase.text)
+        statement.bindBlob(7, phrase.readable);
+    if (phrase.original)
+        statement.bindBlob(8, *phrase.original);
+    return statement;
+}
+
+// orig/NAME and its outdated marks into `disk`, when there is an original to read.
+void readOriginalSide(const WorkspaceFiles& files, const std::string& name, ScriptOnDisk& disk)
+{
+    if (!disk.files.original)
+        return;
+    // An original that cannot be read is none, as it is for the phrase states.
+    Result<std::vector<uint8_t>> original = readScriptFile(originalPath(name), files.workspace());
+    if (!original.ok())
+        return;
+    Result<std::vector<uint8_t>> marks = readOutdatedMarksFile(name, files.workspace());
+    if (marks.ok())
+        disk.marksImage = std::move(marks.value());
+    std::vector<uint8_t> hashed = original.value();
+    hashed.insert(hashed.end(), disk.marksImage.begin(), disk.marksImage.end());
+    disk.originalHash = contentHash(hashed);
+    disk.originalImage = std::move(original.value());
+}
+
 } // namespace
 
 int64_t kindNumber(PhraseKind kind)
@@ -120,19 +153,7 @@ std::optional<ScriptOnDisk> readScriptOnDisk(const WorkspaceFiles& files, const 
         return std::nullopt;
     disk.image = std::move(image.value());
     disk.hash = contentHash(disk.image);
-    if (disk.files.original) {
-        // An original that cannot be read is none, as it is for the phrase states.
-        Result<std::vector<uint8_t>> original = readScriptFile(originalPath(name), files.workspace());
-        if (original.ok()) {
-            Result<std::vector<uint8_t>> marks = readOutdatedMarksFile(name, files.workspace());
-            if (marks.ok())
-                disk.marksImage = std::move(marks.value());
-            std::vector<uint8_t> hashed = original.value();
-            hashed.insert(hashed.end(), disk.marksImage.begin(), disk.marksImage.end());
-            disk.originalHash = contentHash(hashed);
-            disk.originalImage = std::move(original.value());
-        }
-    }
+    readOriginalSide(files, name, disk);
     return disk;
 }
 
@@ -142,6 +163,28 @@ IndexedScript ScriptOnDisk::index() const
     if (original)
         original->outdated = outdatedMarksOf(marksImage);
     return indexScript(image, original ? &*original : nullptr);
+}
+
+ScriptHashes ScriptOnDisk::hashes() const
+{
+    return {files, hash, originalImage ? std::optional<std::string>(originalHash) : std::nullopt};
+}
+
+ScriptRows savedScriptRows(const WorkspaceFolder& workspace, const std::string& name, const Workspace& saved,
+                           std::optional<ScriptOriginal> original)
+{
+    const WorkspaceFiles files(workspace);
+    ScriptOnDisk disk;
+    disk.files = files.of(name);
+    disk.hash = contentHash(saved.InputImage);
+    readOriginalSide(files, name, disk);
+    if (!disk.originalImage)
+        original.reset();
+    else if (!original)
+        original = originalOf(*disk.originalImage);
+    if (original)
+        original->outdated = outdatedMarksOf(disk.marksImage);
+    return {disk.hashes(), indexWorkspace(saved, original ? &*original : nullptr)};
 }
 
 std::string historyTime(const QDateTime& time)
@@ -169,6 +212,8 @@ IndexRows::IndexRows(SqliteConnection& db)
       dropPhrases_(db.prepare("DELETE FROM phrase WHERE script = ?1")),
       storePhrase_(db.prepare("INSERT INTO phrase (script, phrase_index, kind, state, translatable, text, readable, "
                               "original) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)")),
+      updatePhrase_(db.prepare("UPDATE phrase SET kind = ?3, state = ?4, translatable = ?5, text = ?6, readable = ?7, "
+                               "original = ?8 WHERE script = ?1 AND phrase_index = ?2")),
       record_(db.prepare("INSERT INTO history (time, script, phrase_index, before, after, source, file, line, "
                          "context) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)")),
       claim_(db.prepare("UPDATE history SET source = ?6, file = ?7, line = ?8, context = ?9 WHERE id = "
@@ -188,6 +233,17 @@ std::optional<StoredScript> IndexRows::stored(const std::string& name)
     }
     findScript_.reset();
     return found;
+}
+
+bool IndexRows::holdsTexts(int64_t id, const std::vector<std::string>& texts)
+{
+    size_t held = 0;
+    bool same = true;
+    findTexts_.bind(1, id);
+    for (; same && findTexts_.step(); ++held)
+        same = held < texts.size() && findTexts_.view(0) == texts[held];
+    findTexts_.reset();
+    return same && held == texts.size();
 }
 
 std::vector<std::string> IndexRows::texts(int64_t id)
@@ -220,40 +276,58 @@ IndexedScript IndexRows::indexed(const StoredScript& stored)
     return script;
 }
 
-void IndexRows::store(const std::string& name, const ScriptOnDisk& disk, const IndexedScript& indexed)
+void IndexRows::store(const std::string& name, const ScriptHashes& files, const IndexedScript& indexed)
 {
     storeScript_.bindText(1, name);
-    bindSignature(storeScript_, 2, disk.files.script);
-    bindSignature(storeScript_, 4, disk.files.original);
-    storeScript_.bindBlob(6, disk.hash);
-    if (disk.originalImage)
-        storeScript_.bindBlob(7, disk.originalHash);
+    bindSignature(storeScript_, 2, files.files.script);
+    bindSignature(storeScript_, 4, files.files.original);
+    storeScript_.bindBlob(6, files.hash);
+    if (files.originalHash)
+        storeScript_.bindBlob(7, *files.originalHash);
     else
         storeScript_.bindNull(7);
     storeScript_.bind(8, indexed.loads)
         .bind(9, int64_t(indexed.progress.translated))
         .bind(10, int64_t(indexed.progress.translatable))
-        .bind(11, disk.files.lookedAt);
+        .bind(11, files.files.lookedAt);
     const int64_t id = storeScript_.step() ? storeScript_.integer(0) : 0;
     storeScript_.reset();
     if (!indexed.loads || !db_.ok())
         return;
-    dropPhrases_.bind(1, id).run();
-    for (size_t i = 0; i < indexed.phrases.size(); ++i) {
-        const IndexedPhrase& phrase = indexed.phrases[i];
-        storePhrase_.bind(1, id)
-            .bind(2, int64_t(i))
-            .bind(3, kindNumber(phrase.kind))
-            .bind(4, stateNumber(phrase.state))
-            .bind(5, phrase.translatable)
-            .bindBlob(6, phrase.text);
-        // Most phrases are in readable letters already: stored once.
-        if (phrase.readable != phrase.text)
-            storePhrase_.bindBlob(7, phrase.readable);
-        if (phrase.original)
-            storePhrase_.bindBlob(8, *phrase.original);
-        storePhrase_.run();
+    storePhrases(id, indexed.phrases);
+}
+
+void IndexRows::storePhrases(int64_t id, const std::vector<IndexedPhrase>& phrases)
+{
+    // A Save changes a few phrases of a script and keeps their number: those rows are
+    // written, and the others, which the index's key orders, are left in place. The
+    // rows held are compared where SQLite holds them, not copied out.
+    std::vector<size_t> differ;
+    size_t held = 0;
+    findPhrases_.bind(1, id);
+    for (; findPhrases_.step(); ++held) {
+        if (held >= phrases.size())
+            continue;
+        const IndexedPhrase& phrase = phrases[held];
+        const std::string_view text = findPhrases_.view(3);
+        const bool same =
+            findPhrases_.integer(0) == kindNumber(phrase.kind) &&
+            findPhrases_.integer(1) == stateNumber(phrase.state) &&
+            (findPhrases_.integer(2) != 0) == phrase.translatable && text == phrase.text &&
+            (findPhrases_.isNull(4) ? text : findPhrases_.view(4)) == phrase.readable &&
+            (findPhrases_.isNull(5) ? !phrase.original : phrase.original && findPhrases_.view(5) == *phrase.original);
+        if (!same)
+            differ.push_back(held);
     }
+    findPhrases_.reset();
+    if (held == phrases.size()) {
+        for (const size_t i : differ)
+            bindPhrase(updatePhrase_.bind(1, id).bind(2, int64_t(i)), phrases[i]).run();
+        return;
+    }
+    dropPhrases_.bind(1, id).run();
+    for (size_t i = 0; i < phrases.size(); ++i)
+        bindPhrase(storePhrase_.bind(1, id).bind(2, int64_t(i)), phrases[i]).run();
 }
 
 void IndexRows::storeFiles(int64_t id, const ScriptFiles& files)
@@ -295,7 +369,8 @@ bool IndexRows::claimOutside(const std::string& script, const PhraseChange& chan
 size_t IndexRows::recordOutside(const std::string& name, const std::optional<StoredScript>& stored,
                                 const std::vector<std::string>& texts, const std::string& time)
 {
-    if (!stored)
+    // Most often the index holds these texts already: nothing is copied out then.
+    if (!stored || holdsTexts(stored->id, texts))
         return 0;
     const std::vector<std::string> known = this->texts(stored->id);
     if (!stored->loads && known.empty())

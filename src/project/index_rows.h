@@ -55,6 +55,14 @@ private:
     FolderSignatures previous_; // the outdated marks, part of the original's signature
 };
 
+// What the index keeps of a script's files beside its rows: their signatures, and the
+// hashes of their bytes.
+struct ScriptHashes {
+    ScriptFiles files;
+    std::string hash;
+    std::optional<std::string> originalHash; // none without a readable original
+};
+
 // The script read now: the files' signatures taken before their bytes were read, so
 // that a write between the two shows as a change at the next refresh.
 struct ScriptOnDisk {
@@ -70,10 +78,25 @@ struct ScriptOnDisk {
 
     // The rows as the session works them out from these bytes.
     [[nodiscard]] IndexedScript index() const;
+    [[nodiscard]] ScriptHashes hashes() const;
 };
 
 // Nothing when old/NAME cannot be read (missing, no permission, no script's size).
 [[nodiscard]] std::optional<ScriptOnDisk> readScriptOnDisk(const WorkspaceFiles& files, const std::string& name);
+
+// A script's rows with the files they were worked out from.
+struct ScriptRows {
+    ScriptHashes files;
+    IndexedScript indexed;
+};
+
+// The rows of a script of old/ that this thread has just saved, worked out from what
+// it holds rather than from its files read and loaded again: `saved` is the script as
+// the Save loaded it back, `original` its original as read before the Save. Only its
+// original's side is read again, since the Save may have kept the original or settled
+// outdated marks; an original kept by the Save itself is loaded from those bytes.
+[[nodiscard]] ScriptRows savedScriptRows(const WorkspaceFolder& workspace, const std::string& name,
+                                         const Workspace& saved, std::optional<ScriptOriginal> original);
 
 struct StoredScript {
     int64_t id = 0;
@@ -98,8 +121,9 @@ public:
     [[nodiscard]] IndexedScript indexed(const StoredScript& stored);
     // The script's row and its phrases' rows as `indexed` has them. A script that
     // does not load keeps the phrase rows it had, so that once it loads again only
-    // what really changed is found changed.
-    void store(const std::string& name, const ScriptOnDisk& disk, const IndexedScript& indexed);
+    // what really changed is found changed. Where the script has as many phrases as
+    // the index held, only the rows that differ are written.
+    void store(const std::string& name, const ScriptHashes& files, const IndexedScript& indexed);
     // The files changed but their bytes did not: only their signatures.
     void storeFiles(int64_t id, const ScriptFiles& files);
     void record(const std::string& script, const PhraseChange& change, const ChangeSource& source,
@@ -114,6 +138,9 @@ public:
                          const std::vector<std::string>& texts, const std::string& time);
 
 private:
+    [[nodiscard]] bool holdsTexts(int64_t id, const std::vector<std::string>& texts);
+    void storePhrases(int64_t id, const std::vector<IndexedPhrase>& phrases);
+
     SqliteConnection& db_;
     SqliteStatement findScript_;
     SqliteStatement findTexts_;
@@ -122,6 +149,7 @@ private:
     SqliteStatement storeFiles_;
     SqliteStatement dropPhrases_;
     SqliteStatement storePhrase_;
+    SqliteStatement updatePhrase_;
     SqliteStatement record_;
     SqliteStatement claim_;
 };

@@ -11,15 +11,21 @@ namespace velmora {
 
 namespace {
 
-void recordSave(IndexRows& rows, const WorkspaceFiles& files, const SavedScript& saved, const std::string& time)
+void recordSave(IndexRows& rows, const WorkspaceFolder& folder, const SavedScript& saved, const std::string& time)
 {
     const std::optional<StoredScript> stored = rows.stored(saved.script);
-    const std::optional<ScriptOnDisk> disk = readScriptOnDisk(files, saved.script);
-    const IndexedScript indexed = disk ? disk->index() : IndexedScript{};
+    std::optional<ScriptRows> read;
+    if (!saved.rows) {
+        if (std::optional<ScriptOnDisk> disk = readScriptOnDisk(WorkspaceFiles(folder), saved.script))
+            read = ScriptRows{disk->hashes(), disk->index()};
+    }
+    const ScriptRows* written = saved.rows ? &*saved.rows : read ? &*read : nullptr;
+    const IndexedScript none;
+    const IndexedScript& indexed = written ? written->indexed : none;
     std::vector<SourcedChange> changes = saved.changes;
     // Another program indexed the saved file already, and recorded these changes as
     // its own findings: they are claimed, not recorded twice.
-    const bool foundAlready = stored && disk && stored->hash == disk->hash;
+    const bool foundAlready = stored && written && stored->hash == written->files.hash;
     if (indexed.loads) {
         const std::vector<std::string> now = textsOf(indexed);
         std::vector<bool> last(now.size(), true);
@@ -44,8 +50,8 @@ void recordSave(IndexRows& rows, const WorkspaceFiles& files, const SavedScript&
         if (!foundAlready || !rows.claimOutside(saved.script, change.change, change.source))
             rows.record(saved.script, change.change, change.source, time);
     }
-    if (disk)
-        rows.store(saved.script, *disk, indexed);
+    if (written)
+        rows.store(saved.script, written->files, indexed);
 }
 
 // The columns each query of the history reads, the order of the records last.
@@ -79,24 +85,34 @@ ProjectOutcome recordSaves(const std::vector<SavedScript>& saves, const QDateTim
 {
     if (saves.empty())
         return {};
-    const std::string stamp = historyTime(time);
     return withProject(ProjectAccess::Write, options, [&](SqliteConnection& db) {
-        IndexRows rows(db);
-        const WorkspaceFiles files(options.folder);
-        // A transaction per script, so that another program waits for one script only.
+        SaveRecords records(db, options.folder, time);
         for (const SavedScript& saved : saves) {
-            db.begin();
-            recordSave(rows, files, saved, stamp);
-            if (!db.commit())
+            if (!records.record(saved))
                 return;
         }
     });
 }
 
+SaveRecords::SaveRecords(SqliteConnection& db, const WorkspaceFolder& folder, const QDateTime& time)
+    : db_(db), rows_(db), folder_(folder), time_(historyTime(time))
+{}
+
+bool SaveRecords::record(const SavedScript& saved)
+{
+    // A transaction per script, so that another program waits for one script only.
+    if (failed_)
+        return false;
+    db_.begin();
+    recordSave(rows_, folder_, saved, time_);
+    failed_ = !db_.commit();
+    return !failed_;
+}
+
 ProjectOutcome recordChanges(const std::string& script, const std::vector<PhraseChange>& changes,
                              const ChangeSource& source, const QDateTime& time, const ProjectOptions& options)
 {
-    SavedScript saved{script, {}};
+    SavedScript saved{script, {}, std::nullopt};
     for (const PhraseChange& change : changes)
         saved.changes.push_back({change, source});
     return recordSaves({saved}, time, options);

@@ -11,8 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "project/index_rows.h"
 #include "project/project_database.h"
 #include "project/recorded_change.h"
+#include "project/sqlite_connection.h"
 
 namespace velmora {
 
@@ -26,6 +28,9 @@ struct SourcedChange {
 struct SavedScript {
     std::string script; // its name in old/
     std::vector<SourcedChange> changes;
+    // Its rows as the thread that saved it worked them out (savedScriptRows); without
+    // them, its files are read again.
+    std::optional<ScriptRows> rows;
 };
 
 // Records the changes of scripts just saved, all stamped with `time` (the Save's). Each
@@ -38,6 +43,24 @@ struct SavedScript {
 // `outside` by a later refresh.
 [[nodiscard]] ProjectOutcome recordSaves(const std::vector<SavedScript>& saves, const QDateTime& time,
                                          const ProjectOptions& options = {});
+
+// recordSaves one script at a time, through a connection that the calling thread holds
+// open (inside withProject): a folder command records each script as soon as its turn
+// comes, rather than holding every script's rows until the end.
+class SaveRecords {
+public:
+    SaveRecords(SqliteConnection& db, const WorkspaceFolder& folder, const QDateTime& time);
+    // In a transaction of its own. False once the database failed: nothing more is
+    // recorded, and withProject's outcome says why.
+    bool record(const SavedScript& saved);
+
+private:
+    SqliteConnection& db_;
+    IndexRows rows_;
+    WorkspaceFolder folder_;
+    std::string time_;
+    bool failed_ = false;
+};
 
 // The same for the changes of one script from one source.
 [[nodiscard]] ProjectOutcome recordChanges(const std::string& script, const std::vector<PhraseChange>& changes,

@@ -83,7 +83,7 @@ void refreshScript(IndexRows& rows, const WorkspaceFiles& files, const std::stri
     const IndexedScript indexed = read.indexed ? std::move(*read.indexed) : disk.index();
     if (indexed.loads)
         refresh.outsideChanges += rows.recordOutside(name, stored, textsOf(indexed), time);
-    rows.store(name, disk, indexed);
+    rows.store(name, disk.hashes(), indexed);
     refresh.reindexed.push_back(name);
 }
 

@@ -5,6 +5,9 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <map>
+#include <mutex>
+
 #include "workspace/commit_point.h"
 #include "workspace/workspace.h"
 
@@ -22,6 +25,8 @@ FileError fileError(const std::string& path, const QFileDevice& file)
     return {path, file.errorString().toStdString()};
 }
 
+constexpr qsizetype TemporaryRandom = 6;
+
 // QSaveFile names its temporary file as the target, a dot and six letters or digits,
 // where the system cannot give it one without a name. A write killed before its commit
 // leaves that file behind; once the target is written with bytes that hold all of it,
@@ -29,10 +34,9 @@ FileError fileError(const std::string& path, const QFileDevice& file)
 // name holds other bytes, and stays.
 bool isTemporaryName(const QString& name, const QString& target)
 {
-    constexpr qsizetype Random = 6;
-    if (name.size() != target.size() + 1 + Random || !name.startsWith(target + '.'))
+    if (name.size() != target.size() + 1 + TemporaryRandom || !name.startsWith(target + '.'))
         return false;
-    for (const QChar c : name.right(Random)) {
+    for (const QChar c : name.right(TemporaryRandom)) {
         if (c.unicode() > 0x7F || !c.isLetterOrNumber())
             return false;
     }
@@ -56,16 +60,64 @@ bool isBeginningOf(const QString& part, const QString& whole)
     return true;
 }
 
+// The names of the temporary files each folder held when this process first wrote
+// into it, by their target's name. A write killed before its commit leaves its file
+// behind in an earlier run; the files of this run's own writes are gone once each
+// write is over. So a folder is listed once, not at every write into it: a game of a
+// thousand scripts saved one by one would list a thousand names a thousand times.
+class LeftTemporaries {
+public:
+    // The names left beside `target` (its absolute path) when its folder was first listed.
+    std::vector<QString> of(const QFileInfo& target)
+    {
+        const std::lock_guard lock(mutex_);
+        const QString folder = target.absolutePath();
+        auto listed = folders_.find(folder);
+        if (listed == folders_.end()) {
+            listed = folders_.emplace(folder, std::map<QString, std::vector<QString>>()).first;
+            const QDir dir(folder, {}, QDir::Unsorted, QDir::Files | QDir::NoSymLinks);
+            for (const QString& name : dir.entryList()) {
+                constexpr qsizetype Suffix = 1 + TemporaryRandom;
+                if (name.size() > Suffix && isTemporaryName(name, name.left(name.size() - Suffix)))
+                    listed->second[name.left(name.size() - Suffix)].push_back(name);
+            }
+        }
+        const auto left = listed->second.find(target.fileName());
+        return left == listed->second.end() ? std::vector<QString>() : left->second;
+    }
+
+    // The names left beside `target` were looked at: each is gone, or someone's to keep.
+    void forget(const QFileInfo& target)
+    {
+        const std::lock_guard lock(mutex_);
+        const auto listed = folders_.find(target.absolutePath());
+        if (listed != folders_.end())
+            listed->second.erase(target.fileName());
+    }
+
+private:
+    std::mutex mutex_;
+    std::map<QString, std::map<QString, std::vector<QString>>> folders_;
+};
+
+LeftTemporaries& leftTemporaries()
+{
+    static LeftTemporaries left;
+    return left;
+}
+
 // Compared with the target as written, which a file given in parts no longer holds in
 // memory.
 void removeStaleTemporaries(const QString& target)
 {
     const QFileInfo info(target);
-    const QDir dir(info.absolutePath(), {}, QDir::Unsorted, QDir::Files | QDir::NoSymLinks);
-    for (const QString& name : dir.entryList()) {
-        if (isTemporaryName(name, info.fileName()) && isBeginningOf(dir.filePath(name), target))
+    const std::vector<QString> left = leftTemporaries().of(info);
+    const QDir dir = info.absoluteDir();
+    for (const QString& name : left) {
+        if (!QFileInfo(dir.filePath(name)).isSymLink() && isBeginningOf(dir.filePath(name), target))
             QFile::remove(dir.filePath(name));
     }
+    leftTemporaries().forget(info);
 }
 
 } // namespace

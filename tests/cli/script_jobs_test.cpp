@@ -1,7 +1,7 @@
 // The folder commands with two jobs say and write exactly what they do with one: the
 // same standard output and error, the same exit status and the same files, on the
 // demo workspace and on a generated game with translations to fill, a consistency
-// warning, a raw file and a script that does not load.
+// warning, a raw file, a script that does not load and a newer game to update to.
 
 #include <gtest/gtest.h>
 
@@ -51,11 +51,15 @@ void copyFolder(const QString& from, const QString& to)
     }
 }
 
-// The demo's scripts, with their originals kept.
+// The demo's scripts, with their originals kept; the newer game (newer/) has the
+// same scripts.
 void writeDemo()
 {
-    for (const DemoScript& script : demoScripts())
+    ASSERT_TRUE(QDir().mkpath(QStringLiteral("newer")));
+    for (const DemoScript& script : demoScripts()) {
         writeFile("old/" + script.fileName, script.bytes);
+        writeFile("newer/" + script.fileName, script.bytes);
+    }
     ASSERT_EQ(runVelmora({"originals"}).status, 0);
 }
 
@@ -72,6 +76,17 @@ void writeGeneratedGame()
     }
     writeFile("old/notes.ovl", bytesOf("A note\rand another one\r"));
     writeFile("old/broken.ovl", {0x0A, 0x00, 0x40});
+    // A newer game: every other greeting reworded, one shout too, the last script
+    // gone and one more added.
+    ASSERT_TRUE(QDir().mkpath(QStringLiteral("newer")));
+    for (int n = 0; n < 11; ++n) {
+        const std::string greeting =
+            "Кай: Здравствуй" + std::string(n % 2 == 0 ? " снова" : "") + ", путник " + std::to_string(n) + ".";
+        const std::string_view shout = n == 3 ? "ВЫ ОЧЕНЬ УСТАЛИ" : "ВЫ УСТАЛИ";
+        writeFile("newer/s" + std::to_string(10 + n) + ".ovl",
+                  runScript(inGameFont({greeting, "Путник: Да, очень.", shout})));
+    }
+    writeFile("newer/s40.ovl", runScript(inGameFont({"Кай: Прощай."})));
 }
 
 // An export of the workspace with a translation for every entry of one line: its
@@ -107,6 +122,7 @@ const QStringList Commands[] = {
     {"import", "team.po"},
     {"fill", "--dry-run"},
     {"fill"},
+    {"update", "--from", "newer"},
 };
 
 TEST(ScriptJobs, TwoJobsSayAndWriteWhatOneDoes)

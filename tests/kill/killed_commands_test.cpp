@@ -368,7 +368,7 @@ const KilledCommand Commands[] = {
     {"import",              prepareImport,          {"import", "team.po", "--jobs", "1"}},
     {"apply",               prepareApply,           {"apply", "old/intro.ovl", "--edits", "edits.json"}},
     {"originals_from",      prepareOriginalsFrom,   {"originals", "--from", "game"}},
-    {"update",              prepareUpdate,          {"update", "--from", "game"}},
+    {"update",              prepareUpdate,          {"update", "--from", "game", "--jobs", "1"}},
 };
 // clang-format on
 

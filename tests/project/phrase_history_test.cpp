@@ -7,11 +7,14 @@
 #include <QDir>
 #include <QTimeZone>
 
+#include "load/load_script.h"
 #include "project/phrase_history.h"
 #include "project/script_index.h"
+#include "session/script_original.h"
 #include "support/project_scripts.h"
 #include "support/scratch_folder.h"
 #include "support/script_builder.h"
+#include "workspace/silent_port.h"
 
 namespace velmora::testing {
 namespace {
@@ -143,6 +146,66 @@ TEST_F(PhraseHistory, TheLastChangesOfAPhraseOldestFirst)
     EXPECT_EQ(last.records.back().after, "Kai: 7");
     EXPECT_EQ(lastChanges("a.ovl", 2, 5).records.size(), 0u);
     EXPECT_EQ(lastChanges("b.ovl", 1, 5).records.size(), 0u);
+}
+
+// The rows a Save's record leaves in the index are those the saved files give when
+// indexed afresh: worked out by the thread that saved the script or read again, with
+// as many phrases as before (only the rows that differ are written: a phrase whose
+// text stayed may take another state) or not.
+TEST_F(PhraseHistory, ARecordLeavesTheRowsTheSavedFilesGive)
+{
+    const std::vector<std::string> decoded = inWindows1251({"Мира: Ты пришёл.", "Кай: Да.", "..."});
+    struct Save {
+        const char* what;
+        std::vector<std::string> phrases;
+        bool rowsOfTheSaver;
+        bool keepsTheOriginal; // as import does before its Save: the script had none
+    };
+    const std::vector<Save> saves = {
+        {"a translation, its original kept", {"Mira: You came.", game[1], game[2]}, true, true},
+        {"decoded", {"Mira: You came.", decoded[1], decoded[2]}, false, false},
+        {"back to its original", {game[0], decoded[1], decoded[2]}, true, false},
+        {"one phrase more", {game[0], decoded[1], decoded[2], "Kai: And more."}, true, false},
+        {"one phrase fewer", {game[0], "Kai: Yes."}, false, false},
+    };
+    std::vector<std::string> before = game;
+    for (const Save& saved : saves) {
+        SCOPED_TRACE(saved.what);
+        const std::optional<ScriptOriginal> original = readOriginal("a.ovl");
+        if (saved.keepsTheOriginal) {
+            ASSERT_TRUE(QDir().mkpath(QStringLiteral("orig")));
+            writeFile("orig/a.ovl", runScript(game));
+        }
+        save(saved.phrases);
+        SavedScript record{"a.ovl", {}, std::nullopt};
+        for (const PhraseChange& change : phraseDifferences(before, saved.phrases))
+            record.changes.push_back({change, ChangeSource{ChangeKind::Dialog}});
+        if (saved.rowsOfTheSaver) {
+            Workspace ws;
+            SilentPort quiet;
+            ASSERT_TRUE(loadScriptAt(ws, quiet, "old/a.ovl").complete());
+            record.rows = savedScriptRows({}, "a.ovl", ws, original);
+        }
+        ASSERT_TRUE(recordSaves({record}, saveTime).done());
+        before = saved.phrases;
+
+        const IndexedScript held = *readIndexedScript("a.ovl").script;
+        const IndexedScript fresh = readScriptOnDisk(WorkspaceFiles({}), "a.ovl")->index();
+        EXPECT_EQ(held.progress.translated, fresh.progress.translated);
+        EXPECT_EQ(held.progress.translatable, fresh.progress.translatable);
+        ASSERT_EQ(held.phrases.size(), fresh.phrases.size());
+        for (size_t i = 0; i < fresh.phrases.size(); ++i) {
+            SCOPED_TRACE("phrase " + std::to_string(i));
+            EXPECT_EQ(held.phrases[i].kind, fresh.phrases[i].kind);
+            EXPECT_EQ(held.phrases[i].state, fresh.phrases[i].state);
+            EXPECT_EQ(held.phrases[i].translatable, fresh.phrases[i].translatable);
+            EXPECT_EQ(held.phrases[i].text, fresh.phrases[i].text);
+            EXPECT_EQ(held.phrases[i].readable, fresh.phrases[i].readable);
+            EXPECT_EQ(held.phrases[i].original, fresh.phrases[i].original);
+        }
+        // What the records explain is never found again as a change from outside.
+        EXPECT_EQ(refreshWholeIndex().outsideChanges, 0u);
+    }
 }
 
 } // namespace
