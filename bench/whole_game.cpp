@@ -25,7 +25,7 @@ QString scratchTemplate()
 // The commands that set a staged scene: pictures, animations, switches and music.
 void addStaging(ScriptBuilder& builder, int scene)
 {
-    for (uint8_t step = 0; step < 16; ++step) {
+    for (uint8_t step = 0; step < 20; ++step) {
         const std::string picture = "bg" + std::to_string(scene % 100) + "_" + std::to_string(step) + ".bmp";
         builder.bytes({0x13, 0x03, 0x00, 0x00, 0x00, uint8_t(step * 8), 0x20})
             .name(picture)
