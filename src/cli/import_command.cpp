@@ -189,9 +189,13 @@ AcceptedChecks acceptancesOf(const WorkspaceFolder& folder, const std::vector<Ex
     for (const ExchangeEntry& entry : entries)
         scripts.insert(entry.script);
     const ProjectAcceptances acceptances = workspaceAcceptances(folder);
+    std::map<std::string, AcceptedChecks, std::less<>> byScript = acceptances.acceptedByScript();
     AcceptedChecks accepted;
-    for (const QString& script : scripts)
-        accepted.merge(acceptances.accepted(script.toLocal8Bit().toStdString()));
+    for (const QString& script : scripts) {
+        const auto found = byScript.find(script.toLocal8Bit().toStdString());
+        if (found != byScript.end())
+            accepted.merge(found->second);
+    }
     historyLost = acceptances.historyLost();
     return accepted;
 }
