@@ -1,5 +1,6 @@
 #include "project/game_translations.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "project/index_rows.h"
@@ -14,8 +15,21 @@ void GameTranslations::add(const std::string& script, size_t index, PhraseKind k
 {
     if (scripts_.empty() || scripts_.back() != script)
         scripts_.push_back(script);
-    rows_.push_back({uint32_t(scripts_.size() - 1), uint32_t(index), kind, memoryText(original, kind),
-                     memoryText(translation, kind)});
+    const Text kept = keep(memoryText(original, kind));
+    rows_.push_back({uint32_t(scripts_.size() - 1), uint32_t(index), kind, kept, keep(memoryText(translation, kind))});
+}
+
+GameTranslations::Text GameTranslations::keep(const std::string& text)
+{
+    constexpr size_t Block = size_t(1) << 20;
+    if (texts_.empty() || texts_.back().size() + text.size() > texts_.back().capacity()) {
+        texts_.emplace_back();
+        texts_.back().reserve(std::max(Block, text.size()));
+    }
+    std::string& block = texts_.back();
+    const Text kept{uint32_t(texts_.size() - 1), uint32_t(block.size()), uint32_t(text.size())};
+    block += text;
+    return kept;
 }
 
 std::vector<TranslatedPhrase> GameTranslations::phrases() const
@@ -23,7 +37,7 @@ std::vector<TranslatedPhrase> GameTranslations::phrases() const
     std::vector<TranslatedPhrase> phrases;
     phrases.reserve(rows_.size());
     for (const Row& row : rows_)
-        phrases.push_back({scripts_[row.script], row.index, row.kind, row.original, row.translation});
+        phrases.push_back({scripts_[row.script], row.index, row.kind, textOf(row.original), textOf(row.translation)});
     return phrases;
 }
 

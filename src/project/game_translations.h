@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "project/game_memory.h"
@@ -24,15 +25,30 @@ public:
     [[nodiscard]] std::vector<TranslatedPhrase> phrases() const;
 
 private:
+    // A text of `texts_`: the texts stand back to back in blocks that never move, so
+    // that a game's worth of short phrases costs its letters and not a string's
+    // storage each, nor a copy of them all as the storage grows.
+    struct Text {
+        uint32_t block = 0;
+        uint32_t at = 0;
+        uint32_t size = 0;
+    };
     struct Row {
         uint32_t script = 0;
         uint32_t index = 0;
         PhraseKind kind = PhraseKind::Dialogue;
-        std::string original;
-        std::string translation;
+        Text original;
+        Text translation;
     };
+    [[nodiscard]] Text keep(const std::string& text);
+    [[nodiscard]] std::string_view textOf(Text text) const
+    {
+        return std::string_view(texts_[text.block]).substr(text.at, text.size);
+    }
+
     std::vector<std::string> scripts_;
     std::vector<Row> rows_;
+    std::vector<std::string> texts_;
 };
 
 struct GameTranslationsRead {
