@@ -20,6 +20,15 @@ std::string oldScriptName(const WorkspaceFolder& workspace, const QString& file)
     return script.fileName().toLocal8Bit().toStdString();
 }
 
+std::optional<WorkspaceFolder> gameFolderArgument(const QCommandLineParser& parser, const WorkspaceFolder& workspace)
+{
+    const WorkspaceFolder game = workspace.within(parser.value("from").toLocal8Bit().toStdString());
+    if (game.isFolder())
+        return game;
+    std::fprintf(stderr, "velmora: %s: no such folder\n", qPrintable(parser.value("from")));
+    return std::nullopt;
+}
+
 OriginalKeeper keeperTellingStandardError(const WorkspaceFolder& workspace)
 {
     return OriginalKeeper(

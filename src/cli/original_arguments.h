@@ -3,6 +3,7 @@
 // The originals of the scripts a command names: where the command keeps one, and
 // which one it holds a script against.
 
+#include <QCommandLineParser>
 #include <QString>
 
 #include <optional>
@@ -16,6 +17,11 @@ namespace velmora {
 // FILE's name when FILE is a script of old/ in the workspace, by whatever path;
 // empty otherwise.
 [[nodiscard]] std::string oldScriptName(const WorkspaceFolder& workspace, const QString& file);
+
+// The folder of the game's own scripts that --from names, within the workspace;
+// nothing, and standard error says so, when there is no such folder.
+[[nodiscard]] std::optional<WorkspaceFolder> gameFolderArgument(const QCommandLineParser& parser,
+                                                                const WorkspaceFolder& workspace);
 
 // A keeper into the workspace's orig/ that tells the user on standard error.
 [[nodiscard]] OriginalKeeper keeperTellingStandardError(const WorkspaceFolder& workspace);

@@ -30,11 +30,8 @@ int runOriginals(const QStringList& arguments)
     if (auto missing = requireOldFolder(folder))
         return *missing;
     const bool fromGame = parser.isSet("from");
-    const WorkspaceFolder game = folder.within(parser.value("from").toLocal8Bit().toStdString());
-    if (fromGame && !game.isFolder()) {
-        std::fprintf(stderr, "velmora: %s: no such folder\n", qPrintable(parser.value("from")));
+    if (fromGame && !gameFolderArgument(parser, folder))
         return ExitFileProblem;
-    }
 
     OriginalKeeper keeper = keeperTellingStandardError(folder);
     const std::vector<std::string> names = listScripts(folder.path(OldFolder));

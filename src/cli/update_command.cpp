@@ -7,6 +7,7 @@
 #include "cli/command_line.h"
 #include "cli/commands.h"
 #include "cli/exit_status.h"
+#include "cli/original_arguments.h"
 #include "cli/project_arguments.h"
 #include "exchange/game_update.h"
 #include "workspace/file_names.h"
@@ -37,13 +38,11 @@ int runUpdate(const QStringList& arguments)
     const WorkspaceFolder folder = workspaceOf(parser);
     if (auto missing = requireOldFolder(folder))
         return *missing;
-    const WorkspaceFolder game = folder.within(parser.value("from").toLocal8Bit().toStdString());
-    if (!game.isFolder()) {
-        std::fprintf(stderr, "velmora: %s: no such folder\n", qPrintable(parser.value("from")));
+    const std::optional<WorkspaceFolder> game = gameFolderArgument(parser, folder);
+    if (!game)
         return ExitFileProblem;
-    }
 
-    const GameUpdate update = updateGame(folder, game, *jobs);
+    const GameUpdate update = updateGame(folder, *game, *jobs);
     for (const std::string& unfinished : update.unfinished)
         std::fprintf(stderr, "velmora: %s\n", unfinished.c_str());
     size_t updated = 0, added = 0;
