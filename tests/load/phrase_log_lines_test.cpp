@@ -60,15 +60,23 @@ TEST(PhraseLogLines, AMenuItemNoListNamesIsShownByTheMenusFirstLine)
     EXPECT_EQ(noted[2], "\ttext = AB");
 }
 
-TEST(PhraseLogLines, HoldForEveryDemoScriptARawFileAndAScriptThatStops)
+using NamedScripts = std::vector<std::pair<std::string, std::vector<uint8_t>>>;
+
+// Every demo script, a raw file and a script that stops.
+NamedScripts demoRawAndStopping()
 {
-    std::vector<std::pair<std::string, std::vector<uint8_t>>> scripts;
+    NamedScripts scripts;
     for (const DemoScript& demo : demoScripts())
         scripts.emplace_back(demo.fileName, demo.bytes);
     scripts.emplace_back("raw", bytesOf("First line\x0D\x0A"
                                         "Second\nline\x0D\x0A"));
     scripts.emplace_back("stops", ScriptBuilder().text("Before").bytes({0x00, 0x0B, 0xEE}).text("After").build());
-    for (const auto& [name, image] : scripts) {
+    return scripts;
+}
+
+TEST(PhraseLogLines, HoldForEveryDemoScriptARawFileAndAScriptThatStops)
+{
+    for (const auto& [name, image] : demoRawAndStopping()) {
         const LoadedScript script = loadImage(image);
         ASSERT_EQ(script.ws.PhraseLogLines.size(), script.ws.Entries.size()) << name;
         const Lines noted = notedLines(script);
@@ -88,12 +96,7 @@ TEST(PhraseLogLines, HoldForEveryDemoScriptARawFileAndAScriptThatStops)
 // them: `velmora check` shows how many lines each script's log has.
 TEST(PhraseLogLines, AreCountedAlikeWhenNoPortKeepsTheLog)
 {
-    std::vector<std::pair<std::string, std::vector<uint8_t>>> scripts;
-    for (const DemoScript& demo : demoScripts())
-        scripts.emplace_back(demo.fileName, demo.bytes);
-    scripts.emplace_back("raw", bytesOf("First line\x0D\x0A"
-                                        "Second\nline\x0D\x0A"));
-    scripts.emplace_back("stops", ScriptBuilder().text("Before").bytes({0x00, 0x0B, 0xEE}).text("After").build());
+    NamedScripts scripts = demoRawAndStopping();
     // A line for each word of a list, and for each word of the menu's lists.
     scripts.emplace_back("lists", ScriptBuilder()
                                       .menu({{{1, "Yes"}, {2, "No"}}})
