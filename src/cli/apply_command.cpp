@@ -71,11 +71,9 @@ void printEditNote(size_t edit, size_t index, const std::string& note)
 // each other phrase the change turned into Windows-1251 letters as `rus`.
 void recordApply(const WorkspaceFolder& folder, const std::string& name, const std::vector<PhraseChange>& changes)
 {
-    SavedScript save{name, {}, std::nullopt};
-    for (const PhraseChange& change : changes)
-        save.changes.push_back({change, ChangeSource{change.kind}});
-    if (!save.changes.empty())
-        tellRecorded(recordSaves({save}, QDateTime::currentDateTimeUtc(), ProjectOptions{.folder = folder}));
+    if (!changes.empty())
+        tellRecorded(recordSaves({savedScript(name, changes)}, QDateTime::currentDateTimeUtc(),
+                                 ProjectOptions{.folder = folder}));
 }
 
 } // namespace

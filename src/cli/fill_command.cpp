@@ -97,10 +97,7 @@ void recordFill(const WorkspaceFolder& folder, const FillReport& report)
     for (const ScriptFill& script : report.scripts) {
         if (script.changes.empty())
             continue;
-        SavedScript save{script.script, {}, std::nullopt};
-        for (const PhraseChange& change : script.changes)
-            save.changes.push_back({change, ChangeSource{change.kind}});
-        saves.push_back(std::move(save));
+        saves.push_back(savedScript(script.script, script.changes));
     }
     if (!saves.empty())
         tellRecorded(recordSaves(saves, QDateTime::currentDateTimeUtc(), ProjectOptions{.folder = folder}));

@@ -401,10 +401,7 @@ GameUpdate updateGame(const WorkspaceFolder& folder, const WorkspaceFolder& game
     for (const ScriptUpdate& script : update.scripts) {
         if (script.changes.empty())
             continue;
-        SavedScript save{script.name, {}, std::nullopt};
-        for (const PhraseChange& change : script.changes)
-            save.changes.push_back({change, ChangeSource{ChangeKind::Update}});
-        saves.push_back(std::move(save));
+        saves.push_back(savedScript(script.name, script.changes, ChangeSource{ChangeKind::Update}));
     }
     update.recorded = recordSaves(saves, QDateTime::currentDateTimeUtc(), ProjectOptions{.folder = folder});
     return update;

@@ -6,11 +6,9 @@ namespace velmora {
 
 RecordNote recordEditorSave(const SavedChanges& saved)
 {
-    SavedScript script{saved.script, {}, std::nullopt};
-    for (const PhraseChange& change : saved.changes)
-        script.changes.push_back({change, ChangeSource{change.kind}});
     const ProjectOutcome outcome =
-        recordSaves({script}, saved.time, ProjectOptions{.folder = saved.folder, .busyTimeoutMs = WindowBusyTimeoutMs});
+        recordSaves({savedScript(saved.script, saved.changes)}, saved.time,
+                    ProjectOptions{.folder = saved.folder, .busyTimeoutMs = WindowBusyTimeoutMs});
     RecordNote note;
     if (outcome.historyLost)
         note.historyLost = *outcome.historyLost;

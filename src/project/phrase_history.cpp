@@ -109,13 +109,19 @@ bool SaveRecords::record(const SavedScript& saved)
     return !failed_;
 }
 
-ProjectOutcome recordChanges(const std::string& script, const std::vector<PhraseChange>& changes,
-                             const ChangeSource& source, const QDateTime& time, const ProjectOptions& options)
+SavedScript savedScript(const std::string& script, const std::vector<PhraseChange>& changes,
+                        const std::optional<ChangeSource>& source)
 {
     SavedScript saved{script, {}, std::nullopt};
     for (const PhraseChange& change : changes)
-        saved.changes.push_back({change, source});
-    return recordSaves({saved}, time, options);
+        saved.changes.push_back({change, source ? *source : ChangeSource{change.kind}});
+    return saved;
+}
+
+ProjectOutcome recordChanges(const std::string& script, const std::vector<PhraseChange>& changes,
+                             const ChangeSource& source, const QDateTime& time, const ProjectOptions& options)
+{
+    return recordSaves({savedScript(script, changes, source)}, time, options);
 }
 
 HistoryRead readHistory(const std::string& script, std::optional<size_t> index, const ProjectOptions& options)

@@ -33,6 +33,11 @@ struct SavedScript {
     std::optional<ScriptRows> rows;
 };
 
+// A script just saved with `changes`, each recorded as `source`, or as its own kind of
+// change when no source is given.
+[[nodiscard]] SavedScript savedScript(const std::string& script, const std::vector<PhraseChange>& changes,
+                                      const std::optional<ChangeSource>& source = std::nullopt);
+
 // Records the changes of scripts just saved, all stamped with `time` (the Save's). Each
 // script's records are made in one transaction with its index rows brought up to date
 // with its file, so that no refresh takes a recorded change for one from outside. What
