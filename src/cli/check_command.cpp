@@ -257,12 +257,13 @@ int runCheck(const QStringList& arguments)
     // A check keeps its findings, never the script: the table needs no more.
     std::vector<ScriptCheck> checks;
     checks.reserve(scripts.size());
+    const KeptOriginals originals(folder);
     forEachScript(
         accepted, *jobs,
-        [&folder](const std::pair<ScriptFile, AcceptedChecks>& script) {
+        [&originals](const std::pair<ScriptFile, AcceptedChecks>& script) {
             const std::string name = script.first.name.toLocal8Bit().toStdString();
             const std::string& path = script.first.path;
-            return checkScript(path.substr(0, path.size() - name.size()), name, folder, script.second);
+            return checkScript(path.substr(0, path.size() - name.size()), name, originals, script.second);
         },
         [&](const std::pair<ScriptFile, AcceptedChecks>& script, ScriptCheck check) {
             if (showProgress)

@@ -5,6 +5,7 @@
 #include <map>
 
 #include "load/load_script.h"
+#include "project/kept_originals.h"
 #include "session/original_keeper.h"
 #include "session/script_original.h"
 #include "workspace/file_names.h"
@@ -17,7 +18,7 @@ namespace velmora {
 namespace {
 
 ScriptFill fillScript(const GameMemory& memory, const std::string& name, bool dryRun, const WorkspaceFolder& workspace,
-                      OriginalKeeper& keeper)
+                      const KeptOriginals& originals, OriginalKeeper& keeper)
 {
     ScriptFill result;
     result.script = name;
@@ -33,7 +34,7 @@ ScriptFill fillScript(const GameMemory& memory, const std::string& name, bool dr
         result.fileFailed = load.outcome == LoadOutcome::Unreadable;
         return result;
     }
-    const std::optional<ScriptOriginal> original = readOriginal(name, workspace);
+    const std::optional<ScriptOriginal> original = originals.read(name);
     FillPlan plan = planFill(memory, ws, original ? &*original : nullptr);
     result.undecided = std::move(plan.undecided);
     if (plan.edits.empty())
@@ -66,11 +67,13 @@ FillReport fillScripts(const GameMemory& memory, const std::vector<std::string>&
     std::map<std::string, std::string> notes;
     OriginalKeeper keeper([&notes](const std::string& name, const std::string& line) { notes.emplace(name, line); },
                           workspace);
+    const KeptOriginals originals(workspace);
     std::vector<std::string> filled;
     std::copy_if(names.begin(), names.end(), std::back_inserter(filled),
                  [&memory](const std::string& name) { return memory.mayFill(name); });
     forEachScript(
-        filled, jobs, [&](const std::string& name) { return fillScript(memory, name, dryRun, workspace, keeper); },
+        filled, jobs,
+        [&](const std::string& name) { return fillScript(memory, name, dryRun, workspace, originals, keeper); },
         [&report](const std::string&, ScriptFill fill) { report.scripts.push_back(std::move(fill)); });
     for (const std::string& name : filled) {
         const auto told = notes.find(name);

@@ -8,6 +8,7 @@
 #include "load/load_script.h"
 #include "format/phrase_entry.h"
 #include "format/raw_text.h"
+#include "project/kept_originals.h"
 #include "session/phrase_states.h"
 #include "session/script_listing.h"
 #include "workspace/script_jobs.h"
@@ -118,6 +119,7 @@ ExportResult exportScripts(const std::vector<ScriptFile>& scripts, bool rus, con
         std::string text;
     };
     ExportResult result;
+    const KeptOriginals originals(workspace);
     forEachScript(
         scripts, jobs,
         [&](const ScriptFile& script) {
@@ -128,8 +130,7 @@ ExportResult exportScripts(const std::vector<ScriptFile>& scripts, bool rus, con
             exported.load = loadScriptAt(ws, port, script.path);
             if (exported.load.outcome == LoadOutcome::Unreadable)
                 return exported;
-            const std::optional<ScriptOriginal> original =
-                readOriginal(script.name.toLocal8Bit().toStdString(), workspace);
+            const std::optional<ScriptOriginal> original = originals.read(script.name.toLocal8Bit().toStdString());
             exported.entries = exportScript(ws, script.name, rus, heldOriginal(ws, original));
             if (texts.write)
                 exported.text = texts.write(std::exchange(exported.entries, {}));

@@ -116,6 +116,13 @@ size_t ScriptCheck::acceptedWarnings() const
 ScriptCheck checkScript(const std::string& folder, const std::string& name, const WorkspaceFolder& workspace,
                         const AcceptedChecks& accepted)
 {
+    return checkScript(folder, name, KeptOriginals(workspace), accepted);
+}
+
+ScriptCheck checkScript(const std::string& folder, const std::string& name, const KeptOriginals& originals,
+                        const AcceptedChecks& accepted)
+{
+    const WorkspaceFolder& workspace = originals.workspace();
     ScriptCheck check;
     check.script = name;
     Workspace ws;
@@ -136,7 +143,7 @@ ScriptCheck checkScript(const std::string& folder, const std::string& name, cons
 
     const ScriptLetters letters = scriptLetters(ws);
     check.letters = letters.form;
-    const std::optional<ScriptOriginal> original = readOriginal(name, workspace);
+    const std::optional<ScriptOriginal> original = originals.read(name);
     std::vector<std::vector<CheckFinding>> findings =
         phraseFindings(ws, letters.phrases, original ? &*original : nullptr, name, accepted, ScriptBytes::AsRead);
     std::optional<std::vector<std::optional<std::string>>> written;

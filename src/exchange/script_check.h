@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "format/letter_form.h"
+#include "project/kept_originals.h"
 #include "session/check_acceptances.h"
 #include "session/phrase_checks.h"
 #include "session/phrase_states.h"
@@ -78,5 +79,9 @@ struct ScriptCheck {
 // the script is; `accepted` holds the translator's acceptances of the script `name`.
 [[nodiscard]] ScriptCheck checkScript(const std::string& folder, const std::string& name,
                                       const WorkspaceFolder& workspace = {}, const AcceptedChecks& accepted = {});
+
+// The same, with the original from `originals`, which a check of many scripts shares.
+[[nodiscard]] ScriptCheck checkScript(const std::string& folder, const std::string& name,
+                                      const KeptOriginals& originals, const AcceptedChecks& accepted);
 
 } // namespace velmora

@@ -18,6 +18,7 @@
 #include "format/phrase_entry.h"
 #include "format/windows1251.h"
 #include "load/load_script.h"
+#include "project/kept_originals.h"
 #include "project/phrase_history.h"
 #include "session/phrase_findings.h"
 #include "session/script_change.h"
@@ -324,7 +325,8 @@ void settleMarks(const std::string& name, const Workspace& ws, const std::set<si
 
 ScriptImport importScript(const WorkspaceFolder& workspace, const QString& script,
                           const std::vector<const ExchangeEntry*>& fileEntries, const std::vector<std::string>& known,
-                          bool rus, OriginalKeeper& keeper, const AcceptedChecks& accepted, EarlierImports& earlier)
+                          bool rus, const KeptOriginals& originals, OriginalKeeper& keeper,
+                          const AcceptedChecks& accepted, EarlierImports& earlier)
 {
     ScriptImport result{script, 0, 0, 0, {}, {}, {}, std::nullopt, {}, false};
     const std::string name = script.toLocal8Bit().toStdString();
@@ -351,7 +353,7 @@ ScriptImport importScript(const WorkspaceFolder& workspace, const QString& scrip
         return result;
     }
 
-    std::optional<ScriptOriginal> original = readOriginal(name, workspace);
+    std::optional<ScriptOriginal> original = originals.read(name);
     const ScriptOriginal* against = heldOriginal(ws, original);
     const HeldPhrases held{ws, against, exportedPhrases(ws, rus), exchangedPhrases(ws, against),
                            phraseStates(ws.Entries, against)};
@@ -523,13 +525,15 @@ ImportReport importTranslations(const std::vector<ExchangeEntry>& entries, bool 
     OriginalKeeper keeper([&notes](const std::string& name, const std::string& line) { notes.emplace(name, line); },
                           workspace);
     EarlierImports earlier(workspace);
+    const KeptOriginals originals(workspace);
     std::vector<std::pair<QString, const std::vector<const ExchangeEntry*>*>> scripts;
     for (const QString& script : order)
         scripts.emplace_back(script, &byScript[script]);
     forEachScript(
         scripts, jobs,
         [&](const std::pair<QString, const std::vector<const ExchangeEntry*>*>& script) {
-            return importScript(workspace, script.first, *script.second, known, rus, keeper, accepted, earlier);
+            return importScript(workspace, script.first, *script.second, known, rus, originals, keeper, accepted,
+                                earlier);
         },
         [&](const std::pair<QString, const std::vector<const ExchangeEntry*>*>&, ScriptImport imported) {
             if (done)

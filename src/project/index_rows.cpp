@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 
+#include "project/original_form.h"
 #include "session/original_keeper.h"
 #include "session/outdated_marks.h"
 #include "workspace/file_names.h"
@@ -113,14 +114,26 @@ PhraseState stateOfNumber(int64_t number)
     return PhraseState::Unknown;
 }
 
+namespace {
+
+// A file of the index as it was looked at, the same in `now`, and left alone for a
+// while before: coarser than any file system's clock (FAT's two seconds included).
+bool settledAndSame(const std::optional<FileSignature>& file, const std::optional<FileSignature>& now, int64_t lookedAt)
+{
+    constexpr int64_t Settled = 3'000'000'000;
+    return file == now && (!file || file->modified < lookedAt - Settled);
+}
+
+} // namespace
+
 bool ScriptFiles::unchangedIn(const ScriptFiles& now) const
 {
-    // Coarser than any file system's clock (FAT's two seconds included).
-    constexpr int64_t Settled = 3'000'000'000;
-    const auto settled = [this](const std::optional<FileSignature>& file) {
-        return !file || file->modified < lookedAt - Settled;
-    };
-    return script == now.script && original == now.original && settled(script) && settled(original);
+    return settledAndSame(script, now.script, lookedAt) && originalUnchangedIn(now);
+}
+
+bool ScriptFiles::originalUnchangedIn(const ScriptFiles& now) const
+{
+    return settledAndSame(original, now.original, lookedAt);
 }
 
 WorkspaceFiles::WorkspaceFiles(const WorkspaceFolder& workspace)
@@ -159,15 +172,23 @@ std::optional<ScriptOnDisk> readScriptOnDisk(const WorkspaceFiles& files, const 
 
 IndexedScript ScriptOnDisk::index() const
 {
+    return rows().indexed;
+}
+
+ScriptRows ScriptOnDisk::rows() const
+{
     std::optional<ScriptOriginal> original = originalImage ? originalOf(*originalImage) : std::nullopt;
-    if (original)
+    ScriptHashes kept = hashes();
+    if (original) {
+        kept.originalForm = originalForm(*original);
         original->outdated = outdatedMarksOf(marksImage);
-    return indexScript(image, original ? &*original : nullptr);
+    }
+    return {std::move(kept), indexScript(image, original ? &*original : nullptr)};
 }
 
 ScriptHashes ScriptOnDisk::hashes() const
 {
-    return {files, hash, originalImage ? std::optional<std::string>(originalHash) : std::nullopt};
+    return {files, hash, originalImage ? std::optional<std::string>(originalHash) : std::nullopt, std::nullopt};
 }
 
 ScriptRows savedScriptRows(const WorkspaceFolder& workspace, const std::string& name, const Workspace& saved,
@@ -182,9 +203,12 @@ ScriptRows savedScriptRows(const WorkspaceFolder& workspace, const std::string& 
         original.reset();
     else if (!original)
         original = originalOf(*disk.originalImage);
-    if (original)
+    ScriptHashes kept = disk.hashes();
+    if (original) {
+        kept.originalForm = originalForm(*original);
         original->outdated = outdatedMarksOf(disk.marksImage);
-    return {disk.hashes(), indexWorkspace(saved, original ? &*original : nullptr)};
+    }
+    return {std::move(kept), indexWorkspace(saved, original ? &*original : nullptr)};
 }
 
 std::string historyTime(const QDateTime& time)
@@ -209,6 +233,11 @@ IndexRows::IndexRows(SqliteConnection& db)
           "RETURNING id")),
       storeFiles_(db.prepare("UPDATE script SET size = ?2, modified = ?3, original_size = ?4, original_modified = ?5, "
                              "looked_at = ?6 WHERE id = ?1")),
+      // A form made of the same original's side is the same form: it is not written again.
+      storeForm_(db.prepare("INSERT INTO original_form (script, hash, form) VALUES (?1, ?2, ?3) "
+                            "ON CONFLICT (script) DO UPDATE SET hash = excluded.hash, form = excluded.form "
+                            "WHERE original_form.hash != excluded.hash")),
+      dropForm_(db.prepare("DELETE FROM original_form WHERE script = ?1")),
       dropPhrases_(db.prepare("DELETE FROM phrase WHERE script = ?1")),
       storePhrase_(db.prepare("INSERT INTO phrase (script, phrase_index, kind, state, translatable, text, readable, "
                               "original) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)")),
@@ -292,6 +321,10 @@ void IndexRows::store(const std::string& name, const ScriptHashes& files, const 
         .bind(11, files.files.lookedAt);
     const int64_t id = storeScript_.step() ? storeScript_.integer(0) : 0;
     storeScript_.reset();
+    if (!files.originalHash)
+        dropForm_.bind(1, id).run();
+    else if (files.originalForm)
+        storeForm_.bind(1, id).bindBlob(2, *files.originalHash).bindBlob(3, *files.originalForm).run();
     if (!indexed.loads || !db_.ok())
         return;
     storePhrases(id, indexed.phrases);

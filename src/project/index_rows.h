@@ -38,6 +38,8 @@ struct ScriptFiles {
     // system's clock that wrote it before keeps its time, and one of the same size
     // would pass unseen. A file looked at too soon after its write is read again.
     [[nodiscard]] bool unchangedIn(const ScriptFiles& now) const;
+    // The same of the original alone.
+    [[nodiscard]] bool originalUnchangedIn(const ScriptFiles& now) const;
 };
 
 // old/ and orig/ of the workspace, each opened once for the signatures of its files;
@@ -61,7 +63,12 @@ struct ScriptHashes {
     ScriptFiles files;
     std::string hash;
     std::optional<std::string> originalHash; // none without a readable original
+    // The original as worked out with these rows (original_form.h), for the index to
+    // keep; none when the rows were worked out without it.
+    std::optional<std::string> originalForm;
 };
+
+struct ScriptRows;
 
 // The script read now: the files' signatures taken before their bytes were read, so
 // that a write between the two shows as a change at the next refresh.
@@ -79,6 +86,8 @@ struct ScriptOnDisk {
     // The rows as the session works them out from these bytes.
     [[nodiscard]] IndexedScript index() const;
     [[nodiscard]] ScriptHashes hashes() const;
+    // Both, with the original worked out for the index to keep.
+    [[nodiscard]] ScriptRows rows() const;
 };
 
 // Nothing when old/NAME cannot be read (missing, no permission, no script's size).
@@ -147,6 +156,8 @@ private:
     SqliteStatement findPhrases_;
     SqliteStatement storeScript_;
     SqliteStatement storeFiles_;
+    SqliteStatement storeForm_;
+    SqliteStatement dropForm_;
     SqliteStatement dropPhrases_;
     SqliteStatement storePhrase_;
     SqliteStatement updatePhrase_;

@@ -17,7 +17,7 @@ void recordSave(IndexRows& rows, const WorkspaceFolder& folder, const SavedScrip
     std::optional<ScriptRows> read;
     if (!saved.rows) {
         if (std::optional<ScriptOnDisk> disk = readScriptOnDisk(WorkspaceFiles(folder), saved.script))
-            read = ScriptRows{disk->hashes(), disk->index()};
+            read = disk->rows();
     }
     const ScriptRows* written = saved.rows ? &*saved.rows : read ? &*read : nullptr;
     const IndexedScript none;

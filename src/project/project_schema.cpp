@@ -29,7 +29,10 @@ namespace {
 // acceptance  a translator's acceptance of a check's warning for one phrase, with the
 //          phrase's text in readable letters when it was accepted (it lapses when the
 //          text changes); one per script, phrase and check.
-constexpr std::array<std::string_view, 2> Migrations = {
+// original_form  a script's original as the index worked it out (original_form.h), with
+//          the hash of the original's side it was made of: it serves while that is the
+//          script's original_hash.
+constexpr std::array<std::string_view, 3> Migrations = {
     R"sql(
 CREATE TABLE script (
     id INTEGER PRIMARY KEY,
@@ -78,6 +81,17 @@ CREATE TABLE acceptance (
     text BLOB NOT NULL,
     PRIMARY KEY (script, phrase_index, check_id)
 ) WITHOUT ROWID;
+)sql",
+    // An index made before its originals were kept is worked out again at its next
+    // refresh, so that each original is kept: its scripts look changed on their
+    // original's side.
+    R"sql(
+CREATE TABLE original_form (
+    script INTEGER PRIMARY KEY REFERENCES script (id),
+    hash BLOB NOT NULL,
+    form BLOB NOT NULL
+);
+UPDATE script SET original_hash = NULL, looked_at = 0 WHERE original_hash IS NOT NULL;
 )sql",
 };
 

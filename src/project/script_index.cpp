@@ -53,7 +53,7 @@ std::map<std::string, IndexedFiles> indexedFiles(SqliteConnection& db)
 // hashes differ from those the index held before the refresh began.
 struct ScriptRead {
     std::optional<ScriptOnDisk> disk;
-    std::optional<IndexedScript> indexed;
+    std::optional<ScriptRows> rows;
 };
 
 ScriptRead readScript(const WorkspaceFiles& files, const std::string& name, const IndexedFiles* before)
@@ -61,7 +61,7 @@ ScriptRead readScript(const WorkspaceFiles& files, const std::string& name, cons
     ScriptRead read;
     read.disk = readScriptOnDisk(files, name);
     if (read.disk && !(before && before->hash == read.disk->hash && before->originalHash == read.disk->originalHash))
-        read.indexed = read.disk->index();
+        read.rows = read.disk->rows();
     return read;
 }
 
@@ -80,10 +80,10 @@ void refreshScript(IndexRows& rows, const WorkspaceFiles& files, const std::stri
         rows.storeFiles(stored->id, disk.files);
         return;
     }
-    const IndexedScript indexed = read.indexed ? std::move(*read.indexed) : disk.index();
-    if (indexed.loads)
-        refresh.outsideChanges += rows.recordOutside(name, stored, textsOf(indexed), time);
-    rows.store(name, disk.hashes(), indexed);
+    const ScriptRows worked = read.rows ? std::move(*read.rows) : disk.rows();
+    if (worked.indexed.loads)
+        refresh.outsideChanges += rows.recordOutside(name, stored, textsOf(worked.indexed), time);
+    rows.store(name, worked.files, worked.indexed);
     refresh.reindexed.push_back(name);
 }
 
@@ -136,9 +136,12 @@ IndexRefresh refreshIndex(const std::vector<std::string>& names, const ProjectOp
         db.begin();
         SqliteStatement dropPhrases =
             db.prepare("DELETE FROM phrase WHERE script = (SELECT id FROM script WHERE name = ?1)");
+        SqliteStatement dropForm =
+            db.prepare("DELETE FROM original_form WHERE script = (SELECT id FROM script WHERE name = ?1)");
         SqliteStatement dropScript = db.prepare("DELETE FROM script WHERE name = ?1");
         for (const std::string& name : gone) {
             dropPhrases.bindText(1, name).run();
+            dropForm.bindText(1, name).run();
             dropScript.bindText(1, name).run();
         }
         if (db.commit())

@@ -34,7 +34,13 @@ class SqliteStatement;
 
 class SqliteConnection {
 public:
-    enum class Mode { ReadWrite, ReadOnly };
+    enum class Mode {
+        ReadWrite,
+        ReadOnly,
+        // Read and written, never made: a reader beside writers of the same file, which
+        // like them cleans up the write-ahead log when it is the last to close.
+        Existing,
+    };
 
     // Opens the file (ReadWrite creates it), waiting up to `busyTimeoutMs` whenever
     // another connection holds a lock. A failure is kept as error().

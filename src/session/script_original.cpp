@@ -32,20 +32,30 @@ std::optional<ScriptOriginal> originalOf(std::vector<uint8_t> image)
     SilentPort port;
     if (!LoadImage(ws, port, std::move(image)).complete())
         return std::nullopt;
-    ScriptOriginal original;
-    original.entries = ws.Entries;
-    for (PhraseLetters letters : scriptLetters(ws).phrases)
-        original.hasLetters.push_back(letters != PhraseLetters::None);
-    (void)SwitchCodePage(ws);
-    original.decoded = ws.Entries;
+    ScriptOriginal original = originalOfPhrases(ws.Entries, ws.PhraseKinds);
+    ws.Entries = original.decoded;
     // Save itself says what it writes; a rebuild it would stop leaves the RUS form.
     const RebuiltScript rebuilt = RebuildScript(ws, port);
     Workspace saved;
     if (!rebuilt.fault && LoadImage(saved, port, rebuilt.image).complete() &&
         saved.Entries.size() == original.entries.size())
         original.saved = std::move(saved.Entries);
-    else
-        original.saved = original.decoded;
+    return original;
+}
+
+ScriptOriginal originalOfPhrases(std::vector<std::string> entries, std::vector<PhraseKind> kinds)
+{
+    Workspace ws;
+    ws.Entries = std::move(entries);
+    ws.PhraseKinds = std::move(kinds);
+    ScriptOriginal original;
+    original.entries = ws.Entries;
+    original.kinds = ws.PhraseKinds;
+    for (PhraseLetters letters : scriptLetters(ws).phrases)
+        original.hasLetters.push_back(letters != PhraseLetters::None);
+    (void)SwitchCodePage(ws);
+    original.decoded = ws.Entries;
+    original.saved = original.decoded;
     return original;
 }
 

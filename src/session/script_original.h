@@ -14,6 +14,7 @@ namespace velmora {
 
 struct ScriptOriginal {
     std::vector<std::string> entries; // as the loader lists the original
+    std::vector<PhraseKind> kinds;    // of each entry, as the loader lists them
     std::vector<std::string> decoded; // after RUS
     // After RUS and Save, loaded again: Save writes a letter that would begin an
     // instruction (a leading я) in the game's code, 0xA4.
@@ -31,6 +32,10 @@ struct ScriptOriginal {
 
 // The original of a script from its bytes.
 [[nodiscard]] std::optional<ScriptOriginal> originalOf(std::vector<uint8_t> image);
+
+// The original from its phrase list as the loader lists it, with `saved` as RUS leaves
+// it: what Save reads back of it is the caller's to set.
+[[nodiscard]] ScriptOriginal originalOfPhrases(std::vector<std::string> entries, std::vector<PhraseKind> kinds);
 
 // Phrase `index`'s original in the script's current letter form: decoded when the
 // script is Windows-1251, the original's own bytes otherwise. Nothing when the script

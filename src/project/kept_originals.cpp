@@ -1,0 +1,71 @@
+#include "project/kept_originals.h"
+
+#include "project/original_form.h"
+#include "project/project_database.h"
+#include "project/project_schema.h"
+#include "project/sqlite_connection.h"
+#include "session/outdated_marks.h"
+#include "workspace/file_names.h"
+
+namespace velmora {
+
+struct KeptOriginals::Reader {
+    explicit Reader(const std::string& path)
+        : db(path, SqliteConnection::Mode::Existing, WindowBusyTimeoutMs),
+          // The form counts only while it was made of the original the script's row names.
+          find(db.prepare("SELECT s.original_size, s.original_modified, s.looked_at, f.form FROM script s "
+                          "JOIN original_form f ON f.script = s.id AND f.hash = s.original_hash WHERE s.name = ?1"))
+    {}
+
+    SqliteConnection db;
+    SqliteStatement find;
+};
+
+KeptOriginals::KeptOriginals(const WorkspaceFolder& workspace) : files_(workspace) {}
+
+KeptOriginals::~KeptOriginals() = default;
+
+std::optional<ScriptOriginal> KeptOriginals::read(const std::string& name) const
+{
+    std::unique_ptr<Reader> reader;
+    {
+        const std::lock_guard lock(mutex_);
+        if (!unavailable_ && idle_.empty()) {
+            auto opened = std::make_unique<Reader>(files_.workspace().path(ProjectDatabaseName));
+            // A database of another version may keep its originals otherwise.
+            if (opened->db.ok() && opened->db.integer("PRAGMA user_version") == projectSchemaVersion())
+                idle_.push_back(std::move(opened));
+            else
+                unavailable_ = true;
+        }
+        if (!idle_.empty()) {
+            reader = std::move(idle_.back());
+            idle_.pop_back();
+        }
+    }
+    std::optional<ScriptOriginal> original = reader && isPlainFileName(name) ? kept(*reader, name) : std::nullopt;
+    if (reader) {
+        const std::lock_guard lock(mutex_);
+        idle_.push_back(std::move(reader));
+    }
+    return original ? original : readOriginal(name, files_.workspace());
+}
+
+std::optional<ScriptOriginal> KeptOriginals::kept(Reader& reader, const std::string& name) const
+{
+    reader.find.bindText(1, name);
+    std::optional<ScriptOriginal> original;
+    if (reader.find.step() && !reader.find.isNull(0)) {
+        ScriptFiles kept;
+        kept.original = FileSignature{reader.find.integer(0), reader.find.integer(1)};
+        kept.lookedAt = reader.find.integer(2);
+        if (kept.originalUnchangedIn(files_.of(name)))
+            original = originalOfForm(reader.find.view(3));
+    }
+    reader.find.reset();
+    if (original)
+        original->outdated = readOutdatedMarks(name, files_.workspace());
+    return original;
+}
+
+} // namespace velmora
