@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <chrono>
+#include <filesystem>
 #include <stdexcept>
 #include <string>
 
@@ -93,6 +95,7 @@ WholeGame::WholeGame(int scripts, Scenes scenes)
     if (!folder_.isValid() || !root.mkdir("old") || !root.mkdir("orig") || !QDir::setCurrent(folder_.path()))
         throw std::runtime_error("cannot make the whole game's workspace");
     const auto addScene = scenes == Scenes::Staged ? addStagedScene : addShortScene;
+    const auto written = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
     for (int n = 0; n < scripts; ++n) {
         // 40 KB to 58 KB, spread over the scripts; the last scenes added may pass it a little.
         const size_t size = 40 * 1024 + size_t(n) * 7919 % (18 * 1024);
@@ -109,6 +112,8 @@ WholeGame::WholeGame(int scripts, Scenes scenes)
         const std::vector<uint8_t> old = translated.build();
         testing::writeFile("orig/" + name, game.build());
         testing::writeFile("old/" + name, old);
+        for (const std::string& path : {"orig/" + name, "old/" + name})
+            std::filesystem::last_write_time(path, written);
         bytes_ += old.size();
     }
 }

@@ -5,7 +5,9 @@
 // builder. Each script is a run of scenes of three phrases; old/ holds them after RUS,
 // with every third scene's first phrase translated. The folder is on tmpfs
 // (/dev/shm) when there is one, so that a benchmark measures the work and not the
-// disk, and it is the working directory while the object lives.
+// disk, and it is the working directory while the object lives. Its files are dated an
+// hour back, as a game copied in a while ago: the index reads a file written in the
+// last seconds again at every look, in case it is still being written.
 //
 // Two forms of scene: short phrases after a single command (about 1.7 million phrases
 // in the game, a phrase every 30 bytes), or staged, as the game's own scripts are:

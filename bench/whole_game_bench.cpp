@@ -21,6 +21,7 @@
 #include <cstdlib>
 #include <chrono>
 #include <fcntl.h>
+#include <filesystem>
 #include <spawn.h>
 #include <stdexcept>
 #include <string>
@@ -162,14 +163,16 @@ ChildRun runVelmora(const std::vector<std::string>& arguments)
     return launcher.run(QDir::currentPath().toStdString(), arguments);
 }
 
-// Copies the files of folder `from` over those of `to`, which is made when missing.
+// Copies the files of folder `from` over those of `to`, which is made when missing,
+// with their times: the index takes the copies as the files it indexed.
 void copyFiles(const QString& from, const QString& to)
 {
     QDir().mkpath(to);
     for (const QString& name : QDir(from).entryList(QDir::Files)) {
-        QFile::remove(to + "/" + name);
-        if (!QFile::copy(from + "/" + name, to + "/" + name))
-            throw std::runtime_error("cannot copy " + name.toStdString());
+        const std::filesystem::path source = (from + "/" + name).toStdString();
+        const std::filesystem::path copy = (to + "/" + name).toStdString();
+        std::filesystem::copy_file(source, copy, std::filesystem::copy_options::overwrite_existing);
+        std::filesystem::last_write_time(copy, std::filesystem::last_write_time(source));
     }
 }
 
