@@ -1,6 +1,7 @@
 #include "format/command_table.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace velmora {
 
@@ -177,6 +178,69 @@ const CommandRow* findRow(uint8_t opcode, int sub)
     return row < 0 ? nullptr : &Rows[row];
 }
 
+// What the decoder knows of a row before it meets the bytes: where each operand and
+// the address word stand from the opcode while its operands of fixed size ('b', 'a')
+// all fit in the file. A row of those alone has a fixed length; a row that ends in a
+// name after them needs only the name's 0x00. Every other row is read operand by operand.
+enum class RowForm : uint8_t { Fixed, FixedThenName, Read };
+
+struct RowShape {
+    RowForm form = RowForm::Fixed;
+    uint32_t fixedLength = 0; // opcode, sub-code and the fixed operands
+    std::array<uint32_t, MaxOperands> operandAt{};
+    std::array<uint32_t, MaxOperands> placed{}; // ~0 for each operand the row has
+    uint32_t addressAt = 0;
+    uint32_t addressCount = 0;
+};
+
+constexpr RowShape shapeOf(const CommandRow& row)
+{
+    RowShape shape;
+    shape.fixedLength = row.sub == NoSubCode ? 1 : 2;
+    for (size_t i = 0; i < row.operands.size(); ++i) {
+        shape.operandAt[i] = shape.fixedLength;
+        shape.placed[i] = ~0u;
+        if (row.operands[i] == 'a') {
+            shape.addressAt = shape.fixedLength;
+            shape.addressCount = 1;
+            shape.fixedLength += 2;
+        } else if (row.operands[i] == 'b') {
+            shape.fixedLength += 1;
+        } else if (row.operands[i] == 'n' && i + 1 == row.operands.size()) {
+            shape.form = RowForm::FixedThenName;
+        } else {
+            shape.form = RowForm::Read;
+            break;
+        }
+    }
+    return shape;
+}
+
+constexpr std::array<RowShape, std::size(Rows)> buildShapes()
+{
+    std::array<RowShape, std::size(Rows)> shapes;
+    for (size_t i = 0; i < std::size(Rows); ++i)
+        shapes[i] = shapeOf(Rows[i]);
+    return shapes;
+}
+
+constexpr std::array<RowShape, std::size(Rows)> Shapes = buildShapes();
+
+// The instruction of a row that is not read operand by operand, once its length is known.
+Instruction placeInstruction(size_t rowIndex, uint32_t offset, uint32_t length)
+{
+    const RowShape& shape = Shapes[rowIndex];
+    Instruction instruction;
+    instruction.row = &Rows[rowIndex];
+    instruction.offset = offset;
+    instruction.length = length;
+    for (size_t i = 0; i < MaxOperands; ++i)
+        instruction.operandOffsets[i] = shape.operandAt[i] + (offset & shape.placed[i]);
+    instruction.addressOffset = shape.addressCount > 0 ? offset + shape.addressAt : 0;
+    instruction.addressCount = shape.addressCount;
+    return instruction;
+}
+
 void markDamaged(Instruction& instruction, Bytes file, const ByteCursor& cursor)
 {
     instruction.damaged = true;
@@ -185,19 +249,9 @@ void markDamaged(Instruction& instruction, Bytes file, const ByteCursor& cursor)
     instruction.length = uint32_t(file.size()) - instruction.offset;
 }
 
-} // namespace
-
-bool isCommandOpcode(uint8_t byte)
-{
-    return Index.first[byte] >= 0;
-}
-
-std::span<const CommandRow> commandRows()
-{
-    return Rows;
-}
-
-Instruction decodeCommand(Bytes file, uint32_t offset)
+// Reads the operands one by one with a bounds-checked cursor: every row, and every
+// instruction that the end of the file may cut off.
+Instruction decodeOperands(Bytes file, uint32_t offset)
 {
     Instruction instruction;
     instruction.offset = offset;
@@ -256,6 +310,39 @@ Instruction decodeCommand(Bytes file, uint32_t offset)
     }
     instruction.length = cursor.position() - offset;
     return instruction;
+}
+
+} // namespace
+
+bool isCommandOpcode(uint8_t byte)
+{
+    return Index.first[byte] >= 0;
+}
+
+std::span<const CommandRow> commandRows()
+{
+    return Rows;
+}
+
+Instruction decodeCommand(Bytes file, uint32_t offset)
+{
+    const uint8_t opcode = file[offset];
+    const int8_t slot = SubCodes.slot[opcode];
+    if (slot >= 0 && uint64_t(offset) + 1 >= file.size())
+        return decodeOperands(file, offset); // the sub-code is cut off
+    const size_t rowIndex = slot >= 0 ? SubCodes.rows[size_t(slot)][file[offset + 1]] : size_t(Index.first[opcode]);
+    const RowShape& shape = Shapes[rowIndex];
+    if (shape.form == RowForm::Read || uint64_t(offset) + shape.fixedLength > file.size())
+        return decodeOperands(file, offset);
+    uint32_t length = shape.fixedLength;
+    if (shape.form == RowForm::FixedThenName) {
+        const uint32_t nameAt = offset + shape.fixedLength;
+        const void* zero = std::memchr(file.data() + nameAt, 0, file.size() - nameAt);
+        if (zero == nullptr)
+            return decodeOperands(file, offset);
+        length = uint32_t(static_cast<const uint8_t*>(zero) - file.data()) + 1 - offset;
+    }
+    return placeInstruction(rowIndex, offset, length);
 }
 
 } // namespace velmora
