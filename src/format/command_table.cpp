@@ -1,7 +1,6 @@
 #include "format/command_table.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace velmora {
 
@@ -132,70 +131,33 @@ constexpr int rowFor(uint8_t opcode, int sub)
     return -1;
 }
 
-// The row of every sub-code of the opcodes that have them, so that the decoder finds
-// a row in one step: SubCodeRows[SubCodeSlot[opcode]][sub].
-struct SubCodeIndex {
-    std::array<int8_t, 256> slot{};
-    std::array<std::array<uint8_t, 256>, 8> rows{};
-};
+using command_decoder::RowForm;
+using command_decoder::RowIndex;
+using command_decoder::RowShape;
 
-constexpr SubCodeIndex buildSubCodeIndex()
+constexpr RowIndex buildLookup()
 {
-    SubCodeIndex index;
-    index.slot.fill(-1);
+    RowIndex lookup;
+    lookup.firstRow = Index.first;
+    lookup.subCodeSlot.fill(-1);
     int8_t slots = 0;
     for (int opcode = 0; opcode < 256; ++opcode) {
         if (!Index.hasSubCode[opcode])
             continue;
-        index.slot[opcode] = slots;
+        lookup.subCodeSlot[opcode] = slots;
         for (int sub = 0; sub < 256; ++sub)
-            index.rows[slots][sub] = uint8_t(rowFor(uint8_t(opcode), sub));
+            lookup.subCodeRows[slots][sub] = uint8_t(rowFor(uint8_t(opcode), sub));
         ++slots;
     }
-    return index;
+    return lookup;
 }
 
-constexpr SubCodeIndex SubCodes = buildSubCodeIndex();
-
-// Every sub-code of such an opcode finds a row: its own or the opcode's catch-all.
-constexpr bool everySubCodeHasARow()
-{
-    for (int opcode = 0; opcode < 256; ++opcode) {
-        for (int sub = 0; sub < 256 && SubCodes.slot[opcode] >= 0; ++sub) {
-            if (SubCodes.rows[SubCodes.slot[opcode]][sub] >= std::size(Rows))
-                return false;
-        }
-    }
-    return true;
-}
-static_assert(std::size(Rows) < 256 && everySubCodeHasARow(), "every sub-code must find its row");
-
-const CommandRow* findRow(uint8_t opcode, int sub)
-{
-    if (sub >= 0)
-        return &Rows[SubCodes.rows[SubCodes.slot[opcode]][sub]];
-    const int row = rowFor(opcode, sub);
-    return row < 0 ? nullptr : &Rows[row];
-}
-
-// What the decoder knows of a row before it meets the bytes: where each operand and
-// the address word stand from the opcode while its operands of fixed size ('b', 'a')
-// all fit in the file. A row of those alone has a fixed length; a row that ends in a
-// name after them needs only the name's 0x00. Every other row is read operand by operand.
-enum class RowForm : uint8_t { Fixed, FixedThenName, Read };
-
-struct RowShape {
-    RowForm form = RowForm::Fixed;
-    uint32_t fixedLength = 0; // opcode, sub-code and the fixed operands
-    std::array<uint32_t, MaxOperands> operandAt{};
-    std::array<uint32_t, MaxOperands> placed{}; // ~0 for each operand the row has
-    uint32_t addressAt = 0;
-    uint32_t addressCount = 0;
-};
-
+// Where each operand and the address word stand from the opcode while the operands of
+// fixed size ('b', 'a') all fit in the file.
 constexpr RowShape shapeOf(const CommandRow& row)
 {
     RowShape shape;
+    shape.row = &row;
     shape.fixedLength = row.sub == NoSubCode ? 1 : 2;
     for (size_t i = 0; i < row.operands.size(); ++i) {
         shape.operandAt[i] = shape.fixedLength;
@@ -224,21 +186,40 @@ constexpr std::array<RowShape, std::size(Rows)> buildShapes()
     return shapes;
 }
 
-constexpr std::array<RowShape, std::size(Rows)> Shapes = buildShapes();
+constexpr std::array<RowShape, std::size(Rows)> ShapeOfRow = buildShapes();
 
-// The instruction of a row that is not read operand by operand, once its length is known.
-Instruction placeInstruction(size_t rowIndex, uint32_t offset, uint32_t length)
+} // namespace
+
+namespace command_decoder {
+
+constexpr RowIndex Lookup = buildLookup();
+const RowShape* const Shapes = ShapeOfRow.data();
+
+} // namespace command_decoder
+
+namespace {
+
+using command_decoder::Lookup;
+
+// Every sub-code of such an opcode finds a row: its own or the opcode's catch-all.
+constexpr bool everySubCodeHasARow()
 {
-    const RowShape& shape = Shapes[rowIndex];
-    Instruction instruction;
-    instruction.row = &Rows[rowIndex];
-    instruction.offset = offset;
-    instruction.length = length;
-    for (size_t i = 0; i < MaxOperands; ++i)
-        instruction.operandOffsets[i] = shape.operandAt[i] + (offset & shape.placed[i]);
-    instruction.addressOffset = shape.addressCount > 0 ? offset + shape.addressAt : 0;
-    instruction.addressCount = shape.addressCount;
-    return instruction;
+    for (int opcode = 0; opcode < 256; ++opcode) {
+        for (int sub = 0; sub < 256 && Lookup.subCodeSlot[opcode] >= 0; ++sub) {
+            if (Lookup.subCodeRows[Lookup.subCodeSlot[opcode]][sub] >= std::size(Rows))
+                return false;
+        }
+    }
+    return true;
+}
+static_assert(std::size(Rows) < 256 && everySubCodeHasARow(), "every sub-code must find its row");
+
+const CommandRow* findRow(uint8_t opcode, int sub)
+{
+    if (sub >= 0)
+        return &Rows[Lookup.subCodeRows[Lookup.subCodeSlot[opcode]][sub]];
+    const int row = rowFor(opcode, sub);
+    return row < 0 ? nullptr : &Rows[row];
 }
 
 void markDamaged(Instruction& instruction, Bytes file, const ByteCursor& cursor)
@@ -249,9 +230,11 @@ void markDamaged(Instruction& instruction, Bytes file, const ByteCursor& cursor)
     instruction.length = uint32_t(file.size()) - instruction.offset;
 }
 
+} // namespace
+
 // Reads the operands one by one with a bounds-checked cursor: every row, and every
 // instruction that the end of the file may cut off.
-Instruction decodeOperands(Bytes file, uint32_t offset)
+Instruction command_decoder::readOperands(Bytes file, uint32_t offset)
 {
     Instruction instruction;
     instruction.offset = offset;
@@ -312,37 +295,9 @@ Instruction decodeOperands(Bytes file, uint32_t offset)
     return instruction;
 }
 
-} // namespace
-
-bool isCommandOpcode(uint8_t byte)
-{
-    return Index.first[byte] >= 0;
-}
-
 std::span<const CommandRow> commandRows()
 {
     return Rows;
-}
-
-Instruction decodeCommand(Bytes file, uint32_t offset)
-{
-    const uint8_t opcode = file[offset];
-    const int8_t slot = SubCodes.slot[opcode];
-    if (slot >= 0 && uint64_t(offset) + 1 >= file.size())
-        return decodeOperands(file, offset); // the sub-code is cut off
-    const size_t rowIndex = slot >= 0 ? SubCodes.rows[size_t(slot)][file[offset + 1]] : size_t(Index.first[opcode]);
-    const RowShape& shape = Shapes[rowIndex];
-    if (shape.form == RowForm::Read || uint64_t(offset) + shape.fixedLength > file.size())
-        return decodeOperands(file, offset);
-    uint32_t length = shape.fixedLength;
-    if (shape.form == RowForm::FixedThenName) {
-        const uint32_t nameAt = offset + shape.fixedLength;
-        const void* zero = std::memchr(file.data() + nameAt, 0, file.size() - nameAt);
-        if (zero == nullptr)
-            return decodeOperands(file, offset);
-        length = uint32_t(static_cast<const uint8_t*>(zero) - file.data()) + 1 - offset;
-    }
-    return placeInstruction(rowIndex, offset, length);
 }
 
 } // namespace velmora
