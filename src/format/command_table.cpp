@@ -131,37 +131,82 @@ constexpr int rowFor(uint8_t opcode, int sub)
     return -1;
 }
 
-// The row of every sub-code of the opcodes that have them, so that the decoder finds
-// a row in one step: SubCodeRows[SubCodeSlot[opcode]][sub].
-struct SubCodeIndex {
-    std::array<int8_t, 256> slot{};
-    std::array<std::array<uint8_t, 256>, 8> rows{};
-};
+using command_decoder::RowForm;
+using command_decoder::RowIndex;
+using command_decoder::RowShape;
 
-constexpr SubCodeIndex buildSubCodeIndex()
+constexpr RowIndex buildLookup()
 {
-    SubCodeIndex index;
-    index.slot.fill(-1);
+    RowIndex lookup;
+    lookup.firstRow = Index.first;
+    lookup.subCodeSlot.fill(-1);
     int8_t slots = 0;
     for (int opcode = 0; opcode < 256; ++opcode) {
         if (!Index.hasSubCode[opcode])
             continue;
-        index.slot[opcode] = slots;
+        lookup.subCodeSlot[opcode] = slots;
         for (int sub = 0; sub < 256; ++sub)
-            index.rows[slots][sub] = uint8_t(rowFor(uint8_t(opcode), sub));
+            lookup.subCodeRows[slots][sub] = uint8_t(rowFor(uint8_t(opcode), sub));
         ++slots;
     }
-    return index;
+    return lookup;
 }
 
-constexpr SubCodeIndex SubCodes = buildSubCodeIndex();
+// Where each operand and the address word stand from the opcode while the operands of
+// fixed size ('b', 'a') all fit in the file.
+constexpr RowShape shapeOf(const CommandRow& row)
+{
+    RowShape shape;
+    shape.row = &row;
+    shape.fixedLength = row.sub == NoSubCode ? 1 : 2;
+    for (size_t i = 0; i < row.operands.size(); ++i) {
+        shape.operandAt[i] = shape.fixedLength;
+        shape.placed[i] = ~0u;
+        if (row.operands[i] == 'a') {
+            shape.addressAt = shape.fixedLength;
+            shape.addressCount = 1;
+            shape.fixedLength += 2;
+        } else if (row.operands[i] == 'b') {
+            shape.fixedLength += 1;
+        } else if (row.operands[i] == 'n' && i + 1 == row.operands.size()) {
+            shape.form = RowForm::FixedThenName;
+        } else {
+            shape.form = RowForm::Read;
+            break;
+        }
+    }
+    return shape;
+}
+
+constexpr std::array<RowShape, std::size(Rows)> buildShapes()
+{
+    std::array<RowShape, std::size(Rows)> shapes;
+    for (size_t i = 0; i < std::size(Rows); ++i)
+        shapes[i] = shapeOf(Rows[i]);
+    return shapes;
+}
+
+constexpr std::array<RowShape, std::size(Rows)> ShapeOfRow = buildShapes();
+
+} // namespace
+
+namespace command_decoder {
+
+constexpr RowIndex Lookup = buildLookup();
+const RowShape* const Shapes = ShapeOfRow.data();
+
+} // namespace command_decoder
+
+namespace {
+
+using command_decoder::Lookup;
 
 // Every sub-code of such an opcode finds a row: its own or the opcode's catch-all.
 constexpr bool everySubCodeHasARow()
 {
     for (int opcode = 0; opcode < 256; ++opcode) {
-        for (int sub = 0; sub < 256 && SubCodes.slot[opcode] >= 0; ++sub) {
-            if (SubCodes.rows[SubCodes.slot[opcode]][sub] >= std::size(Rows))
+        for (int sub = 0; sub < 256 && Lookup.subCodeSlot[opcode] >= 0; ++sub) {
+            if (Lookup.subCodeRows[Lookup.subCodeSlot[opcode]][sub] >= std::size(Rows))
                 return false;
         }
     }
@@ -172,7 +217,7 @@ static_assert(std::size(Rows) < 256 && everySubCodeHasARow(), "every sub-code mu
 const CommandRow* findRow(uint8_t opcode, int sub)
 {
     if (sub >= 0)
-        return &Rows[SubCodes.rows[SubCodes.slot[opcode]][sub]];
+        return &Rows[Lookup.subCodeRows[Lookup.subCodeSlot[opcode]][sub]];
     const int row = rowFor(opcode, sub);
     return row < 0 ? nullptr : &Rows[row];
 }
@@ -187,17 +232,9 @@ void markDamaged(Instruction& instruction, Bytes file, const ByteCursor& cursor)
 
 } // namespace
 
-bool isCommandOpcode(uint8_t byte)
-{
-    return Index.first[byte] >= 0;
-}
-
-std::span<const CommandRow> commandRows()
-{
-    return Rows;
-}
-
-Instruction decodeCommand(Bytes file, uint32_t offset)
+// Reads the operands one by one with a bounds-checked cursor: every row, and every
+// instruction that the end of the file may cut off.
+Instruction command_decoder::readOperands(Bytes file, uint32_t offset)
 {
     Instruction instruction;
     instruction.offset = offset;
@@ -256,6 +293,11 @@ Instruction decodeCommand(Bytes file, uint32_t offset)
     }
     instruction.length = cursor.position() - offset;
     return instruction;
+}
+
+std::span<const CommandRow> commandRows()
+{
+    return Rows;
 }
 
 } // namespace velmora

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #include "format/byte_cursor.h"
@@ -72,12 +73,84 @@ struct Instruction {
     [[nodiscard]] uint32_t end() const { return offset + length; }
 };
 
+// The decoder's tables, built from the command table when it is compiled. Every walk
+// decodes each command of a script, so the common case below is inlined in each walk.
+namespace command_decoder {
+
+// A row of bytes and an address word, perhaps then a name, places a whole instruction
+// from its shape; any other row, and an instruction that the end of the file cuts
+// off, is read operand by operand.
+enum class RowForm : uint8_t { Fixed, FixedThenName, Read };
+
+struct RowShape {
+    const CommandRow* row = nullptr;
+    RowForm form = RowForm::Fixed;
+    uint32_t fixedLength = 0; // opcode, sub-code and the fixed operands
+    std::array<uint32_t, MaxOperands> operandAt{};
+    std::array<uint32_t, MaxOperands> placed{}; // ~0 for each operand the row has
+    uint32_t addressAt = 0;
+    uint32_t addressCount = 0;
+};
+
+// The row of a command in one or two steps: the only row of an opcode without
+// sub-codes, or subCodeRows[subCodeSlot[opcode]][sub].
+struct RowIndex {
+    std::array<int16_t, 256> firstRow{}; // -1: the byte begins a text run
+    std::array<int8_t, 256> subCodeSlot{};
+    std::array<std::array<uint8_t, 256>, 8> subCodeRows{};
+};
+
+extern const RowIndex Lookup;
+extern const RowShape* const Shapes; // one for each row
+
+[[nodiscard]] Instruction readOperands(Bytes file, uint32_t offset);
+
+[[nodiscard]] inline Instruction placeInstruction(const RowShape& shape, uint32_t offset, uint32_t length)
+{
+    std::array<uint32_t, MaxOperands> operandOffsets;
+    for (size_t i = 0; i < MaxOperands; ++i)
+        operandOffsets[i] = shape.operandAt[i] + (offset & shape.placed[i]);
+    Instruction instruction;
+    instruction.row = shape.row;
+    instruction.offset = offset;
+    instruction.length = length;
+    instruction.operandOffsets = operandOffsets;
+    instruction.addressOffset = shape.addressCount > 0 ? offset + shape.addressAt : 0;
+    instruction.addressCount = shape.addressCount;
+    return instruction;
+}
+
+} // namespace command_decoder
+
 // 0x00 to 0x09, 0x0B, 0x0C, 0x0F, 0x10, 0x12 to 0x18 and 0xFF begin a command;
 // every other byte at the start of an instruction begins a text run.
-[[nodiscard]] bool isCommandOpcode(uint8_t byte);
+[[nodiscard]] inline bool isCommandOpcode(uint8_t byte)
+{
+    return command_decoder::Lookup.firstRow[byte] >= 0;
+}
 
 // Decodes the command whose opcode stands at `offset` (isCommandOpcode holds there).
-[[nodiscard]] Instruction decodeCommand(Bytes file, uint32_t offset);
+[[nodiscard]] [[gnu::always_inline]] inline Instruction decodeCommand(Bytes file, uint32_t offset)
+{
+    using namespace command_decoder;
+    const uint8_t opcode = file[offset];
+    const int8_t slot = Lookup.subCodeSlot[opcode];
+    if (slot >= 0 && uint64_t(offset) + 1 >= file.size())
+        return readOperands(file, offset); // the sub-code is cut off
+    const RowShape& shape =
+        Shapes[slot >= 0 ? Lookup.subCodeRows[size_t(slot)][file[offset + 1]] : size_t(Lookup.firstRow[opcode])];
+    if (shape.form == RowForm::Read || uint64_t(offset) + shape.fixedLength > file.size())
+        return readOperands(file, offset);
+    uint32_t length = shape.fixedLength;
+    if (shape.form == RowForm::FixedThenName) {
+        const uint32_t nameAt = offset + shape.fixedLength;
+        const void* zero = std::memchr(file.data() + nameAt, 0, file.size() - nameAt);
+        if (zero == nullptr)
+            return readOperands(file, offset);
+        length = uint32_t(static_cast<const uint8_t*>(zero) - file.data()) + 1 - offset;
+    }
+    return placeInstruction(shape, offset, length);
+}
 
 // Every row of the table, for tests and tools that list the command set.
 [[nodiscard]] std::span<const CommandRow> commandRows();

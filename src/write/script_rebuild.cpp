@@ -21,13 +21,54 @@ namespace {
 using Kind = WalkFault::Kind;
 
 // OutputImage: the new script as it is built. Sized once for the script and its
-// entries, so that the walk's many small writes are plain stores.
+// entries, so that the walk's many small writes are plain stores. Bytes copied from
+// the old script wait as one range while each copy continues where the last ended:
+// a body's many short commands one after another go out in one memcpy, before any
+// other byte is written or the output is read.
 class OutputImage {
 public:
-    explicit OutputImage(size_t capacity) : bytes_(capacity) {}
+    OutputImage(Bytes source, size_t capacity) : source_(source), bytes_(capacity) {}
 
     // Room for `count` more bytes at the end; returns where they go.
     uint8_t* append(size_t count)
+    {
+        flushCopy();
+        return reserve(count);
+    }
+
+    void copy(uint32_t begin, uint32_t end)
+    {
+        if (begin >= end)
+            return;
+        if (begin != copyEnd_) {
+            flushCopy();
+            copyBegin_ = begin;
+        }
+        copyEnd_ = end;
+    }
+
+    void push(uint8_t byte) { *append(1) = byte; }
+    uint8_t& operator[](size_t at)
+    {
+        flushCopy();
+        return bytes_[at];
+    }
+    [[nodiscard]] size_t size() const { return size_ + (copyEnd_ - copyBegin_); }
+    [[nodiscard]] Bytes written()
+    {
+        flushCopy();
+        return {bytes_.data(), size_};
+    }
+
+    std::vector<uint8_t> take()
+    {
+        flushCopy();
+        bytes_.resize(size_);
+        return std::move(bytes_);
+    }
+
+private:
+    uint8_t* reserve(size_t count)
     {
         if (size_ + count > bytes_.size())
             bytes_.resize(std::max(2 * bytes_.size(), size_ + count));
@@ -36,20 +77,20 @@ public:
         return at;
     }
 
-    void push(uint8_t byte) { *append(1) = byte; }
-    uint8_t& operator[](size_t at) { return bytes_[at]; }
-    [[nodiscard]] size_t size() const { return size_; }
-    [[nodiscard]] Bytes written() const { return {bytes_.data(), size_}; }
-
-    std::vector<uint8_t> take()
+    void flushCopy()
     {
-        bytes_.resize(size_);
-        return std::move(bytes_);
+        if (copyBegin_ == copyEnd_)
+            return;
+        std::memcpy(reserve(copyEnd_ - copyBegin_), source_.data() + copyBegin_, copyEnd_ - copyBegin_);
+        copyBegin_ = copyEnd_;
     }
 
-private:
+    Bytes source_;
     std::vector<uint8_t> bytes_;
     size_t size_ = 0;
+    // The old script's bytes [copyBegin_, copyEnd_) not yet written.
+    uint32_t copyBegin_ = 0;
+    uint32_t copyEnd_ = 0;
 };
 
 // Every byte as itself, but LineSeparator as a line break: how an entry's text stands
@@ -78,7 +119,7 @@ class Rebuild {
 public:
     Rebuild(const Workspace& workspace, WindowPort& port, const BeforeInstruction& beforeInstruction)
         : ws_(workspace), file_(workspace.InputImage), before_(beforeInstruction),
-          gauge_(port, workspace.FileSize(), GaugePace::OnChange), out_(outputCapacity(workspace))
+          gauge_(port, workspace.FileSize(), GaugePace::OnChange), out_(workspace.InputImage, outputCapacity(workspace))
     {}
 
     RebuiltScript run()
@@ -93,12 +134,6 @@ public:
     }
 
 private:
-    void copy(uint32_t begin, uint32_t end)
-    {
-        if (begin < end)
-            std::memcpy(out_.append(end - begin), file_.data() + begin, end - begin);
-    }
-
     // The next `count` words of AddressTable, read with the Save's own cursor: the load
     // collected the words in the order in which this walk meets them.
     void CopyAddressWords(uint32_t count, uint32_t oldOffset)
@@ -147,12 +182,12 @@ private:
             [&](uint32_t begin, uint32_t end) {
                 if (fault_.met())
                     return;
-                copy(copied, begin);
+                out_.copy(copied, begin);
                 (void)writeEntry(begin, char(LineBreak));
                 copied = end;
             },
             [&](uint32_t readPos) { gauge_.at(readPos); });
-        copy(copied, uint32_t(file_.size()));
+        out_.copy(copied, uint32_t(file_.size()));
     }
 
     void walkCompiled()
@@ -220,7 +255,7 @@ private:
         }
         // Text that no 0x00 closes before the block's end was never listed: it stays.
         if (textBegin < end && !fault_.met())
-            copy(textBegin, end);
+            out_.copy(textBegin, end);
     }
 
     void walkBody(uint32_t at)
@@ -245,13 +280,13 @@ private:
             return instruction.end();
         }
         if (instruction.addressCount == 0) {
-            copy(at, instruction.end());
+            out_.copy(at, instruction.end());
             return instruction.end();
         }
         const uint32_t wordsEnd = instruction.addressOffset + 2 * instruction.addressCount;
-        copy(at, instruction.addressOffset);
+        out_.copy(at, instruction.addressOffset);
         CopyAddressWords(instruction.addressCount, instruction.addressOffset);
-        copy(wordsEnd, instruction.end());
+        out_.copy(wordsEnd, instruction.end());
         return instruction.end();
     }
 

@@ -164,6 +164,53 @@ TEST(CommandTable, OperandsCutOffByTheEndOfTheFileAreDamage)
     }
 }
 
+// The decoder places the operands of a whole instruction from its row, and reads one
+// that the end of the file cuts off operand by operand: both must agree wherever the
+// instruction stands, the cut one as far as it goes.
+TEST(CommandTable, CutOffInstructionsReadAsFarAsTheWholeOneWhereverTheyStand)
+{
+    const auto moved = [](uint32_t at, uint32_t lead) { return at == 0 ? 0 : at + lead; };
+    for (const CommandCase& c : Cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.bytes));
+        const Instruction atStart = decodeCommand(std::vector<uint8_t>(c.bytes.begin(), c.bytes.begin() + c.length), 0);
+        for (const uint32_t lead : {0u, 1u, 7u, 0x1234u}) {
+            SCOPED_TRACE(lead);
+            std::vector<uint8_t> file(lead, 0x20);
+            file.insert(file.end(), c.bytes.begin(), c.bytes.end());
+            const Instruction whole = decodeCommand(file, lead);
+            ASSERT_FALSE(whole.damaged);
+            EXPECT_EQ(whole.row, atStart.row);
+            EXPECT_EQ(whole.offset, lead);
+            EXPECT_EQ(whole.length, atStart.length);
+            EXPECT_EQ(whole.addressCount, atStart.addressCount);
+            EXPECT_EQ(whole.addressOffset, moved(atStart.addressOffset, lead));
+            for (size_t i = 0; i < MaxOperands; ++i)
+                EXPECT_EQ(whole.operandOffsets[i], moved(atStart.operandOffsets[i], lead)) << "operand " << i;
+
+            for (uint32_t size = lead + 1; size < whole.end(); ++size) {
+                const testing::GuardedBytes cut({file.begin(), file.begin() + size});
+                const Instruction part = decodeCommand(cut.bytes(), lead);
+                EXPECT_TRUE(part.damaged);
+                EXPECT_EQ(part.end(), size);
+                EXPECT_GT(part.damageOffset, lead);
+                EXPECT_LE(part.damageOffset, size);
+                if (size > lead + 1 || whole.row->sub == NoSubCode) {
+                    EXPECT_EQ(part.row, whole.row);
+                }
+                if (part.addressCount > 0) {
+                    EXPECT_EQ(part.addressOffset, whole.addressOffset);
+                }
+                // Cut before its last byte, it has met every operand of the whole one.
+                for (size_t i = 0; i < MaxOperands; ++i) {
+                    if (part.operandOffsets[i] != 0 || size + 1 == whole.end()) {
+                        EXPECT_EQ(part.operandOffsets[i], whole.operandOffsets[i]) << size << " operand " << i;
+                    }
+                }
+            }
+        }
+    }
+}
+
 TEST(CommandTable, NoCommandIsReadPastTheEndOfTheFile)
 {
     for (const CommandCase& c : Cases) {
