@@ -31,7 +31,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     if (size > velmora::MaxScriptSize)
         return 0;
-    if (const std::optional<velmora::ScriptOriginal> made = velmora::originalOf(std::vector<uint8_t>(data, data + size))) {
+    if (const std::optional<velmora::ScriptOriginal> made =
+            velmora::originalOf(std::vector<uint8_t>(data, data + size))) {
         const std::optional<velmora::ScriptOriginal> kept = velmora::originalOfForm(velmora::originalForm(*made));
         FUZZ_CHECK(kept && sameOriginal(*kept, *made), "a script's original is kept otherwise than it was made");
     }

@@ -9,7 +9,11 @@ namespace velmora {
 
 size_t SwitchCodePage(Workspace& workspace)
 {
-    const ScriptLetters letters = scriptLetters(workspace);
+    return SwitchCodePage(workspace, scriptLetters(workspace));
+}
+
+size_t SwitchCodePage(Workspace& workspace, const ScriptLetters& letters)
+{
     size_t turned = 0;
     for (size_t i = 0; i < workspace.Entries.size(); ++i) {
         if (letters.phrases[i] != PhraseLetters::Font)

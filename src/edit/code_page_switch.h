@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <string_view>
 
+#include "workspace/script_letters.h"
 #include "workspace/workspace.h"
 
 namespace velmora {
@@ -24,6 +25,8 @@ inline constexpr std::string_view TurnedBeforeCommit =
 // Every commit of new text, which is Windows-1251, turns the script first, so that a
 // script never holds both forms.
 size_t SwitchCodePage(Workspace& workspace);
+// The same with the script's letters worked out already (scriptLetters of `workspace`).
+size_t SwitchCodePage(Workspace& workspace, const ScriptLetters& letters);
 
 // Some phrase would be turned by SwitchCodePage.
 [[nodiscard]] bool holdsFontCodes(const Workspace& workspace);

@@ -32,6 +32,8 @@ std::optional<ScriptOriginal> KeptOriginals::read(const std::string& name) const
         const std::lock_guard lock(mutex_);
         if (!unavailable_ && idle_.empty()) {
             auto opened = std::make_unique<Reader>(files_.workspace().path(ProjectDatabaseName));
+            // Each form is read once: pages kept for a second read would only hold memory.
+            opened->db.execute("PRAGMA cache_size = -256");
             // A database of another version may keep its originals otherwise.
             if (opened->db.ok() && opened->db.integer("PRAGMA user_version") == projectSchemaVersion())
                 idle_.push_back(std::move(opened));
@@ -48,7 +50,9 @@ std::optional<ScriptOriginal> KeptOriginals::read(const std::string& name) const
         const std::lock_guard lock(mutex_);
         idle_.push_back(std::move(reader));
     }
-    return original ? original : readOriginal(name, files_.workspace());
+    if (original)
+        return original;
+    return readOriginal(name, files_.workspace());
 }
 
 std::optional<ScriptOriginal> KeptOriginals::kept(Reader& reader, const std::string& name) const

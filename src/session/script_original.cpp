@@ -50,12 +50,13 @@ ScriptOriginal originalOfPhrases(std::vector<std::string> entries, std::vector<P
     ws.PhraseKinds = std::move(kinds);
     ScriptOriginal original;
     original.entries = ws.Entries;
-    original.kinds = ws.PhraseKinds;
-    for (PhraseLetters letters : scriptLetters(ws).phrases)
-        original.hasLetters.push_back(letters != PhraseLetters::None);
-    (void)SwitchCodePage(ws);
-    original.decoded = ws.Entries;
-    original.saved = original.decoded;
+    const ScriptLetters letters = scriptLetters(ws);
+    for (PhraseLetters phrase : letters.phrases)
+        original.hasLetters.push_back(phrase != PhraseLetters::None);
+    (void)SwitchCodePage(ws, letters);
+    original.saved = ws.Entries;
+    original.decoded = std::move(ws.Entries);
+    original.kinds = std::move(ws.PhraseKinds);
     return original;
 }
 
