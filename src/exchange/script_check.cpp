@@ -35,10 +35,11 @@ void proveRoundTrip(const Workspace& ws, ScriptCheck& check)
         check.roundTripOffset = rebuilt.fault->where.offset;
         return;
     }
+    // Nearly every script comes back whole: compared in one pass before the byte is sought.
+    if (ws.InputImage == rebuilt.image)
+        return;
     const auto [mine, theirs] =
         std::mismatch(ws.InputImage.begin(), ws.InputImage.end(), rebuilt.image.begin(), rebuilt.image.end());
-    if (mine == ws.InputImage.end() && theirs == rebuilt.image.end())
-        return;
     const uint32_t offset = uint32_t(mine - ws.InputImage.begin());
     check.roundTripOffset = offset;
     if (mine != ws.InputImage.end() && theirs != rebuilt.image.end()) {
