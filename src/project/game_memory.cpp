@@ -8,8 +8,6 @@
 #include "format/game_bytes.h"
 #include "project/index_rows.h"
 #include "project/project_connection.h"
-#include "session/script_listing.h"
-#include "workspace/file_names.h"
 
 namespace velmora {
 
@@ -313,11 +311,9 @@ GameMemoryRead readGameMemory(const ProjectOptions& options)
         return read;
     // The scripts' files are the truth: what the index would hold, worked out again.
     read.memory = GameMemory();
-    const WorkspaceFiles files(options.folder);
-    for (const std::string& name : listScripts(options.folder.path(OldFolder))) {
-        if (const std::optional<ScriptOnDisk> disk = readScriptOnDisk(files, name))
-            read.memory.addScript(name, disk->index());
-    }
+    forEachScriptOnDisk(options.folder, [&read](const std::string& name, const IndexedScript& script) {
+        read.memory.addScript(name, script);
+    });
     return read;
 }
 

@@ -5,8 +5,6 @@
 
 #include "project/index_rows.h"
 #include "project/project_connection.h"
-#include "session/script_listing.h"
-#include "workspace/file_names.h"
 
 namespace velmora {
 
@@ -60,18 +58,13 @@ GameTranslationsRead readGameTranslations(const ProjectOptions& options)
         return read;
     // The scripts' files are the truth: what the index would hold, worked out again.
     read.translations = GameTranslations();
-    const WorkspaceFiles files(options.folder);
-    for (const std::string& name : listScripts(options.folder.path(OldFolder))) {
-        const std::optional<ScriptOnDisk> disk = readScriptOnDisk(files, name);
-        if (!disk)
-            continue;
-        const IndexedScript script = disk->index();
+    forEachScriptOnDisk(options.folder, [&read](const std::string& name, const IndexedScript& script) {
         for (size_t i = 0; i < script.phrases.size(); ++i) {
             const IndexedPhrase& phrase = script.phrases[i];
             if (phrase.original && phrase.state == PhraseState::Translated)
                 read.translations.add(name, i, phrase.kind, *phrase.original, phrase.readable);
         }
-    }
+    });
     return read;
 }
 

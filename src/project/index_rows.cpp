@@ -5,6 +5,7 @@
 
 #include "project/original_form.h"
 #include "session/original_keeper.h"
+#include "session/script_listing.h"
 #include "session/outdated_marks.h"
 #include "workspace/file_names.h"
 #include "workspace/script_file.h"
@@ -168,6 +169,16 @@ std::optional<ScriptOnDisk> readScriptOnDisk(const WorkspaceFiles& files, const 
     disk.hash = contentHash(disk.image);
     readOriginalSide(files, name, disk);
     return disk;
+}
+
+void forEachScriptOnDisk(const WorkspaceFolder& workspace,
+                         const std::function<void(const std::string& name, const IndexedScript& rows)>& take)
+{
+    const WorkspaceFiles files(workspace);
+    for (const std::string& name : listScripts(workspace.path(OldFolder))) {
+        if (const std::optional<ScriptOnDisk> disk = readScriptOnDisk(files, name))
+            take(name, disk->index());
+    }
 }
 
 IndexedScript ScriptOnDisk::index() const

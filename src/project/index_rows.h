@@ -8,6 +8,7 @@
 #include <QDateTime>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -92,6 +93,12 @@ struct ScriptOnDisk {
 
 // Nothing when old/NAME cannot be read (missing, no permission, no script's size).
 [[nodiscard]] std::optional<ScriptOnDisk> readScriptOnDisk(const WorkspaceFiles& files, const std::string& name);
+
+// Each script of old/ that can be read, by name, with its rows as the index would hold
+// them, worked out from its files: for a reader of the index when velmora.db cannot
+// serve, since the files are the truth.
+void forEachScriptOnDisk(const WorkspaceFolder& workspace,
+                         const std::function<void(const std::string& name, const IndexedScript& rows)>& take);
 
 // A script's rows with the files they were worked out from.
 struct ScriptRows {
