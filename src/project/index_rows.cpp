@@ -61,6 +61,17 @@ void readOriginalSide(const WorkspaceFiles& files, const std::string& name, Scri
     disk.originalImage = std::move(original.value());
 }
 
+// The hashes with the original worked out for the index to keep, and the original
+// with its outdated marks, as the rows are worked out against it.
+ScriptHashes keptWith(ScriptHashes hashes, std::optional<ScriptOriginal>& original, std::span<const uint8_t> marks)
+{
+    if (original) {
+        hashes.originalForm = originalForm(*original);
+        original->outdated = outdatedMarksOf(marks);
+    }
+    return hashes;
+}
+
 } // namespace
 
 int64_t kindNumber(PhraseKind kind)
@@ -189,11 +200,7 @@ IndexedScript ScriptOnDisk::index() const
 ScriptRows ScriptOnDisk::rows() const
 {
     std::optional<ScriptOriginal> original = originalImage ? originalOf(*originalImage) : std::nullopt;
-    ScriptHashes kept = hashes();
-    if (original) {
-        kept.originalForm = originalForm(*original);
-        original->outdated = outdatedMarksOf(marksImage);
-    }
+    ScriptHashes kept = keptWith(hashes(), original, marksImage);
     return {std::move(kept), indexScript(image, original ? &*original : nullptr)};
 }
 
@@ -214,11 +221,7 @@ ScriptRows savedScriptRows(const WorkspaceFolder& workspace, const std::string& 
         original.reset();
     else if (!original)
         original = originalOf(*disk.originalImage);
-    ScriptHashes kept = disk.hashes();
-    if (original) {
-        kept.originalForm = originalForm(*original);
-        original->outdated = outdatedMarksOf(disk.marksImage);
-    }
+    ScriptHashes kept = keptWith(disk.hashes(), original, disk.marksImage);
     return {std::move(kept), indexWorkspace(saved, original ? &*original : nullptr)};
 }
 
