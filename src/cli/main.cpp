@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <malloc.h>
 #include <map>
 
 #include "cli/command_line.h"
@@ -59,10 +60,23 @@ const char* const Usage = "usage: velmora [-C DIR] COMMAND [ARGUMENTS]\n"
                           "Exit status: 0 success, 1 usage error, 2 a file cannot be read or written or\n"
                           "is refused, 3 the script has an error or a check fails.\n";
 
+// A folder command's threads take and free a script's buffers script after script. By
+// default glibc hands freed memory back to the system as soon as it can, and each
+// hand-back stops every core the process runs on to flush its address mappings: the
+// threads would spend a third of their time there. Freed memory is kept for the next
+// script instead. A block of a megabyte or more still goes back at once: kept, the
+// exchange file's buffers would raise an import's peak.
+void keepFreedMemoryForTheNextScript()
+{
+    mallopt(M_MMAP_THRESHOLD, 1 << 20);
+    mallopt(M_TRIM_THRESHOLD, 64 << 20);
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
 {
+    keepFreedMemoryForTheNextScript();
     QCoreApplication application(argc, argv);
     QCoreApplication::setApplicationName("velmora");
     QStringList arguments = QCoreApplication::arguments();

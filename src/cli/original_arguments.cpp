@@ -5,17 +5,24 @@
 #include <cstdio>
 
 #include "cli/file_arguments.h"
+#include "workspace/canonical_paths.h"
 #include "workspace/file_names.h"
 
 namespace velmora {
 
 std::string oldScriptName(const WorkspaceFolder& workspace, const QString& file)
 {
+    CanonicalPaths canonical;
+    return oldScriptName(workspace, file, canonical);
+}
+
+std::string oldScriptName(const WorkspaceFolder& workspace, const QString& file, CanonicalPaths& canonical)
+{
     if (isStandardStream(file))
         return {};
     const QFileInfo script(QString::fromLocal8Bit(workspace.path(file.toLocal8Bit().toStdString()).c_str()));
     const QFileInfo oldFolder(QString::fromLocal8Bit(workspace.path(OldFolder).c_str()));
-    if (!script.isFile() || !oldFolder.isDir() || script.canonicalPath() != oldFolder.canonicalFilePath())
+    if (!script.isFile() || !oldFolder.isDir() || canonical.folderOf(script) != canonical.ofFile(oldFolder))
         return {};
     return script.fileName().toLocal8Bit().toStdString();
 }

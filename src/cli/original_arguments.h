@@ -11,12 +11,16 @@
 
 #include "session/original_keeper.h"
 #include "session/script_original.h"
+#include "workspace/canonical_paths.h"
 
 namespace velmora {
 
 // FILE's name when FILE is a script of old/ in the workspace, by whatever path;
 // empty otherwise.
 [[nodiscard]] std::string oldScriptName(const WorkspaceFolder& workspace, const QString& file);
+// The same for each of many files, their folders resolved once.
+[[nodiscard]] std::string oldScriptName(const WorkspaceFolder& workspace, const QString& file,
+                                        CanonicalPaths& canonical);
 
 // The folder of the game's own scripts that --from names, within the workspace;
 // nothing, and standard error says so, when there is no such folder.

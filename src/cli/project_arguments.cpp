@@ -4,6 +4,7 @@
 
 #include "cli/original_arguments.h"
 #include "project/script_index.h"
+#include "workspace/canonical_paths.h"
 
 namespace velmora {
 
@@ -20,9 +21,10 @@ void tellHistoryLost(const ProjectOutcome& outcome)
 std::vector<std::string> oldScriptNames(const WorkspaceFolder& workspace, const std::vector<ScriptFile>& scripts)
 {
     std::vector<std::string> names;
+    CanonicalPaths canonical;
     for (const ScriptFile& script : scripts) {
-        std::string name =
-            oldScriptName(workspace, QString::fromLocal8Bit(script.path.data(), qsizetype(script.path.size())));
+        std::string name = oldScriptName(
+            workspace, QString::fromLocal8Bit(script.path.data(), qsizetype(script.path.size())), canonical);
         if (!name.empty())
             names.push_back(std::move(name));
     }

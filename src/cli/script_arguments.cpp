@@ -7,6 +7,7 @@
 
 #include "cli/command_line.h"
 #include "cli/exit_status.h"
+#include "workspace/canonical_paths.h"
 #include "workspace/file_names.h"
 
 namespace velmora {
@@ -30,9 +31,10 @@ std::optional<QString> collectScripts(const WorkspaceFolder& workspace, const QS
         }
     }
     std::set<QString> seen;
+    CanonicalPaths canonical;
     for (ScriptFile& script : named) {
         const QString path = QString::fromLocal8Bit(workspace.path(script.path).c_str());
-        if (seen.insert(QFileInfo(path).canonicalFilePath()).second)
+        if (seen.insert(canonical.ofFile(QFileInfo(path))).second)
             scripts.push_back(std::move(script));
     }
     return std::nullopt;
