@@ -44,9 +44,13 @@ GameTranslationsRead readGameTranslations(const ProjectOptions& options)
     GameTranslationsRead read;
     read.outcome = withProject(ProjectAccess::Read, options, [&](SqliteConnection& db) {
         read.translations = GameTranslations();
+        // Script by script in the order of names, each one's phrases by their key: a
+        // CROSS JOIN keeps SQLite to that order, which needs no sort of the whole game's
+        // texts.
         SqliteStatement phrases =
             db.prepare("SELECT script.name, phrase.phrase_index, phrase.kind, phrase.original, "
-                       "coalesce(phrase.readable, phrase.text) FROM script JOIN phrase ON phrase.script = script.id "
+                       "coalesce(phrase.readable, phrase.text) FROM script CROSS JOIN phrase ON phrase.script = "
+                       "script.id "
                        "WHERE script.loads AND phrase.original IS NOT NULL AND phrase.state = ?1 "
                        "ORDER BY script.name, phrase.phrase_index");
         phrases.bind(1, stateNumber(PhraseState::Translated));
