@@ -1,6 +1,5 @@
 #include "exchange/phrase_fingerprint.h"
 
-#include <QCryptographicHash>
 #include <QRegularExpression>
 
 #include "exchange/exchange_bytes.h"
@@ -8,6 +7,7 @@
 #include "format/phrase_entry.h"
 #include "format/script_bytes.h"
 #include "session/phrase_states.h"
+#include "workspace/digest.h"
 #include "workspace/script_letters.h"
 
 namespace velmora {
@@ -51,12 +51,9 @@ std::string readableOriginal(const Workspace& ws, const ScriptOriginal& original
 
 QString phraseFingerprint(std::string_view readable)
 {
-    // Export fingerprints every phrase of the game: each thread keeps one hash, and the
-    // digits are written straight into the fingerprint.
-    thread_local QCryptographicHash sha256(QCryptographicHash::Sha256);
-    sha256.reset();
-    sha256.addData(QByteArrayView(readable.data(), qsizetype(readable.size())));
-    const QByteArrayView digest = sha256.resultView();
+    // Export fingerprints every phrase of the game: the digits are written straight into
+    // the fingerprint.
+    const std::string digest = digestOf(DigestKind::Sha256, readable);
     constexpr char Digits[] = "0123456789abcdef";
     constexpr qsizetype Bytes = 8;
     QString fingerprint(2 * Bytes, Qt::Uninitialized);

@@ -1,30 +1,37 @@
 #include "format/letter_form.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 
 namespace velmora {
 
 namespace {
 
-// A small letter: only Windows-1251 has any at E0..FF.
-bool isWindows1251Evidence(uint8_t byte)
-{
-    return byte >= 0xE0;
-}
+// What one byte tells of a phrase's letters, bit by bit.
+enum Evidence : uint8_t {
+    // A small letter: only Windows-1251 has any at E0..FF.
+    Windows1251Evidence = 1,
+    // A0..BF are font codes of letters (ы..я and the capitals А..Щ); in Windows-1251
+    // they hold no letter except Ё (A8) and ё (B8).
+    FontEvidence = 2,
+    // C0..DF, A8, B8: Windows-1251 capitals and Ё, ё, and also font codes of letters.
+    EitherWay = 4,
+};
 
-// A0..BF are font codes of letters (ы..я and the capitals А..Щ); in Windows-1251 they
-// hold no letter except Ё (A8) and ё (B8).
-bool isFontEvidence(uint8_t byte)
-{
-    return byte >= 0xA0 && byte <= 0xBF && byte != 0xA8 && byte != 0xB8;
-}
-
-// C0..DF, A8, B8: Windows-1251 capitals and Ё, ё, and also font codes of letters.
-bool readsEitherWay(uint8_t byte)
-{
-    return (byte >= 0xC0 && byte <= 0xDF) || byte == 0xA8 || byte == 0xB8;
-}
+// Every byte's evidence looked up at once: check and export classify every phrase of
+// the game and of its originals.
+constexpr std::array<uint8_t, 256> EvidenceOfByte = [] {
+    std::array<uint8_t, 256> evidence{};
+    for (int byte = 0xA0; byte <= 0xBF; ++byte)
+        evidence[size_t(byte)] = FontEvidence;
+    for (int byte = 0xC0; byte <= 0xDF; ++byte)
+        evidence[size_t(byte)] = EitherWay;
+    for (int byte = 0xE0; byte <= 0xFF; ++byte)
+        evidence[size_t(byte)] = Windows1251Evidence;
+    evidence[0xA8] = evidence[0xB8] = EitherWay;
+    return evidence;
+}();
 
 } // namespace
 
@@ -32,18 +39,15 @@ PhraseLetters phraseLetters(std::string_view text, bool bodyPhrase)
 {
     if (leadsWithYa(text, bodyPhrase))
         text.remove_prefix(1);
-    bool font = false;
-    bool either = false;
+    uint8_t seen = 0;
     for (char c : text) {
-        const uint8_t byte = uint8_t(c);
-        if (isWindows1251Evidence(byte))
+        seen |= EvidenceOfByte[uint8_t(c)];
+        if (seen & Windows1251Evidence)
             return PhraseLetters::Windows1251;
-        font = font || isFontEvidence(byte);
-        either = either || readsEitherWay(byte);
     }
-    if (font)
+    if (seen & FontEvidence)
         return PhraseLetters::Font;
-    return either ? PhraseLetters::Ambiguous : PhraseLetters::None;
+    return seen & EitherWay ? PhraseLetters::Ambiguous : PhraseLetters::None;
 }
 
 LetterForm letterFormOf(const std::vector<PhraseLetters>& verdicts)

@@ -7,9 +7,6 @@ namespace velmora {
 
 namespace {
 
-constexpr uint8_t CapitalYo = 0xA8; // Ё
-constexpr uint8_t SmallYo = 0xB8;   // ё
-
 struct PlainForm {
     uint8_t mark;
     std::string_view with;
@@ -60,11 +57,6 @@ void noteKeptOut(NewText& text, uint8_t byte)
 }
 
 } // namespace
-
-bool isPlainTextByte(uint8_t byte)
-{
-    return byte < 0x80 || byte >= 0xC0 || byte == CapitalYo || byte == SmallYo;
-}
 
 NewText prepareNewText(std::string_view typed, std::string_view heldText)
 {

@@ -29,8 +29,14 @@ struct NewText {
 
 // Whether a byte may stand in new text as it is: a plain ASCII character from the
 // space on, a Cyrillic letter of Windows-1251 (Ё and ё included), or a control byte,
-// which is the commit rule's to judge.
-[[nodiscard]] bool isPlainTextByte(uint8_t byte);
+// which is the commit rule's to judge. Inline: check asks it of every byte of every
+// phrase in Windows-1251 letters.
+[[nodiscard]] inline bool isPlainTextByte(uint8_t byte)
+{
+    constexpr uint8_t CapitalYo = 0xA8; // Ё
+    constexpr uint8_t SmallYo = 0xB8;   // ё
+    return byte < 0x80 || byte >= 0xC0 || byte == CapitalYo || byte == SmallYo;
+}
 
 // `typed` in Windows-1251; `held`: the phrase's text before the edit.
 [[nodiscard]] NewText prepareNewText(std::string_view typed, std::string_view held);

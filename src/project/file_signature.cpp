@@ -1,14 +1,10 @@
 #include "project/file_signature.h"
 
-#include <QByteArrayView>
-#include <QCryptographicHash>
-
-#include <openssl/evp.h>
-#include <openssl/sha.h>
-
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include "workspace/digest.h"
 
 namespace velmora {
 
@@ -32,18 +28,7 @@ std::optional<FileSignature> FolderSignatures::of(const std::string& name) const
 
 std::string contentHash(std::span<const uint8_t> bytes)
 {
-    // An import hashes every script it saves: libcrypto's SHA-1 is several times Qt's,
-    // which stays for a libcrypto that will not give it.
-    std::string digest(SHA_DIGEST_LENGTH, '\0');
-    unsigned int size = 0;
-    if (EVP_Digest(bytes.data(), bytes.size(), reinterpret_cast<unsigned char*>(digest.data()), &size, EVP_sha1(),
-                   nullptr) == 1 &&
-        size == SHA_DIGEST_LENGTH)
-        return digest;
-    return QCryptographicHash::hash(
-               QByteArrayView(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size())),
-               QCryptographicHash::Sha1)
-        .toStdString();
+    return digestOf(DigestKind::Sha1, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
 } // namespace velmora

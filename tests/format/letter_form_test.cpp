@@ -46,6 +46,13 @@ TEST(LetterForm, EachPhraseByItsOwnBytes)
         {"0xA4 not first", "x\xA4", true, Font},
         {"0xA4 first in a menu item", "\xA4", false, Font},
         {"0xA4 twice", "\xA4\xA4", true, Font},
+        {"the font codes' first byte", "\xA0", false, Font},
+        {"the font codes' last byte", "\xBF", false, Font},
+        {"Ё and ё alone", "\xA8\xB8", false, Ambiguous},
+        {"the capitals' first byte", "\xC0", false, Ambiguous},
+        {"the capitals' last byte", "\xDF", false, Ambiguous},
+        {"the small letters' first byte", "\xE0", false, Windows1251},
+        {"the small letters' last byte", "\xFF", false, Windows1251},
     };
     for (const PhraseCase& c : cases)
         EXPECT_EQ(phraseLetters(c.text, c.body), c.expected) << c.what;
