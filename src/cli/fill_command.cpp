@@ -130,10 +130,9 @@ int runFill(const QStringList& arguments)
     if (auto status = scriptArguments(folder, sources, scripts))
         return *status;
     std::vector<std::string> names;
-    CanonicalPaths canonical;
+    OldScripts old(folder);
     for (const ScriptFile& script : scripts) {
-        std::string name =
-            oldScriptName(folder, QString::fromLocal8Bit(script.path.data(), qsizetype(script.path.size())), canonical);
+        std::string name = old.nameOf(QString::fromLocal8Bit(script.path.data(), qsizetype(script.path.size())));
         if (name.empty()) {
             std::fprintf(stderr, "velmora: %s: not a script of %s, whose phrases the fill gives translations\n",
                          script.path.c_str(), OldFolder.data());

@@ -12,17 +12,21 @@ namespace velmora {
 
 std::string oldScriptName(const WorkspaceFolder& workspace, const QString& file)
 {
-    CanonicalPaths canonical;
-    return oldScriptName(workspace, file, canonical);
+    return OldScripts(workspace).nameOf(file);
 }
 
-std::string oldScriptName(const WorkspaceFolder& workspace, const QString& file, CanonicalPaths& canonical)
+OldScripts::OldScripts(const WorkspaceFolder& workspace) : workspace_(workspace)
 {
-    if (isStandardStream(file))
+    if (const QFileInfo oldFolder(QString::fromLocal8Bit(workspace.path(OldFolder).c_str())); oldFolder.isDir())
+        canonicalOld_ = oldFolder.canonicalFilePath();
+}
+
+std::string OldScripts::nameOf(const QString& file)
+{
+    if (isStandardStream(file) || canonicalOld_.isEmpty())
         return {};
-    const QFileInfo script(QString::fromLocal8Bit(workspace.path(file.toLocal8Bit().toStdString()).c_str()));
-    const QFileInfo oldFolder(QString::fromLocal8Bit(workspace.path(OldFolder).c_str()));
-    if (!script.isFile() || !oldFolder.isDir() || canonical.folderOf(script) != canonical.ofFile(oldFolder))
+    const QFileInfo script(QString::fromLocal8Bit(workspace_.path(file.toLocal8Bit().toStdString()).c_str()));
+    if (!script.isFile() || canonical_.folderOf(script) != canonicalOld_)
         return {};
     return script.fileName().toLocal8Bit().toStdString();
 }

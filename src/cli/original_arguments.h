@@ -18,9 +18,18 @@ namespace velmora {
 // FILE's name when FILE is a script of old/ in the workspace, by whatever path;
 // empty otherwise.
 [[nodiscard]] std::string oldScriptName(const WorkspaceFolder& workspace, const QString& file);
-// The same for each of many files, their folders resolved once.
-[[nodiscard]] std::string oldScriptName(const WorkspaceFolder& workspace, const QString& file,
-                                        CanonicalPaths& canonical);
+
+// The same for each of many files, old/ and the files' folders resolved once.
+class OldScripts {
+public:
+    explicit OldScripts(const WorkspaceFolder& workspace);
+    [[nodiscard]] std::string nameOf(const QString& file);
+
+private:
+    WorkspaceFolder workspace_;
+    QString canonicalOld_; // empty when there is no old/
+    CanonicalPaths canonical_;
+};
 
 // The folder of the game's own scripts that --from names, within the workspace;
 // nothing, and standard error says so, when there is no such folder.

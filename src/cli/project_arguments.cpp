@@ -4,7 +4,6 @@
 
 #include "cli/original_arguments.h"
 #include "project/script_index.h"
-#include "workspace/canonical_paths.h"
 
 namespace velmora {
 
@@ -21,10 +20,9 @@ void tellHistoryLost(const ProjectOutcome& outcome)
 std::vector<std::string> oldScriptNames(const WorkspaceFolder& workspace, const std::vector<ScriptFile>& scripts)
 {
     std::vector<std::string> names;
-    CanonicalPaths canonical;
+    OldScripts old(workspace);
     for (const ScriptFile& script : scripts) {
-        std::string name = oldScriptName(
-            workspace, QString::fromLocal8Bit(script.path.data(), qsizetype(script.path.size())), canonical);
+        std::string name = old.nameOf(QString::fromLocal8Bit(script.path.data(), qsizetype(script.path.size())));
         if (!name.empty())
             names.push_back(std::move(name));
     }
