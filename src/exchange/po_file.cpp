@@ -235,13 +235,16 @@ bool unquote(QStringView line, QString& text)
     if (line.size() < 2 || line.front() != QChar('"'))
         return false;
     for (qsizetype i = 1; i < line.size(); ++i) {
-        const QChar c = line[i];
-        if (c == QChar('"'))
+        // The characters up to the next quote or escape, at once: an import reads a
+        // whole game's phrases.
+        qsizetype plain = i;
+        while (plain < line.size() && line[plain] != QChar('"') && line[plain] != QChar('\\'))
+            ++plain;
+        text += line.sliced(i, plain - i);
+        if ((i = plain) == line.size())
+            return false;
+        if (line[i] == QChar('"'))
             return line.sliced(i + 1).trimmed().isEmpty();
-        if (c != QChar('\\')) {
-            text += c;
-            continue;
-        }
         if (++i == line.size())
             return false;
         const QChar e = line[i];
@@ -296,6 +299,8 @@ struct PoReading {
     // The msgstr of the header, the entry with an empty msgid and no context, which
     // describes the file rather than a phrase.
     std::optional<QString> header;
+    // Whether the reading ends where the header is found, as a look for its charset does.
+    bool untilHeader = false;
 
     void finish()
     {
@@ -366,13 +371,20 @@ struct PoFault {
 };
 
 // Reads the lines of `text` into `reading`; the fault where reading stopped.
-std::optional<PoFault> parse(const QString& text, PoReading& reading)
+std::optional<PoFault> parse(QStringView text, PoReading& reading)
 {
-    const QStringList lines = text.split(QChar('\n'));
     auto refuse = [](int line, const char* why) { return PoFault{line, why}; };
-    for (qsizetype n = 0; n < lines.size(); ++n) {
-        const int lineNumber = int(n) + 1;
-        const QStringView line = QStringView(lines[n]).trimmed();
+    int lineNumber = 0;
+    for (qsizetype at = 0; at <= text.size();) {
+        if (reading.header && reading.untilHeader)
+            return std::nullopt;
+        ++lineNumber;
+        const qsizetype end = [&] {
+            const qsizetype found = text.indexOf(QChar('\n'), at);
+            return found < 0 ? text.size() : found;
+        }();
+        const QStringView line = text.sliced(at, end - at).trimmed();
+        at = end + 1;
         if (line.isEmpty()) {
             reading.open = nullptr;
             continue;
@@ -424,7 +436,7 @@ std::optional<PoFault> parse(const QString& text, PoReading& reading)
             return refuse(lineNumber, "a string that is not closed");
     }
     if (reading.hasId && !reading.hasTranslation)
-        return refuse(int(lines.size()), "an entry without msgstr");
+        return refuse(lineNumber, "an entry without msgstr");
     reading.finish();
     return std::nullopt;
 }
@@ -435,8 +447,18 @@ std::optional<PoFault> parse(const QString& text, PoReading& reading)
 // charset of the rest.
 QByteArray declaredCharset(const QByteArray& file)
 {
+    // The header leads a file as gettext writes it: the file's start is read first, and
+    // the whole file only when the header is not found there. A fault is found again in
+    // the charset's text.
+    constexpr qsizetype Start = 64 * 1024;
     PoReading reading;
-    (void)parse(QString::fromLatin1(file), reading); // a fault is found again in the charset's text
+    reading.untilHeader = true;
+    (void)parse(QString::fromLatin1(file.first(std::min(file.size(), Start))), reading);
+    if (!reading.header && file.size() > Start) {
+        reading = PoReading();
+        reading.untilHeader = true;
+        (void)parse(QString::fromLatin1(file), reading);
+    }
     static const QRegularExpression named(QStringLiteral("charset=([^\\s;]+)"),
                                           QRegularExpression::CaseInsensitiveOption);
     const QRegularExpressionMatch match = named.match(reading.header.value_or(QString()));

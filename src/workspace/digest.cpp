@@ -25,7 +25,7 @@ const EVP_MD* digestMethod(DigestKind kind)
 std::string digestOf(DigestKind kind, std::string_view bytes)
 {
     thread_local const std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> context(EVP_MD_CTX_new(),
-                                                                                      EVP_MD_CTX_free);
+                                                                                       EVP_MD_CTX_free);
     const EVP_MD* method = digestMethod(kind);
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int size = 0;

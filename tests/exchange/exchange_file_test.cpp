@@ -195,6 +195,23 @@ TEST(ExchangeFile, CsvKeepsFormulasOutOfSpreadsheets)
     EXPECT_TRUE(csv.contains(",\\x3DSUM(A1),"));
 }
 
+// The header's charset is looked for in the file's start first: a header there, one
+// whose Content-Type line the start cuts in two, and one after the start all name it.
+TEST(ExchangeFile, FindsTheHeadersCharsetWhereverTheHeaderStands)
+{
+    const QByteArray koi8Hello("\xF0\xD2\xC9\xD7\xC5\xD4"); // "Привет" in KOI8-R
+    const QByteArray header = "msgid \"\"\nmsgstr \"\"\n\"Content-Type: text/plain; charset=KOI8-R\\n\"\n\n";
+    const QByteArray entry = "msgctxt \"intro.ovl:0\"\nmsgid \"Hello\"\nmsgstr \"" + koi8Hello + "\"\n";
+    const qsizetype cutInTheCharset = 64 * 1024 - 2 - qsizetype(header.indexOf("charset")) - 4;
+    for (const qsizetype comment : {qsizetype(0), cutInTheCharset, qsizetype(70'000)}) {
+        const QByteArray po = (comment > 0 ? "# " + QByteArray(comment, 'c') + "\n" : QByteArray()) + header + entry;
+        Result<ExchangeContent> read = readPo(po, "t.po");
+        ASSERT_TRUE(read.ok()) << comment << ": " << read.error().message();
+        ASSERT_EQ(read.value().entries.size(), 1u) << comment;
+        EXPECT_EQ(read.value().entries[0].translation, QStringLiteral("Привет")) << comment;
+    }
+}
+
 TEST(ExchangeFile, ReadsPoAsEditorsWriteItBack)
 {
     const QByteArray po = "# translator's comment\r\n"
