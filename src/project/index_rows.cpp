@@ -153,6 +153,11 @@ WorkspaceFiles::WorkspaceFiles(const WorkspaceFolder& workspace)
       previous_(workspace.path(PreviousFolder))
 {}
 
+bool ScriptFiles::originalHadMarks() const
+{
+    return original && original->size > int64_t(MaxScriptSize);
+}
+
 ScriptFiles WorkspaceFiles::of(const std::string& name) const
 {
     const auto now = std::chrono::system_clock::now().time_since_epoch();

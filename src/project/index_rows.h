@@ -41,6 +41,8 @@ struct ScriptFiles {
     [[nodiscard]] bool unchangedIn(const ScriptFiles& now) const;
     // The same of the original alone.
     [[nodiscard]] bool originalUnchangedIn(const ScriptFiles& now) const;
+    // Whether outdated marks stood beside the original when its signature was taken.
+    [[nodiscard]] bool originalHadMarks() const;
 };
 
 // old/ and orig/ of the workspace, each opened once for the signatures of its files;

@@ -59,15 +59,16 @@ std::optional<ScriptOriginal> KeptOriginals::kept(Reader& reader, const std::str
 {
     reader.find.bindText(1, name);
     std::optional<ScriptOriginal> original;
+    ScriptFiles kept;
     if (reader.find.step() && !reader.find.isNull(0)) {
-        ScriptFiles kept;
         kept.original = FileSignature{reader.find.integer(0), reader.find.integer(1)};
         kept.lookedAt = reader.find.integer(2);
         if (kept.originalUnchangedIn(files_.of(name)))
             original = originalOfForm(reader.find.view(3));
     }
     reader.find.reset();
-    if (original)
+    // Without marks in the signature there is no file of them to read.
+    if (original && kept.originalHadMarks())
         original->outdated = readOutdatedMarks(name, files_.workspace());
     return original;
 }

@@ -13,6 +13,7 @@
 #include "project/original_form.h"
 #include "project/script_index.h"
 #include "project/sqlite_connection.h"
+#include "session/outdated_marks.h"
 #include "support/demo_scripts.h"
 #include "support/original_scripts.h"
 #include "support/scratch_folder.h"
@@ -106,6 +107,33 @@ TEST_F(KeptOriginalsTest, TakesTheIndexsOriginalOnlyWhileOrigHoldsTheFileItWasMa
     // orig/a.ovl written since: its file, not the index.
     writeSettled("orig/a.ovl", gameScript(), std::chrono::hours(1));
     expectSameOriginal(*KeptOriginals({}).read("a.ovl"), *readOriginal("a.ovl"));
+}
+
+// The marks that a newer game left beside an original come with its kept form, and
+// an original without them reads none.
+TEST_F(KeptOriginalsTest, TheOutdatedMarksBesideAKeptOriginalComeWithIt)
+{
+    writeSettled("orig/a.ovl", gameScript(), std::chrono::hours(2));
+    writeSettled("old/a.ovl", gameScript(), std::chrono::hours(2));
+    writeSettled("orig/b.ovl", gameScript(), std::chrono::hours(2));
+    writeSettled("old/b.ovl", gameScript(), std::chrono::hours(2));
+    const OutdatedMarks marks{{1, OutdatedMark{"the earlier text", "its translation"}}};
+    ASSERT_FALSE(writeOutdatedMarks("a.ovl", marks));
+    std::filesystem::last_write_time(outdatedMarksPath("a.ovl"),
+                                     std::filesystem::file_time_type::clock::now() - std::chrono::hours(2));
+    ASSERT_TRUE(refreshWholeIndex().outcome.done());
+    // Forms that no file gives show that the reads below take the index's.
+    execute("UPDATE original_form SET form = ?1", originalForm(*originalOf(typedScript())));
+
+    const KeptOriginals originals({});
+    const std::optional<ScriptOriginal> marked = originals.read("a.ovl");
+    ASSERT_TRUE(marked);
+    EXPECT_EQ(marked->entries, originalOf(typedScript())->entries);
+    EXPECT_EQ(marked->outdated, marks);
+    const std::optional<ScriptOriginal> unmarked = originals.read("b.ovl");
+    ASSERT_TRUE(unmarked);
+    EXPECT_EQ(unmarked->entries, originalOf(typedScript())->entries);
+    EXPECT_TRUE(unmarked->outdated.empty());
 }
 
 TEST_F(KeptOriginalsTest, WithoutAKeptFormTheOriginalIsItsFiles)
