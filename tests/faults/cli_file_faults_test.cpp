@@ -23,6 +23,9 @@ struct CliFault {
     const char* disk;                   // the folder a full disk is mounted on, or nullptr
     std::function<void()> fault;        // set up after the tree is handed over
     const char* reason;
+    // The command brings velmora.db up to date on its way, which the record of the
+    // tree leaves out: the index is no file of the user's.
+    bool indexes = false;
 };
 
 void PrintTo(const CliFault& fault, std::ostream* out)
@@ -66,7 +69,15 @@ const CliFault Faults[] = {
      "Permission denied"},
     {"GenerateNoPermissionOnNewFolder", Generate, nullptr, [] { removeWriteBit("new"); }, "Permission denied"},
     {"GenerateFullDisk", Generate, "new", {}, "No space left on device"},
+    {"ExportFullDisk", {"export", "old", "-o", "new/all.po"}, "new", {}, "No space left on device", true},
 };
+
+// Every file but the index's.
+testing::TreeRecord userFiles(testing::TreeRecord record)
+{
+    std::erase_if(record, [](const auto& file) { return file.first.starts_with("velmora.db"); });
+    return record;
+}
 
 class CliFileFaults : public ::testing::TestWithParam<CliFault> {};
 
@@ -91,12 +102,17 @@ TEST_P(CliFileFaults, NameTheReasonExitWithTwoAndKeepEveryFile)
     fs::create_directory("orig");
     scratch.write("orig/a.ovl", script);
     scratch.write("new/a.ovl", testing::bytesOf("an earlier copy"));
+    scratch.write("new/all.po", testing::bytesOf("an earlier export"));
     scratch.write("edits.json", testing::bytesOf(R"([{"index": 0, "lines": ["a phrase much longer than before"]}])"));
     setup.fillDisk();
     scratch.handOver();
     if (fault.fault)
         fault.fault();
-    const testing::TreeRecord before = testing::recordTree(".");
+    const auto record = [&fault] {
+        const testing::TreeRecord tree = testing::recordTree(".");
+        return fault.indexes ? userFiles(tree) : tree;
+    };
+    const testing::TreeRecord before = record();
 
     std::vector<std::string> command{VELMORA_CLI};
     command.insert(command.end(), fault.arguments.begin(), fault.arguments.end());
@@ -104,7 +120,7 @@ TEST_P(CliFileFaults, NameTheReasonExitWithTwoAndKeepEveryFile)
 
     EXPECT_EQ(result.exitStatus, 2) << result.output;
     EXPECT_NE(result.output.find(fault.reason), std::string::npos) << result.output;
-    EXPECT_EQ(testing::treeDifference(before, testing::recordTree(".")), "");
+    EXPECT_EQ(testing::treeDifference(before, record()), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, CliFileFaults, ::testing::ValuesIn(Faults),
