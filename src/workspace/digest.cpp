@@ -5,33 +5,29 @@
 
 #include <openssl/evp.h>
 
-#include <memory>
-
 namespace velmora {
 
 namespace {
 
-const EVP_MD* digestMethod(DigestKind kind)
-{
-    // Fetched once for the process: libcrypto would look each up by name, under its
-    // locks, for every phrase.
-    static EVP_MD* const sha1 = EVP_MD_fetch(nullptr, "SHA1", nullptr);
-    static EVP_MD* const sha256 = EVP_MD_fetch(nullptr, "SHA256", nullptr);
-    return kind == DigestKind::Sha1 ? sha1 : sha256;
-}
+struct DigestMethods {
+    EVP_MD* sha1 = nullptr;
+    EVP_MD* sha256 = nullptr;
+};
+
+// Fetched once, as the program starts on its first thread, and kept for the program:
+// libcrypto would look each up by name, under its locks, for every phrase. And
+// libcrypto sets itself up on the thread that first calls it, keeping state of that
+// thread which a pool's thread, ending as the program ends, could leave unfreed.
+const DigestMethods Methods{EVP_MD_fetch(nullptr, "SHA1", nullptr), EVP_MD_fetch(nullptr, "SHA256", nullptr)};
 
 } // namespace
 
 std::string digestOf(DigestKind kind, std::string_view bytes)
 {
-    thread_local const std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> context(EVP_MD_CTX_new(),
-                                                                                       EVP_MD_CTX_free);
-    const EVP_MD* method = digestMethod(kind);
+    const EVP_MD* method = kind == DigestKind::Sha1 ? Methods.sha1 : Methods.sha256;
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int size = 0;
-    if (method && context && EVP_DigestInit_ex2(context.get(), method, nullptr) == 1 &&
-        EVP_DigestUpdate(context.get(), bytes.data(), bytes.size()) == 1 &&
-        EVP_DigestFinal_ex(context.get(), digest, &size) == 1)
+    if (method && EVP_Digest(bytes.data(), bytes.size(), digest, &size, method, nullptr) == 1)
         return std::string(reinterpret_cast<const char*>(digest), size);
     return QCryptographicHash::hash(QByteArrayView(bytes.data(), qsizetype(bytes.size())),
                                     kind == DigestKind::Sha1 ? QCryptographicHash::Sha1 : QCryptographicHash::Sha256)
