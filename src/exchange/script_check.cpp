@@ -81,10 +81,10 @@ std::optional<std::vector<std::optional<std::string>>> writtenTexts(const std::s
     return texts;
 }
 
-void checkGameCopy(const Workspace& ws, ScriptCheck& check)
+void checkGameCopy(const Workspace& ws, const std::vector<PhraseLetters>& letters, ScriptCheck& check)
 {
     RecordingPort quiet;
-    const GameCopy copy = BuildGameCopy(ws, quiet);
+    const GameCopy copy = BuildGameCopy(ws, letters, quiet);
     check.generateMismatches = copy.mismatches;
     if (copy.fault)
         check.generateFault = "Generate would stop: " + stoppedAt(*copy.fault);
@@ -178,7 +178,7 @@ ScriptCheck checkScript(const std::string& folder, const std::string& name, cons
         return check; // Save and Generate stop where the load stopped
 
     proveRoundTrip(ws, check);
-    checkGameCopy(ws, check);
+    checkGameCopy(ws, letters.phrases, check);
     return check;
 }
 

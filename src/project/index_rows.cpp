@@ -153,9 +153,17 @@ WorkspaceFiles::WorkspaceFiles(const WorkspaceFolder& workspace)
       previous_(workspace.path(PreviousFolder))
 {}
 
+namespace {
+
+// A script is at most 65,536 bytes: an original's signature counts its outdated marks
+// in steps of one more than that, so its size tells whether a file of them stood beside.
+constexpr int64_t MarksStep = int64_t(MaxScriptSize) + 1;
+
+} // namespace
+
 bool ScriptFiles::originalHadMarks() const
 {
-    return original && original->size > int64_t(MaxScriptSize);
+    return original && original->size >= MarksStep;
 }
 
 ScriptFiles WorkspaceFiles::of(const std::string& name) const
@@ -163,10 +171,9 @@ ScriptFiles WorkspaceFiles::of(const std::string& name) const
     const auto now = std::chrono::system_clock::now().time_since_epoch();
     const int64_t lookedAt = std::chrono::duration_cast<std::chrono::nanoseconds>(now).count();
     std::optional<FileSignature> original = orig_.of(name);
-    // A script is at most 65,536 bytes: the marks' size above that tells their file apart.
     if (const std::optional<FileSignature> marks = previous_.of(outdatedMarksPath(name).substr(PreviousFolder.size()));
         original && marks) {
-        original->size += (marks->size + 1) * int64_t(MaxScriptSize + 1);
+        original->size += (marks->size + 1) * MarksStep;
         original->modified = std::max(original->modified, marks->modified);
     }
     return {old_.of(name), original, lookedAt};

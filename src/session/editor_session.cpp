@@ -142,7 +142,8 @@ bool EditorSession::switchCodePage()
 SaveResult EditorSession::save()
 {
     keepOriginal();
-    const SaveResult outcome = SaveScript(ws_, port_, SaveOptions{.trace = traceMode_ ? Trace::File : Trace::None});
+    const SaveResult outcome =
+        SaveScript(ws_, port_, SaveOptions{.target = {}, .trace = traceMode_ ? Trace::File : Trace::None});
     // A Save that wrote nothing keeps the changes, the buttons that can still save them
     // and the steps that can undo them. A Save that wrote loaded the script again.
     if (outcome == SaveOutcome::Saved) {

@@ -2,13 +2,21 @@
 
 namespace velmora {
 
+namespace {
+
+// A link, or a path without a file name (a root, a trailing slash), is resolved by Qt whole.
+bool resolvedWhole(const QFileInfo& file)
+{
+    return file.isSymLink() || file.fileName().isEmpty();
+}
+
+} // namespace
+
 QString CanonicalPaths::ofFile(const QFileInfo& file)
 {
-    if (!file.exists())
-        return {};
-    if (file.isSymLink() || file.fileName().isEmpty())
+    if (resolvedWhole(file))
         return file.canonicalFilePath();
-    const QString folder = ofFolder(file.absolutePath());
+    const QString folder = folderOf(file);
     return folder.isEmpty() ? QString() : folder + (folder.endsWith(QChar('/')) ? "" : "/") + file.fileName();
 }
 
@@ -16,7 +24,7 @@ QString CanonicalPaths::folderOf(const QFileInfo& file)
 {
     if (!file.exists())
         return {};
-    return file.isSymLink() || file.fileName().isEmpty() ? file.canonicalPath() : ofFolder(file.absolutePath());
+    return resolvedWhole(file) ? file.canonicalPath() : ofFolder(file.absolutePath());
 }
 
 QString CanonicalPaths::ofFolder(const QString& path)

@@ -38,12 +38,11 @@ const std::array<uint8_t, 256>& gameCodes()
 // codes: they reach the copy as they are, so a script taken from the game comes out
 // unchanged. Everything else (Windows-1251 letters, the ambiguous phrases of a mixed
 // script, a menu item's number byte) goes through the map.
-std::vector<uint8_t> fontPhraseBytes(const Workspace& ws)
+std::vector<uint8_t> fontPhraseBytes(const Workspace& ws, const std::vector<PhraseLetters>& letters)
 {
     std::vector<uint8_t> font(ws.FileSize(), 0);
-    const ScriptLetters letters = scriptLetters(ws);
     auto mark = [&](size_t index, size_t begin, size_t end) {
-        if (index < letters.phrases.size() && letters.phrases[index] == PhraseLetters::Font)
+        if (index < letters.size() && letters[index] == PhraseLetters::Font)
             std::fill(font.begin() + std::min(begin, font.size()), font.begin() + std::min(end, font.size()), 1);
     };
     if (ws.IsRaw) {
@@ -61,9 +60,9 @@ std::vector<uint8_t> fontPhraseBytes(const Workspace& ws)
 
 class GameCopyWalk {
 public:
-    GameCopyWalk(const Workspace& workspace, WindowPort& port)
-        : ws_(workspace), file_(workspace.InputImage), codes_(gameCodes()), fontBytes_(fontPhraseBytes(workspace)),
-          gauge_(port, workspace.FileSize(), GaugePace::OnChange)
+    GameCopyWalk(const Workspace& workspace, const std::vector<PhraseLetters>& letters, WindowPort& port)
+        : ws_(workspace), file_(workspace.InputImage), codes_(gameCodes()),
+          fontBytes_(fontPhraseBytes(workspace, letters)), gauge_(port, workspace.FileSize(), GaugePace::OnChange)
     {
         // Whatever the walk does not reach (header, lists, operands, the bytes after a
         // script error) is the script's own.
@@ -182,7 +181,12 @@ std::string comparisonLine(const ControlComparison& comparison)
 
 GameCopy BuildGameCopy(const Workspace& workspace, WindowPort& port)
 {
-    return GameCopyWalk(workspace, port).run();
+    return BuildGameCopy(workspace, scriptLetters(workspace).phrases, port);
+}
+
+GameCopy BuildGameCopy(const Workspace& workspace, const std::vector<PhraseLetters>& letters, WindowPort& port)
+{
+    return GameCopyWalk(workspace, letters, port).run();
 }
 
 } // namespace velmora

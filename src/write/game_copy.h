@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "format/letter_form.h"
 #include "workspace/window_port.h"
 #include "workspace/workspace.h"
 #include "workspace/walk_fault.h"
@@ -39,5 +40,8 @@ struct GameCopy {
 
 // Raw files are mapped byte by byte and never compared.
 [[nodiscard]] GameCopy BuildGameCopy(const Workspace& workspace, WindowPort& port);
+// The same with the phrases' letters worked out already (scriptLetters of `workspace`).
+[[nodiscard]] GameCopy BuildGameCopy(const Workspace& workspace, const std::vector<PhraseLetters>& letters,
+                                     WindowPort& port);
 
 } // namespace velmora

@@ -33,7 +33,7 @@ void saveAfterRus(const std::string& path)
     Workspace ws;
     RecordingPort port;
     ws.CurrentPath = path;
-    LoadScript(ws, port);
+    ASSERT_TRUE(LoadScript(ws, port).complete());
     ASSERT_TRUE(SwitchCodePage(ws));
     ASSERT_EQ(SaveScript(ws, port), SaveOutcome::Saved) << path;
 }
