@@ -306,8 +306,11 @@ void addWarnings(std::vector<TakenEntry>& taken, const std::vector<bool>& refuse
             continue;
         for (const CheckFinding& finding : findings[size_t(taken[e].entry->index)]) {
             if (finding.check->severity == CheckSeverity::Warning && !finding.accepted)
-                taken[e].notes.push_back({taken[e].entry->fileLine, taken[e].entry->index,
-                                          std::string(finding.check->id) + ": " + finding.message, finding.check});
+                taken[e].notes.push_back({taken[e].entry->fileLine,
+                                          taken[e].entry->index,
+                                          std::string(finding.check->id) + ": " + finding.message,
+                                          finding.check,
+                                          {}});
         }
     }
 }
@@ -437,9 +440,10 @@ ScriptImport importScript(const WorkspaceFolder& workspace, const QString& scrip
         }
         TakenEntry take{entry, {}, revision};
         if (!reports.replaced.empty())
-            take.notes.push_back({entry->fileLine, entry->index, windows1251ToUtf8(replacementText(reports.replaced))});
+            take.notes.push_back(
+                {entry->fileLine, entry->index, windows1251ToUtf8(replacementText(reports.replaced)), nullptr, {}});
         if (reports.drawnAsOtherLetters)
-            take.notes.push_back({entry->fileLine, entry->index, windows1251ToUtf8(DrawnAsOtherLetters)});
+            take.notes.push_back({entry->fileLine, entry->index, windows1251ToUtf8(DrawnAsOtherLetters), nullptr, {}});
         edits.push_back(std::move(*prepared));
         taken.push_back(std::move(take));
     }

@@ -55,7 +55,7 @@ std::vector<std::vector<CheckFinding>> phraseFindings(const Workspace& ws, const
     std::string readableSpare, originalSpare;
     for (size_t i = 0; i < ws.Entries.size(); ++i) {
         const PhraseKind kind = phraseKindOf(ws, i);
-        CheckedPhrase phrase{entryText(ws.Entries[i]), {}, std::nullopt, kind, letters[i]};
+        CheckedPhrase phrase{entryText(ws.Entries[i]), {}, std::nullopt, kind, letters[i], std::nullopt};
         phrase.readable = readableView(phrase.text, letters[i], isBodyPhrase(kind), readableSpare);
         if (states[i] == PhraseState::Translated || states[i] == PhraseState::Outdated) {
             phrase.original = readableView(entryText(original->decoded[i]), PhraseLetters::Windows1251,
@@ -78,7 +78,7 @@ std::vector<CheckFinding> typedFindings(const Workspace& ws, const ScriptOrigina
 {
     const PhraseKind kind = phraseKindOf(ws, index);
     // Typed text is Windows-1251: OK turns a script still in the font's codes.
-    CheckedPhrase phrase{typed, {}, std::nullopt, kind, PhraseLetters::Windows1251};
+    CheckedPhrase phrase{typed, {}, std::nullopt, kind, PhraseLetters::Windows1251, std::nullopt};
     std::string readableSpare, originalSpare;
     phrase.readable = readableView(typed, PhraseLetters::Windows1251, isBodyPhrase(kind), readableSpare);
     if (original && original->decoded.size() == ws.Entries.size()) {

@@ -74,7 +74,7 @@ RebuiltScript rebuildWithTrace(Workspace& ws, WindowPort& port, bool tracing)
 SaveResult notSaved(WindowPort& port, SaveOutcome outcome, std::string reason)
 {
     port.showMessage(reason);
-    return SaveResult{outcome, std::move(reason)};
+    return SaveResult{outcome, std::move(reason), std::nullopt};
 }
 
 } // namespace
@@ -95,8 +95,10 @@ SaveResult SaveScript(Workspace& ws, WindowPort& port, const SaveOptions& option
     if (rebuilt.fault) {
         ReportWalkFault(port, *rebuilt.fault);
         port.appendLog("Save stopped: " + path + " was not written.");
-        return SaveResult{SaveOutcome::ScriptError, "Save stopped at an error of the script (" +
-                                                        faultText(*rebuilt.fault) + "): " + path + " was not written"};
+        return SaveResult{SaveOutcome::ScriptError,
+                          "Save stopped at an error of the script (" + faultText(*rebuilt.fault) + "): " + path +
+                              " was not written",
+                          std::nullopt};
     }
     if (rebuilt.image.size() > MaxScriptSize) {
         return notSaved(port, SaveOutcome::Refused,
@@ -106,7 +108,8 @@ SaveResult SaveScript(Workspace& ws, WindowPort& port, const SaveOptions& option
     }
     if (overLoadedScript && changedOnDisk(ws) &&
         !port.confirm(path + " has changed on disk since it was loaded. Overwrite it with the edited script?"))
-        return SaveResult{SaveOutcome::Declined, path + " changed on disk since it was loaded, and was kept"};
+        return SaveResult{SaveOutcome::Declined, path + " changed on disk since it was loaded, and was kept",
+                          std::nullopt};
     if (auto error = writeFileAtomically(path, rebuilt.image, ws.Folder))
         return notSaved(port, SaveOutcome::FileFailed, "Cannot save " + error->message());
     SaveResult saved;

@@ -108,7 +108,10 @@ int main(int argc, char* argv[])
     if (!showIntro(form))
         return 1;
     const velmora::MemoryLoader* memory = form.findChild<velmora::MemoryLoader*>();
-    QTest::qWaitFor([memory] { return memory->read() != nullptr; }, 60000);
+    if (!QTest::qWaitFor([memory] { return memory->read() != nullptr; }, 60000)) {
+        std::fputs("the game's memory was not read within a minute\n", stderr);
+        return 1;
+    }
     QTest::qWait(500); // the pane's suggestions come once the selection rests
     if (!save(form, output.filePath("main-window.png")))
         return 1;
@@ -129,7 +132,10 @@ int main(int argc, char* argv[])
     // The dialog with what the game's translations and a team's memory suggest.
     form.ListDblClick();
     velmora::TForm2& dialog = *form.Form2;
-    QTest::qWaitForWindowExposed(&dialog);
+    if (!QTest::qWaitForWindowExposed(&dialog)) {
+        std::fputs("the Edit Phrase dialog did not show\n", stderr);
+        return 1;
+    }
     QTextCursor end = dialog.Memo1->textCursor();
     end.movePosition(QTextCursor::Start);
     end.movePosition(QTextCursor::EndOfLine);
@@ -153,7 +159,10 @@ int main(int argc, char* argv[])
     if (!showIntro(dark))
         return 1;
     const velmora::MemoryLoader* darkMemory = dark.findChild<velmora::MemoryLoader*>();
-    QTest::qWaitFor([darkMemory] { return darkMemory->read() != nullptr; }, 60000);
+    if (!QTest::qWaitFor([darkMemory] { return darkMemory->read() != nullptr; }, 60000)) {
+        std::fputs("the game's memory was not read within a minute\n", stderr);
+        return 1;
+    }
     QTest::qWait(500); // the pane's suggestions come once the selection rests
     return save(dark, output.filePath("main-window-dark.png")) ? 0 : 1;
 }

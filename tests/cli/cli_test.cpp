@@ -190,9 +190,10 @@ TEST_F(Cli, ApplyTakesWhatTheCommitRuleTakes)
         const std::string reason = ruleReason(c);
         EXPECT_EQ(run.status, reason.empty() ? 0 : 2) << c.name << ": " << run.errors.toStdString();
         EXPECT_EQ(fileExists("old/out.ovl"), reason.empty()) << c.name;
-        if (!reason.empty())
+        if (!reason.empty()) {
             EXPECT_TRUE(run.errors.contains(QString::fromStdString(reason)))
                 << c.name << ": " << run.errors.toStdString();
+        }
     }
     EXPECT_EQ(readBack("old/rule.ovl"), commitCaseScript());
 }
@@ -230,14 +231,18 @@ TEST_F(Cli, ApplyReplacesTypographicMarksAndRefusesWhatTheFontCannotShow)
         const Finished run = velmora({"apply", "old/a.ovl", "--edits", "edits.json", "-o", "old/out.ovl"});
         EXPECT_EQ(run.status, c.outcome == CharacterCase::KeptOut ? 2 : 0)
             << c.name << ": " << run.errors.toStdString();
-        if (c.outcome == CharacterCase::Replaced)
+        if (c.outcome == CharacterCase::Replaced) {
             EXPECT_TRUE(run.errors.contains("replaced by")) << c.name;
-        if (c.outcome == CharacterCase::Warned)
+        }
+        if (c.outcome == CharacterCase::Warned) {
             EXPECT_TRUE(run.errors.contains(QString::fromUtf8("as щ"))) << c.name;
-        if (c.outcome == CharacterCase::Plain)
+        }
+        if (c.outcome == CharacterCase::Plain) {
             EXPECT_TRUE(run.errors.isEmpty()) << c.name;
-        if (fileExists("old/out.ovl"))
+        }
+        if (fileExists("old/out.ovl")) {
             EXPECT_TRUE(onlyLettersTheFontHas(loadImage(readBack("old/out.ovl")).ws.Entries.at(0))) << c.name;
+        }
     }
 }
 

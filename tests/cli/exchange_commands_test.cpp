@@ -73,7 +73,8 @@ TEST_F(ExchangeCommands, CheckReadsTheCopiesOfNewThroughTheGamesFont)
     const QString here = QDir::current().dirName();
     for (const QStringList& arguments :
          {QStringList{"check", "new/", "--json"}, QStringList{"-C", here, "check", "new", "--json"}}) {
-        const ToolRun run = runVelmora(arguments, {.folder = arguments.first() == "-C" ? ".." : ""});
+        const ToolRun run = runVelmora(
+            arguments, {.standardInput = {}, .folder = arguments.first() == "-C" ? ".." : "", .environment = {}});
         EXPECT_EQ(run.status, 3) << arguments.join(' ').toStdString();
         const QJsonObject script = QJsonDocument::fromJson(run.out)["scripts"].toArray().first().toObject();
         EXPECT_EQ(script["copy_of"].toString(), "old/a.ovl") << arguments.join(' ').toStdString();

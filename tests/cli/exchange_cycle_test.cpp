@@ -154,8 +154,8 @@ TEST_F(ExchangeCycle, HalfAFileThenTheRestOfIt)
         // Nothing refused; the checks warn where a translation has other lines or end
         // punctuation than its original.
         for (const QByteArray& line : imported.err.split('\n')) {
-            EXPECT_TRUE(line.isEmpty() || line.contains(": warning: ") &&
-                                              (line.contains("end-punctuation") || line.contains("line-count")))
+            EXPECT_TRUE(line.isEmpty() || (line.contains(": warning: ") &&
+                                           (line.contains("end-punctuation") || line.contains("line-count"))))
                 << line.toStdString();
         }
     }

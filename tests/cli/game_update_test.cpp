@@ -119,8 +119,9 @@ TEST_F(GameUpdate, TakesTheNewerTextAndMarksTheTranslationsItOutdatesUntilTheTra
     // An outdated translation is a problem with both originals, and counts as none,
     // with velmora.db or without it.
     for (bool dropDatabase : {false, true}) {
-        if (dropDatabase)
+        if (dropDatabase) {
             ASSERT_TRUE(QFile::remove("velmora.db"));
+        }
         const ToolRun check = velmora({"check", "old/crossroads.ovl"});
         EXPECT_EQ(check.status, 3);
         EXPECT_TRUE(check.out.contains("the original changed since the translation: \"Мира: Ты пришла.\" is now "

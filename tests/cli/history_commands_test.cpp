@@ -289,8 +289,9 @@ TEST_F(HistoryCommands, EachFaultOfTheDatabaseIsOneMessageAndApplyGoesOn)
         EXPECT_EQ(naming, 1) << applied.err.toStdString();
         EXPECT_TRUE(applied.err.contains(c.told)) << applied.err.toStdString();
         EXPECT_NE(readBack("old/a.ovl"), runScript(game));
-        if (c.recorded)
+        if (c.recorded) {
             EXPECT_EQ(kinds(history("a.ovl")), QStringList({"rus", "apply"}));
+        }
     }
 }
 

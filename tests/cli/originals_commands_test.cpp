@@ -114,8 +114,9 @@ TEST_F(OriginalsCommands, WhoKeepsTheOriginal)
         const ToolRun run = velmora(c.arguments);
         EXPECT_EQ(run.status, 0) << c.arguments.join(' ').toStdString() << ": " << run.err.toStdString();
         EXPECT_EQ(exists("orig/a.ovl"), c.keeps) << c.arguments.join(' ').toStdString();
-        if (c.keeps)
+        if (c.keeps) {
             EXPECT_EQ(readBack("orig/a.ovl"), plainScript()) << c.arguments.join(' ').toStdString();
+        }
 
         // An original there, even one that differs from old/, is never overwritten.
         ASSERT_TRUE(QDir().mkpath("orig"));

@@ -152,8 +152,9 @@ TEST_F(TranslationImport, TakesARepeatedEntryOnceAndRefusesTwoTranslations)
             EXPECT_EQ(refused.reason, Refusal::Duplicate);
             EXPECT_EQ(refused.detail, "lines 6, 11; keep one");
         }
-        if (differ)
+        if (differ) {
             EXPECT_EQ(readBack("old/dialogue.ovl"), dialogueScript());
+        }
     }
 }
 
@@ -247,8 +248,9 @@ TEST_F(TranslationImport, TakesWhatTheCommitRuleTakes)
         const ImportReport report = importThrough({edit}, ExchangeFormat::Po);
         const bool refused = !ruleReason(c).empty();
         EXPECT_EQ(report.allApplied(), !refused) << c.name;
-        if (refused)
+        if (refused) {
             EXPECT_EQ(readBack("old/rule.ovl"), commitCaseScript()) << c.name;
+        }
     }
 }
 
@@ -269,9 +271,10 @@ TEST_F(TranslationImport, ReplacesTypographicMarksAndRefusesWhatTheFontCannotSho
                                              [](const EntryNote& note) { return note.check == nullptr; });
         EXPECT_EQ(markNotes, c.outcome == CharacterCase::Replaced || c.outcome == CharacterCase::Warned) << c.name;
         std::vector<ExchangeEntry> again = exportOld();
-        if (c.outcome == CharacterCase::Replaced)
+        if (c.outcome == CharacterCase::Replaced) {
             EXPECT_EQ(entryOf(again, "dialogue.ovl", 3).translation, "x" + QString::fromStdString(c.becomes) + "y")
                 << c.name;
+        }
         const LoadedScript saved = loadImage(readBack("old/dialogue.ovl"));
         EXPECT_TRUE(onlyLettersTheFontHas(saved.ws.Entries.at(3))) << c.name;
     }
@@ -323,8 +326,9 @@ TEST_F(TranslationImport, RefusesWhatASpreadsheetChangedButNotThePhrasesOwnText)
         const ImportReport report = importThrough(entries, ExchangeFormat::Csv);
         const ScriptImport& script = reportOf(report, "numbers.ovl");
         ASSERT_EQ(script.refused.size(), c.refusal ? 1u : 0u) << c.what;
-        if (c.refusal)
+        if (c.refusal) {
             EXPECT_EQ(script.refused[0].reason, *c.refusal) << c.what << ": " << script.refused[0].detail;
+        }
         EXPECT_EQ(script.alreadyApplied, 1) << c.what;
         EXPECT_EQ(script.replaced, c.refusal ? 1 : 2) << c.what;
     }

@@ -101,8 +101,9 @@ TEST_P(DamagedScripts, AreReportedWithTheirExitStatusAndNoCommandRewritesThem)
     EXPECT_EQ(generated.exitStatus, damage.generate) << generated.output;
     EXPECT_EQ(scratch.read("old/a.ovl"), damage.script);
     // A copy is written only of a script that could be read: as long as the script.
-    if (damage.generate != 2)
+    if (damage.generate != 2) {
         EXPECT_EQ(scratch.read("new/a.ovl").size(), damage.script.size());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Inputs, DamagedScripts, ::testing::ValuesIn(Cases),

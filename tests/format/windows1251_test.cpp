@@ -13,8 +13,9 @@ TEST(Windows1251, EveryByteButTheUndefinedOneIsACharacterThatTurnsBackIntoIt)
         SCOPED_TRACE(byte);
         const std::optional<char32_t> character = windows1251ToUnicode(uint8_t(byte));
         ASSERT_EQ(character.has_value(), byte != 0x98);
-        if (character)
+        if (character) {
             EXPECT_EQ(unicodeToWindows1251(*character), uint8_t(byte));
+        }
     }
     EXPECT_EQ(windows1251ToUnicode(0xC0), U'А');
     EXPECT_EQ(windows1251ToUnicode(0xFF), U'я');

@@ -74,12 +74,12 @@ TEST_F(PhraseHistory, EachCommitBeforeOneSaveIsARecordOfItsOwnWithTheSavesTime)
 {
     save({"Mira: You came.", "Kai: Yes!", game[2]});
     const ChangeSource import{ChangeKind::Import, "team.po", 160, "a.ovl:1"};
-    const ProjectOutcome recorded =
-        recordSaves({{"a.ovl",
-                      {{{1, game[1], "Kai: Yes."}, import},
-                       {{0, game[0], "Mira: You came."}, ChangeSource{ChangeKind::Dialog}},
-                       {{1, "Kai: Yes.", "Kai: Yes!"}, ChangeSource{ChangeKind::Replace}}}}},
-                    saveTime);
+    const ProjectOutcome recorded = recordSaves({{"a.ovl",
+                                                  {{{1, game[1], "Kai: Yes."}, import},
+                                                   {{0, game[0], "Mira: You came."}, ChangeSource{ChangeKind::Dialog}},
+                                                   {{1, "Kai: Yes.", "Kai: Yes!"}, ChangeSource{ChangeKind::Replace}}},
+                                                  std::nullopt}},
+                                                saveTime);
     ASSERT_TRUE(recorded.done()) << recorded.reason;
     const std::vector<HistoryRecord> records = history();
     ASSERT_EQ(records.size(), 3u);
@@ -135,7 +135,8 @@ TEST_F(PhraseHistory, TheLastChangesOfAPhraseOldestFirst)
         save(phrases);
         ASSERT_TRUE(recordSaves({{"a.ovl",
                                   {{{1, before[1], phrases[1]}, ChangeSource{ChangeKind::Dialog}},
-                                   {{0, before[0], phrases[0]}, ChangeSource{ChangeKind::Dialog}}}}},
+                                   {{0, before[0], phrases[0]}, ChangeSource{ChangeKind::Dialog}}},
+                                  std::nullopt}},
                                 saveTime)
                         .done());
     }

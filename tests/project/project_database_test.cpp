@@ -131,18 +131,18 @@ TEST_F(ProjectDatabase, ABusyDatabaseIsGivenUpAfterTheWaitWhileReadersReadOn)
     writeLater("old/a.ovl", runScript({"Mira: You came.", "Kai: Yes."}));
     QElapsedTimer waited;
     waited.start();
-    const IndexRefresh refresh = refreshWholeIndex({.busyTimeoutMs = WindowBusyTimeoutMs});
+    const IndexRefresh refresh = refreshWholeIndex({.folder = {}, .busyTimeoutMs = WindowBusyTimeoutMs});
     EXPECT_EQ(refresh.outcome.status, ProjectStatus::Busy);
     EXPECT_EQ(refresh.outcome.reason, "velmora.db is busy: another program has kept it locked for more than 200 ms");
     EXPECT_GE(waited.elapsed(), WindowBusyTimeoutMs - 10);
     EXPECT_LT(waited.elapsed(), 3000);
     // The writer's uncommitted work is not seen; what was committed is.
-    const HistoryRead read = readHistory("a.ovl", std::nullopt, {.busyTimeoutMs = WindowBusyTimeoutMs});
+    const HistoryRead read = readHistory("a.ovl", std::nullopt, {.folder = {}, .busyTimeoutMs = WindowBusyTimeoutMs});
     EXPECT_TRUE(read.outcome.done()) << read.outcome.reason;
     EXPECT_EQ(read.records.size(), 1u);
 
     other.rollback();
-    const IndexRefresh later = refreshWholeIndex({.busyTimeoutMs = WindowBusyTimeoutMs});
+    const IndexRefresh later = refreshWholeIndex({.folder = {}, .busyTimeoutMs = WindowBusyTimeoutMs});
     EXPECT_TRUE(later.outcome.done());
     EXPECT_EQ(later.outsideChanges, 1u);
 }

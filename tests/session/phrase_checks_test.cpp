@@ -51,7 +51,7 @@ TEST(PhraseCheckTable, AnOutdatedTranslationIsAProblemOnceItsStateSaysSo)
 {
     const std::string text = windows1251Text("Новый текст.");
     const std::string original = windows1251Text("Старый текст.");
-    CheckedPhrase phrase{text, text, original, PhraseKind::Dialogue, PhraseLetters::Windows1251};
+    CheckedPhrase phrase{text, text, original, PhraseKind::Dialogue, PhraseLetters::Windows1251, std::nullopt};
     EXPECT_TRUE(runChecks(phrase).empty());
     const std::string earlier = windows1251Text("Прежний текст.");
     phrase.earlier = earlier;
@@ -66,7 +66,8 @@ TEST(PhraseCheckTable, AnOutdatedTranslationIsAProblemOnceItsStateSaysSo)
 TEST(PhraseCheckTable, WithoutAnOriginalOnlyWhatTheGameShowsIsChecked)
 {
     const std::string text = windows1251Text(" Ну  ну (да #");
-    const CheckedPhrase phrase{text, text, std::nullopt, PhraseKind::Dialogue, PhraseLetters::Windows1251};
+    const CheckedPhrase phrase{text,        text, std::nullopt, PhraseKind::Dialogue, PhraseLetters::Windows1251,
+                               std::nullopt};
     const std::vector<CheckFinding> findings = runChecks(phrase);
     ASSERT_EQ(findings.size(), 1u);
     EXPECT_EQ(findings[0].check->id, "game-letters");
@@ -97,7 +98,8 @@ TEST(PhraseCheckTable, SaysWhatFails)
         std::string original = windows1251Text(c.original), text = windows1251Text(c.translation);
         std::replace(original.begin(), original.end(), '\n', LineSeparator);
         std::replace(text.begin(), text.end(), '\n', LineSeparator);
-        const CheckedPhrase phrase{text, text, original, PhraseKind::Dialogue, PhraseLetters::Windows1251};
+        const CheckedPhrase phrase{text,        text, original, PhraseKind::Dialogue, PhraseLetters::Windows1251,
+                                   std::nullopt};
         const std::vector<CheckFinding> findings = runChecks(phrase);
         const auto found = std::find_if(findings.begin(), findings.end(),
                                         [&](const CheckFinding& f) { return f.check->id == c.check; });

@@ -55,8 +55,9 @@ TEST(CommitRule, TakesWhatReadsBackAndRefusesTheRestChangingNothing)
         const Workspace reread = savedAndReloaded(ws);
         ASSERT_EQ(reread.Entries.size(), before.Entries.size()) << c.name;
         for (size_t i = 0; i < before.Entries.size(); ++i) {
-            if (i != c.index)
+            if (i != c.index) {
                 EXPECT_EQ(reread.Entries[i], before.Entries[i]) << c.name << ", phrase " << i;
+            }
         }
     }
 }

@@ -106,7 +106,8 @@ TEST(RepeatedSave, EveryOffsetKeepsItsTargetThroughTenEditsSavesAndGenerates)
             plan.setPhrase(places[index], lines);
             commitEntry(session.ws, index, joinPhraseLines(lines));
 
-            const SaveResult saved = SaveScript(session.ws, session.port, SaveOptions{.trace = Trace::Lines});
+            const SaveResult saved =
+                SaveScript(session.ws, session.port, SaveOptions{.target = {}, .trace = Trace::Lines});
             ASSERT_EQ(saved, SaveOutcome::Saved) << "script " << n << " round " << round;
             ASSERT_EQ(firstDifference(readBack("old/r.ovl"), plan.build()), "") << "script " << n << " round " << round;
             ASSERT_TRUE(saved.reload && !saved.reload->metError());
