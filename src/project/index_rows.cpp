@@ -246,7 +246,6 @@ IndexRows::IndexRows(SqliteConnection& db)
     : db_(db),
       findScript_(db.prepare("SELECT id, size, modified, original_size, original_modified, hash, original_hash, loads, "
                              "translated, translatable, looked_at FROM script WHERE name = ?1")),
-      findTexts_(db.prepare("SELECT text FROM phrase WHERE script = ?1 ORDER BY phrase_index")),
       findPhrases_(db.prepare("SELECT kind, state, translatable, text, readable, original FROM phrase "
                               "WHERE script = ?1 ORDER BY phrase_index")),
       storeScript_(db.prepare(
@@ -290,27 +289,6 @@ std::optional<StoredScript> IndexRows::stored(const std::string& name)
     return found;
 }
 
-bool IndexRows::holdsTexts(int64_t id, const std::vector<std::string>& texts)
-{
-    size_t held = 0;
-    bool same = true;
-    findTexts_.bind(1, id);
-    for (; same && findTexts_.step(); ++held)
-        same = held < texts.size() && findTexts_.view(0) == texts[held];
-    findTexts_.reset();
-    return same && held == texts.size();
-}
-
-std::vector<std::string> IndexRows::texts(int64_t id)
-{
-    std::vector<std::string> texts;
-    findTexts_.bind(1, id);
-    while (findTexts_.step())
-        texts.push_back(findTexts_.text(0));
-    findTexts_.reset();
-    return texts;
-}
-
 IndexedScript IndexRows::indexed(const StoredScript& stored)
 {
     IndexedScript script{stored.loads, {}, stored.progress};
@@ -331,7 +309,34 @@ IndexedScript IndexRows::indexed(const StoredScript& stored)
     return script;
 }
 
-void IndexRows::store(const std::string& name, const ScriptHashes& files, const IndexedScript& indexed)
+HeldPhrases IndexRows::held(const std::optional<StoredScript>& stored, const IndexedScript& indexed)
+{
+    HeldPhrases held;
+    if (!stored || !indexed.loads)
+        return held;
+    // The rows held are compared where SQLite holds them: only their texts are copied.
+    findPhrases_.bind(1, stored->id);
+    for (size_t i = 0; findPhrases_.step(); ++i) {
+        const std::string_view text = findPhrases_.view(3);
+        held.texts.emplace_back(text);
+        if (i >= indexed.phrases.size())
+            continue;
+        const IndexedPhrase& phrase = indexed.phrases[i];
+        const bool same =
+            findPhrases_.integer(0) == kindNumber(phrase.kind) &&
+            findPhrases_.integer(1) == stateNumber(phrase.state) &&
+            (findPhrases_.integer(2) != 0) == phrase.translatable && text == phrase.text &&
+            (findPhrases_.isNull(4) ? text : findPhrases_.view(4)) == phrase.readable &&
+            (findPhrases_.isNull(5) ? !phrase.original : phrase.original && findPhrases_.view(5) == *phrase.original);
+        if (!same)
+            held.differ.push_back(i);
+    }
+    findPhrases_.reset();
+    return held;
+}
+
+void IndexRows::store(const std::string& name, const ScriptHashes& files, const IndexedScript& indexed,
+                      const HeldPhrases& held)
 {
     storeScript_.bindText(1, name);
     bindSignature(storeScript_, 2, files.files.script);
@@ -353,34 +358,15 @@ void IndexRows::store(const std::string& name, const ScriptHashes& files, const 
         storeForm_.bind(1, id).bindBlob(2, *files.originalHash).bindBlob(3, *files.originalForm).run();
     if (!indexed.loads || !db_.ok())
         return;
-    storePhrases(id, indexed.phrases);
+    storePhrases(id, indexed.phrases, held);
 }
 
-void IndexRows::storePhrases(int64_t id, const std::vector<IndexedPhrase>& phrases)
+void IndexRows::storePhrases(int64_t id, const std::vector<IndexedPhrase>& phrases, const HeldPhrases& held)
 {
     // A Save changes a few phrases of a script and keeps their number: those rows are
-    // written, and the others, which the index's key orders, are left in place. The
-    // rows held are compared where SQLite holds them, not copied out.
-    std::vector<size_t> differ;
-    size_t held = 0;
-    findPhrases_.bind(1, id);
-    for (; findPhrases_.step(); ++held) {
-        if (held >= phrases.size())
-            continue;
-        const IndexedPhrase& phrase = phrases[held];
-        const std::string_view text = findPhrases_.view(3);
-        const bool same =
-            findPhrases_.integer(0) == kindNumber(phrase.kind) &&
-            findPhrases_.integer(1) == stateNumber(phrase.state) &&
-            (findPhrases_.integer(2) != 0) == phrase.translatable && text == phrase.text &&
-            (findPhrases_.isNull(4) ? text : findPhrases_.view(4)) == phrase.readable &&
-            (findPhrases_.isNull(5) ? !phrase.original : phrase.original && findPhrases_.view(5) == *phrase.original);
-        if (!same)
-            differ.push_back(held);
-    }
-    findPhrases_.reset();
-    if (held == phrases.size()) {
-        for (const size_t i : differ)
+    // written, and the others, which the index's key orders, are left in place.
+    if (held.texts.size() == phrases.size()) {
+        for (const size_t i : held.differ)
             bindPhrase(updatePhrase_.bind(1, id).bind(2, int64_t(i)), phrases[i]).run();
         return;
     }
@@ -426,15 +412,11 @@ bool IndexRows::claimOutside(const std::string& script, const PhraseChange& chan
 }
 
 size_t IndexRows::recordOutside(const std::string& name, const std::optional<StoredScript>& stored,
-                                const std::vector<std::string>& texts, const std::string& time)
+                                const HeldPhrases& held, const std::vector<std::string>& texts, const std::string& time)
 {
-    // Most often the index holds these texts already: nothing is copied out then.
-    if (!stored || holdsTexts(stored->id, texts))
+    if (!stored || held.texts == texts || (!stored->loads && held.texts.empty()))
         return 0;
-    const std::vector<std::string> known = this->texts(stored->id);
-    if (!stored->loads && known.empty())
-        return 0;
-    const std::vector<PhraseChange> changes = phraseDifferences(known, texts);
+    const std::vector<PhraseChange> changes = phraseDifferences(held.texts, texts);
     for (const PhraseChange& change : changes)
         record(name, change, ChangeSource{}, time);
     return changes.size();

@@ -128,20 +128,30 @@ struct StoredScript {
 // How the history writes a time: ISO 8601 in UTC, to the second ("2025-03-01T10:00:00Z").
 [[nodiscard]] std::string historyTime(const QDateTime& time);
 
+// The phrase rows the index holds for a script, read once before they are written
+// again: their texts, against which changes made outside are found, and which of
+// them differ from the rows about to be stored.
+struct HeldPhrases {
+    std::vector<std::string> texts;
+    std::vector<size_t> differ;
+};
+
 class IndexRows {
 public:
     explicit IndexRows(SqliteConnection& db);
 
     [[nodiscard]] std::optional<StoredScript> stored(const std::string& name);
-    // The texts of the script's phrase rows, in index order.
-    [[nodiscard]] std::vector<std::string> texts(int64_t id);
     // The script's rows as stored.
     [[nodiscard]] IndexedScript indexed(const StoredScript& stored);
-    // The script's row and its phrases' rows as `indexed` has them. A script that
-    // does not load keeps the phrase rows it had, so that once it loads again only
-    // what really changed is found changed. Where the script has as many phrases as
-    // the index held, only the rows that differ are written.
-    void store(const std::string& name, const ScriptHashes& files, const IndexedScript& indexed);
+    // The phrase rows held for `stored`, against those `indexed` has; none when
+    // nothing is stored or the script does not load, whose rows are kept as they are.
+    [[nodiscard]] HeldPhrases held(const std::optional<StoredScript>& stored, const IndexedScript& indexed);
+    // The script's row and its phrases' rows as `indexed` has them, `held` read
+    // before. A script that does not load keeps the phrase rows it had, so that once
+    // it loads again only what really changed is found changed. Where the script has
+    // as many phrases as the index held, only the rows that differ are written.
+    void store(const std::string& name, const ScriptHashes& files, const IndexedScript& indexed,
+               const HeldPhrases& held);
     // The files changed but their bytes did not: only their signatures.
     void storeFiles(int64_t id, const ScriptFiles& files);
     void record(const std::string& script, const PhraseChange& change, const ChangeSource& source,
@@ -149,19 +159,17 @@ public:
     // The phrase's last record is this change, found as `outside` by a refresh that
     // came between the Save and its record: it takes `source`. True when it did.
     [[nodiscard]] bool claimOutside(const std::string& script, const PhraseChange& change, const ChangeSource& source);
-    // Each change that takes the stored texts to `texts`, recorded as `outside`;
+    // Each change that takes the held texts to `texts`, recorded as `outside`;
     // returns how many. Nothing is compared while the index has no phrases of the
     // script to compare against (a script never indexed, or never loaded).
-    size_t recordOutside(const std::string& name, const std::optional<StoredScript>& stored,
+    size_t recordOutside(const std::string& name, const std::optional<StoredScript>& stored, const HeldPhrases& held,
                          const std::vector<std::string>& texts, const std::string& time);
 
 private:
-    [[nodiscard]] bool holdsTexts(int64_t id, const std::vector<std::string>& texts);
-    void storePhrases(int64_t id, const std::vector<IndexedPhrase>& phrases);
+    void storePhrases(int64_t id, const std::vector<IndexedPhrase>& phrases, const HeldPhrases& held);
 
     SqliteConnection& db_;
     SqliteStatement findScript_;
-    SqliteStatement findTexts_;
     SqliteStatement findPhrases_;
     SqliteStatement storeScript_;
     SqliteStatement storeFiles_;

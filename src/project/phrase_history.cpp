@@ -26,6 +26,7 @@ void recordSave(IndexRows& rows, const WorkspaceFolder& folder, const SavedScrip
     // Another program indexed the saved file already, and recorded these changes as
     // its own findings: they are claimed, not recorded twice.
     const bool foundAlready = stored && written && stored->hash == written->files.hash;
+    const HeldPhrases held = rows.held(stored, indexed);
     if (indexed.loads) {
         const std::vector<std::string> now = textsOf(indexed);
         std::vector<bool> last(now.size(), true);
@@ -44,14 +45,14 @@ void recordSave(IndexRows& rows, const WorkspaceFolder& folder, const SavedScrip
             before[index] = change->change.before;
         }
         if (!foundAlready)
-            (void)rows.recordOutside(saved.script, stored, before, time);
+            (void)rows.recordOutside(saved.script, stored, held, before, time);
     }
     for (const SourcedChange& change : changes) {
         if (!foundAlready || !rows.claimOutside(saved.script, change.change, change.source))
             rows.record(saved.script, change.change, change.source, time);
     }
     if (written)
-        rows.store(saved.script, written->files, indexed);
+        rows.store(saved.script, written->files, indexed, held);
 }
 
 // The columns each query of the history reads, the order of the records last.

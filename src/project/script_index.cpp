@@ -81,9 +81,10 @@ void refreshScript(IndexRows& rows, const WorkspaceFiles& files, const std::stri
         return;
     }
     const ScriptRows worked = read.rows ? std::move(*read.rows) : disk.rows();
+    const HeldPhrases held = rows.held(stored, worked.indexed);
     if (worked.indexed.loads)
-        refresh.outsideChanges += rows.recordOutside(name, stored, textsOf(worked.indexed), time);
-    rows.store(name, worked.files, worked.indexed);
+        refresh.outsideChanges += rows.recordOutside(name, stored, held, textsOf(worked.indexed), time);
+    rows.store(name, worked.files, worked.indexed, held);
     refresh.reindexed.push_back(name);
 }
 
