@@ -356,7 +356,8 @@ ScriptImport importScript(const WorkspaceFolder& workspace, const QString& scrip
         return result;
     }
 
-    std::optional<ScriptOriginal> original = originals.read(name);
+    KeptOriginal kept = originals.readKept(name);
+    std::optional<ScriptOriginal>& original = kept.original;
     const ScriptOriginal* against = heldOriginal(ws, original);
     const HeldPhrases held{ws, against, exportedPhrases(ws, rus), exchangedPhrases(ws, against),
                            phraseStates(ws.Entries, against)};
@@ -474,7 +475,7 @@ ScriptImport importScript(const WorkspaceFolder& workspace, const QString& scrip
     // The index's rows are worked out here, from the script as the Save loaded it back,
     // so that the thread that records the import reads and loads nothing again.
     if (saved.reload && saved.reload->complete())
-        result.rows = savedScriptRows(workspace, name, ws, std::move(original));
+        result.rows = savedScriptRows(workspace, name, ws, std::move(original), kept.indexed);
     for (size_t e = 0; e < taken.size(); ++e) {
         if (refusedEdit[e])
             continue;

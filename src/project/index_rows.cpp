@@ -222,12 +222,16 @@ ScriptHashes ScriptOnDisk::hashes() const
 }
 
 ScriptRows savedScriptRows(const WorkspaceFolder& workspace, const std::string& name, const Workspace& saved,
-                           std::optional<ScriptOriginal> original)
+                           std::optional<ScriptOriginal> original, const std::optional<IndexedOriginal>& indexed)
 {
     const WorkspaceFiles files(workspace);
     ScriptOnDisk disk;
     disk.files = files.of(name);
     disk.hash = contentHash(saved.InputImage);
+    // The index keeps the form of this original already: only the hash goes with the rows.
+    if (original && indexed && indexed->files.originalUnchangedIn(disk.files)) {
+        return {ScriptHashes{disk.files, disk.hash, indexed->hash, std::nullopt}, indexWorkspace(saved, &*original)};
+    }
     readOriginalSide(files, name, disk);
     if (!disk.originalImage)
         original.reset();

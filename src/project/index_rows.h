@@ -108,13 +108,23 @@ struct ScriptRows {
     IndexedScript indexed;
 };
 
+// What the index held of an original's side when its kept form was read: the
+// signatures it was indexed with and the hash of orig/NAME with its outdated marks.
+struct IndexedOriginal {
+    ScriptFiles files;
+    std::string hash;
+};
+
 // The rows of a script of old/ that this thread has just saved, worked out from what
 // it holds rather than from its files read and loaded again: `saved` is the script as
-// the Save loaded it back, `original` its original as read before the Save. Only its
-// original's side is read again, since the Save may have kept the original or settled
-// outdated marks; an original kept by the Save itself is loaded from those bytes.
+// the Save loaded it back, `original` its original as read before the Save, and
+// `indexed` what the index held of it when it was read from there. The original's
+// side is read again only where its files changed since (the Save may have kept the
+// original or settled outdated marks); an original kept by the Save itself is loaded
+// from those bytes.
 [[nodiscard]] ScriptRows savedScriptRows(const WorkspaceFolder& workspace, const std::string& name,
-                                         const Workspace& saved, std::optional<ScriptOriginal> original);
+                                         const Workspace& saved, std::optional<ScriptOriginal> original,
+                                         const std::optional<IndexedOriginal>& indexed);
 
 struct StoredScript {
     int64_t id = 0;

@@ -13,7 +13,8 @@ struct KeptOriginals::Reader {
     explicit Reader(const std::string& path)
         : db(path, SqliteConnection::Mode::Existing, WindowBusyTimeoutMs),
           // The form counts only while it was made of the original the script's row names.
-          find(db.prepare("SELECT s.original_size, s.original_modified, s.looked_at, f.form FROM script s "
+          find(db.prepare("SELECT s.original_size, s.original_modified, s.looked_at, f.form, s.original_hash "
+                          "FROM script s "
                           "JOIN original_form f ON f.script = s.id AND f.hash = s.original_hash WHERE s.name = ?1"))
     {}
 
@@ -26,6 +27,11 @@ KeptOriginals::KeptOriginals(const WorkspaceFolder& workspace) : files_(workspac
 KeptOriginals::~KeptOriginals() = default;
 
 std::optional<ScriptOriginal> KeptOriginals::read(const std::string& name) const
+{
+    return readKept(name).original;
+}
+
+KeptOriginal KeptOriginals::readKept(const std::string& name) const
 {
     std::unique_ptr<Reader> reader;
     {
@@ -45,31 +51,34 @@ std::optional<ScriptOriginal> KeptOriginals::read(const std::string& name) const
             idle_.pop_back();
         }
     }
-    std::optional<ScriptOriginal> original = reader && isPlainFileName(name) ? kept(*reader, name) : std::nullopt;
+    KeptOriginal original = reader && isPlainFileName(name) ? kept(*reader, name) : KeptOriginal{};
     if (reader) {
         const std::lock_guard lock(mutex_);
         idle_.push_back(std::move(reader));
     }
-    if (original)
+    if (original.original)
         return original;
-    return readOriginal(name, files_.workspace());
+    return {readOriginal(name, files_.workspace()), std::nullopt};
 }
 
-std::optional<ScriptOriginal> KeptOriginals::kept(Reader& reader, const std::string& name) const
+KeptOriginal KeptOriginals::kept(Reader& reader, const std::string& name) const
 {
     reader.find.bindText(1, name);
-    std::optional<ScriptOriginal> original;
+    KeptOriginal original;
     ScriptFiles kept;
     if (reader.find.step() && !reader.find.isNull(0)) {
         kept.original = FileSignature{reader.find.integer(0), reader.find.integer(1)};
         kept.lookedAt = reader.find.integer(2);
-        if (kept.originalUnchangedIn(files_.of(name)))
-            original = originalOfForm(reader.find.view(3));
+        if (kept.originalUnchangedIn(files_.of(name))) {
+            original.original = originalOfForm(reader.find.view(3));
+            if (original.original)
+                original.indexed = IndexedOriginal{kept, reader.find.text(4)};
+        }
     }
     reader.find.reset();
     // Without marks in the signature there is no file of them to read.
-    if (original && kept.originalHadMarks())
-        original->outdated = readOutdatedMarks(name, files_.workspace());
+    if (original.original && kept.originalHadMarks())
+        original.original->outdated = readOutdatedMarks(name, files_.workspace());
     return original;
 }
 

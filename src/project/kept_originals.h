@@ -18,6 +18,13 @@
 
 namespace velmora {
 
+// An original as a command over many scripts reads it, with what the index held of
+// its files when it came from there.
+struct KeptOriginal {
+    std::optional<ScriptOriginal> original;
+    std::optional<IndexedOriginal> indexed; // none when the original was read from its file
+};
+
 class KeptOriginals {
 public:
     explicit KeptOriginals(const WorkspaceFolder& workspace);
@@ -28,11 +35,13 @@ public:
     // As readOriginal(name, workspace). Safe for the pool's threads: each read takes a
     // connection of its own, opened when no other is free and closed with this object.
     [[nodiscard]] std::optional<ScriptOriginal> read(const std::string& name) const;
+    // The same, with what the index held of it.
+    [[nodiscard]] KeptOriginal readKept(const std::string& name) const;
     [[nodiscard]] const WorkspaceFolder& workspace() const { return files_.workspace(); }
 
 private:
     struct Reader;
-    [[nodiscard]] std::optional<ScriptOriginal> kept(Reader& reader, const std::string& name) const;
+    [[nodiscard]] KeptOriginal kept(Reader& reader, const std::string& name) const;
 
     WorkspaceFiles files_;
     mutable std::mutex mutex_;

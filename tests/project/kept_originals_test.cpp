@@ -8,7 +8,9 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 
+#include "load/load_script.h"
 #include "project/kept_originals.h"
 #include "project/original_form.h"
 #include "project/script_index.h"
@@ -17,6 +19,7 @@
 #include "support/demo_scripts.h"
 #include "support/original_scripts.h"
 #include "support/scratch_folder.h"
+#include "workspace/silent_port.h"
 
 namespace velmora::testing {
 namespace {
@@ -134,6 +137,51 @@ TEST_F(KeptOriginalsTest, TheOutdatedMarksBesideAKeptOriginalComeWithIt)
     ASSERT_TRUE(unmarked);
     EXPECT_EQ(unmarked->entries, originalOf(typedScript())->entries);
     EXPECT_TRUE(unmarked->outdated.empty());
+}
+
+// A saved script's rows take the index's hash of its original while the original's
+// side is as the index knew it; once a file of that side changes, they take it from
+// the files, as a fresh index would.
+TEST_F(KeptOriginalsTest, ASavedScriptsRowsTakeTheIndexsHashOnlyWhileItsOriginalIsUnchanged)
+{
+    writeSettled("orig/a.ovl", gameScript(), std::chrono::hours(2));
+    writeSettled("old/a.ovl", gameScript(), std::chrono::hours(2));
+    ASSERT_TRUE(refreshWholeIndex().outcome.done());
+    const KeptOriginal kept = KeptOriginals({}).readKept("a.ovl");
+    ASSERT_TRUE(kept.original && kept.indexed);
+
+    writeFile("old/a.ovl", translatedElsewhere());
+    Workspace saved;
+    SilentPort quiet;
+    ASSERT_TRUE(loadScriptAt(saved, quiet, "old/a.ovl").complete());
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        bool formMadeAgain;
+    };
+    const std::vector<Case> cases = {
+        {"unchanged", [] {}, false},
+        {"marks written beside",
+         [] {
+             ASSERT_FALSE(writeOutdatedMarks("a.ovl", {{1, OutdatedMark{"the earlier text", "its translation"}}}));
+         },
+         true},
+        {"orig/ written again", [] { writeFile("orig/a.ovl", gameScript()); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.change();
+        const ScriptRows rows = savedScriptRows({}, "a.ovl", saved, kept.original, kept.indexed);
+        const ScriptRows fresh = readScriptOnDisk(WorkspaceFiles({}), "a.ovl")->rows();
+        EXPECT_EQ(rows.files.hash, fresh.files.hash);
+        EXPECT_EQ(rows.files.originalHash, fresh.files.originalHash);
+        EXPECT_EQ(rows.files.originalForm.has_value(), c.formMadeAgain);
+        ASSERT_EQ(rows.indexed.phrases.size(), fresh.indexed.phrases.size());
+        for (size_t i = 0; i < fresh.indexed.phrases.size(); ++i) {
+            EXPECT_EQ(rows.indexed.phrases[i].state, fresh.indexed.phrases[i].state) << "phrase " << i;
+            EXPECT_EQ(rows.indexed.phrases[i].original, fresh.indexed.phrases[i].original) << "phrase " << i;
+        }
+    }
 }
 
 TEST_F(KeptOriginalsTest, WithoutAKeptFormTheOriginalIsItsFiles)

@@ -185,7 +185,7 @@ TEST_F(PhraseHistory, ARecordLeavesTheRowsTheSavedFilesGive)
             Workspace ws;
             SilentPort quiet;
             ASSERT_TRUE(loadScriptAt(ws, quiet, "old/a.ovl").complete());
-            record.rows = savedScriptRows({}, "a.ovl", ws, original);
+            record.rows = savedScriptRows({}, "a.ovl", ws, original, std::nullopt);
         }
         ASSERT_TRUE(recordSaves({record}, saveTime).done());
         before = saved.phrases;
