@@ -151,17 +151,17 @@ HistoryRead lastChanges(const std::string& script, size_t index, size_t count, c
 LastRecords lastRecords(const std::string& script, const ProjectOptions& options)
 {
     LastRecords last;
-    last.outcome = refreshIndex({script}, options).outcome;
-    if (!last.outcome.done())
-        return last;
+    const ProjectOutcome refreshed = refreshIndex({script}, options).outcome;
     const std::string sql = std::string(HistoryColumns) +
                             "WHERE id IN (SELECT max(id) FROM history WHERE script = ?1 GROUP BY phrase_index)";
     HistoryRead read = readRecords(
         sql, [&](SqliteStatement& query) { query.bindText(1, script); }, options);
-    const std::optional<std::string> historyLost = last.outcome.historyLost;
-    last.outcome = std::move(read.outcome);
+    // A refresh that could not write (a read-only file, another program's long write)
+    // leaves the records to tell without a change made since: the reader holds each
+    // record's text against the phrase's own.
+    last.outcome = read.outcome.done() || refreshed.done() ? std::move(read.outcome) : refreshed;
     if (!last.outcome.historyLost)
-        last.outcome.historyLost = historyLost;
+        last.outcome.historyLost = refreshed.historyLost;
     for (HistoryRecord& record : read.records) {
         const size_t index = record.index;
         last.records.emplace(index, std::move(record));

@@ -103,7 +103,9 @@ struct LastRecords {
 // The last record of each phrase of a script of old/, the index brought up to date with
 // the script's file first: a change that no record explains is then the phrase's last
 // record, as `outside`. What an import needs to tell its own earlier work from a change
-// made since.
+// made since. Where velmora.db can be read but not written, the records are as they
+// stand: a change made since has no record then, and only the phrase's text, held
+// against its last record's, tells of it.
 [[nodiscard]] LastRecords lastRecords(const std::string& script, const ProjectOptions& options = {});
 
 } // namespace velmora

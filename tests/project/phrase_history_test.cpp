@@ -10,6 +10,7 @@
 #include "load/load_script.h"
 #include "project/phrase_history.h"
 #include "project/script_index.h"
+#include "project/sqlite_connection.h"
 #include "session/script_original.h"
 #include "support/project_scripts.h"
 #include "support/scratch_folder.h"
@@ -147,6 +148,37 @@ TEST_F(PhraseHistory, TheLastChangesOfAPhraseOldestFirst)
     EXPECT_EQ(last.records.back().after, "Kai: 7");
     EXPECT_EQ(lastChanges("a.ovl", 2, 5).records.size(), 0u);
     EXPECT_EQ(lastChanges("b.ovl", 1, 5).records.size(), 0u);
+}
+
+// An import tells its earlier work by the phrases' last records. While another program
+// holds velmora.db for writing, the refresh that would record a change made since
+// cannot, and the records are read as they stand; once it can, the change is the
+// phrase's last record.
+TEST_F(PhraseHistory, TheLastRecordsAreReadWhileTheIndexCannotBeWritten)
+{
+    save({game[0], "Kai: Yes.", game[2]});
+    const ChangeSource imported{ChangeKind::Import, "team.po", 12, "a.ovl:1"};
+    ASSERT_TRUE(recordChanges("a.ovl", {{1, game[1], "Kai: Yes."}}, imported, saveTime).done());
+    save({game[0], "Kai: Yes.", "Outside."});
+
+    const ProjectOptions noWait{.folder = {}, .busyTimeoutMs = 0};
+    {
+        SqliteConnection other("velmora.db", SqliteConnection::Mode::ReadWrite, 0);
+        other.execute("BEGIN IMMEDIATE");
+        ASSERT_TRUE(other.ok());
+        const LastRecords held = lastRecords("a.ovl", noWait);
+        ASSERT_TRUE(held.outcome.done()) << held.outcome.reason;
+        ASSERT_EQ(held.records.count(1), 1u);
+        EXPECT_EQ(held.records.at(1).source, imported);
+        EXPECT_EQ(held.records.at(1).after, "Kai: Yes.");
+        EXPECT_EQ(held.records.count(2), 0u);
+        other.execute("ROLLBACK");
+    }
+    const LastRecords free = lastRecords("a.ovl", noWait);
+    ASSERT_TRUE(free.outcome.done()) << free.outcome.reason;
+    ASSERT_EQ(free.records.count(2), 1u);
+    EXPECT_EQ(free.records.at(2).source.kind, ChangeKind::Outside);
+    EXPECT_EQ(free.records.at(2).after, "Outside.");
 }
 
 // The rows a Save's record leaves in the index are those the saved files give when
